@@ -1,0 +1,36 @@
+#include "app/cli/CliCommand.h"
+
+#include <QString>
+
+#include <array>
+
+namespace vt::cli {
+
+// Add a subcommand here: its entry and the run function declared beside it.
+namespace {
+const std::array<CliCommand, 0> kCommands {};
+} // namespace
+
+std::span<const CliCommand> commands()
+{
+    return kCommands;
+}
+
+QString helpText()
+{
+    QString text = QStringLiteral(
+        "Vantrel repairs drives on which a virus planted autorun.inf in the root folder.\n\n"
+        "Usage:\n"
+        "  vantrel                      open the main window\n"
+        "  vantrel --screenshot FILE    render the main window to a PNG file, without a display\n"
+        "  vantrel --help               show this text\n");
+    for (const CliCommand& command : commands())
+        text += QStringLiteral("  vantrel %1 %2\n      %3\n")
+                    .arg(QLatin1String(command.name), QLatin1String(command.usage), QLatin1String(command.summary));
+    text += QStringLiteral(
+        "\nDrive letters map to folders on Linux: / is C:, /mnt/<letter> keeps its letter, other mounted\n"
+        "volumes take the next free letters. VANTREL_DRIVES=\"E=/some/folder:2;F=/other:3\" replaces the table.\n");
+    return text;
+}
+
+} // namespace vt::cli

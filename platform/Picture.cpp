@@ -1,0 +1,173 @@
+#include "platform/Picture.h"
+
+#include "platform/Numbers.h"
+#include "platform/RuntimeError.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <cstring>
+
+namespace vt {
+
+namespace {
+
+[[noreturn]] void invalid(const QString& why)
+{
+    throw RuntimeError(RuntimeError::InvalidPicture, QStringLiteral("Invalid picture: %1").arg(why));
+}
+
+std::uint32_t u32(const QByteArray& b, int at)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, b.constData() + at, 4);
+    return v;   // little-endian host: the BMP fields are little-endian
+}
+std::uint16_t u16(const QByteArray& b, int at)
+{
+    std::uint16_t v = 0;
+    std::memcpy(&v, b.constData() + at, 2);
+    return v;
+}
+
+} // namespace
+
+void validateBmp(const QByteArray& bytes)
+{
+    constexpr int fileHeader = 14;
+    if (bytes.size() < fileHeader + 12 || bytes[0] != 'B' || bytes[1] != 'M')
+        invalid(QStringLiteral("not a bitmap file"));
+    const std::uint32_t pixelOffset = u32(bytes, 10);
+    const std::uint32_t infoSize = u32(bytes, 14);
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    int bitCount = 0;
+    std::uint32_t compression = 0;
+    std::uint32_t imageSize = 0;
+    if (infoSize == 12) {   // OS/2 core header
+        width = u16(bytes, 18);
+        height = u16(bytes, 20);
+        bitCount = u16(bytes, 24);
+    } else if (infoSize >= 40 && infoSize <= 124) {
+        if (bytes.size() < fileHeader + 40)
+            invalid(QStringLiteral("bitmap header cut short"));
+        width = static_cast<std::int32_t>(u32(bytes, 18));
+        height = static_cast<std::int32_t>(u32(bytes, 22));
+        bitCount = u16(bytes, 28);
+        compression = u32(bytes, 30);
+        imageSize = u32(bytes, 34);
+    } else {
+        invalid(QStringLiteral("unknown bitmap header size %1").arg(infoSize));
+    }
+    if (height < 0)
+        height = -height;   // top-down rows
+    if (width <= 0 || height <= 0)
+        invalid(QStringLiteral("bitmap of %1 x %2 pixels").arg(width).arg(height));
+    if (width > Picture::kMaxDimension || height > Picture::kMaxDimension)
+        invalid(QStringLiteral("bitmap of %1 x %2 pixels is larger than %3 x %3")
+                    .arg(width).arg(height).arg(Picture::kMaxDimension));
+    if (fileHeader + infoSize > static_cast<std::uint64_t>(bytes.size()))
+        invalid(QStringLiteral("bitmap header cut short"));
+
+    std::uint64_t needed = 0;
+    if (compression == 0 || compression == 3 || compression == 6) {   // RGB, BITFIELDS, ALPHABITFIELDS
+        if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+            invalid(QStringLiteral("%1 bits per pixel").arg(bitCount));
+        const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * bitCount + 31) / 32) * 4;
+        needed = stride * static_cast<std::uint64_t>(height);
+    } else if (compression == 1 || compression == 2) {   // RLE8, RLE4: the declared size must be there
+        needed = imageSize;
+    } else {
+        invalid(QStringLiteral("unsupported compression %1").arg(compression));
+    }
+    if (pixelOffset > static_cast<std::uint64_t>(bytes.size())
+        || needed > static_cast<std::uint64_t>(bytes.size()) - pixelOffset)
+        invalid(QStringLiteral("pixel data cut short (%1 bytes declared, %2 present)")
+                    .arg(needed)
+                    .arg(pixelOffset > static_cast<std::uint64_t>(bytes.size())
+                             ? 0 : static_cast<std::uint64_t>(bytes.size()) - pixelOffset));
+}
+
+PicturePtr Picture::empty()
+{
+    return PicturePtr(new Picture());
+}
+
+PicturePtr Picture::fromBmp(const QByteArray& bytes)
+{
+    validateBmp(bytes);
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "BMP");
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        invalid(reader.errorString());
+    return fromImage(image);
+}
+
+PicturePtr Picture::fromImage(const QImage& image)
+{
+    PicturePtr picture(new Picture());
+    if (image.isNull())
+        return picture;
+    if (image.width() > kMaxDimension || image.height() > kMaxDimension)
+        invalid(QStringLiteral("image of %1 x %2 pixels").arg(image.width()).arg(image.height()));
+    picture->m_handle = gdi::CreateBitmapFromImage(image);
+    if (!picture->m_handle)
+        invalid(QStringLiteral("no memory for a bitmap of %1 x %2").arg(image.width()).arg(image.height()));
+    picture->m_widthHiMetric = num::pixelsToHiMetric(image.width());
+    picture->m_heightHiMetric = num::pixelsToHiMetric(image.height());
+    return picture;
+}
+
+PicturePtr Picture::fromBitmap(gdi::HBITMAP bitmap)
+{
+    const QImage* image = gdi::bitmapImage(bitmap);
+    return image ? fromImage(image->copy()) : empty();
+}
+
+PicturePtr Picture::fromDc(gdi::HDC dc)
+{
+    return fromBitmap(gdi::selectedBitmap(dc));
+}
+
+Picture::~Picture()
+{
+    if (m_handle)
+        gdi::DeleteObject(m_handle);
+}
+
+int Picture::pixelWidth() const
+{
+    const QImage* image = gdi::bitmapImage(m_handle);
+    return image ? image->width() : 0;
+}
+
+int Picture::pixelHeight() const
+{
+    const QImage* image = gdi::bitmapImage(m_handle);
+    return image ? image->height() : 0;
+}
+
+QImage Picture::image() const
+{
+    const QImage* image = gdi::bitmapImage(m_handle);
+    return image ? image->copy() : QImage();
+}
+
+QByteArray Picture::toBmp() const
+{
+    const QImage pixels = image();
+    if (pixels.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // Qt writes 24-bit BMP for RGB888 images.
+    pixels.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
+    return bytes;
+}
+
+} // namespace vt

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/gdi/Gdi.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <cstdint>
+#include <memory>
+
+namespace vt {
+
+class Picture;
+// Pictures are held by reference: assigning a PicturePtr shares the object, as the runtime does.
+using PicturePtr = std::shared_ptr<Picture>;
+
+// The runtime's picture object: a bitmap handle (0 when empty), a type (1 = bitmap, 0 = none) and a
+// width and height in HiMetric (1/100 mm, from pixels at 96 dpi). It owns its bitmap and deletes it
+// when the last reference goes.
+class Picture {
+public:
+    static constexpr int TypeNone = 0;
+    static constexpr int TypeBitmap = 1;
+    // Pictures wider or higher than this are refused before any pixel is allocated.
+    static constexpr int kMaxDimension = 16384;
+
+    static PicturePtr empty();
+    // Decodes BMP bytes (bytes after the bitmap are ignored). Data that is no picture, a bitmap cut
+    // short of the pixel data its header declares, and a bitmap over the size cap raise a
+    // RuntimeError (InvalidPicture) with a description.
+    static PicturePtr fromBmp(const QByteArray& bytes);
+    static PicturePtr fromImage(const QImage& image);
+    // A new picture holding a copy of a bitmap's pixels (an empty picture for no bitmap).
+    static PicturePtr fromBitmap(gdi::HBITMAP bitmap);
+    static PicturePtr fromDc(gdi::HDC dc);
+
+    ~Picture();
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    gdi::HBITMAP handle() const { return m_handle; }
+    int type() const { return m_handle ? TypeBitmap : TypeNone; }
+    std::int32_t width() const { return m_widthHiMetric; }     // HiMetric
+    std::int32_t height() const { return m_heightHiMetric; }   // HiMetric
+    int pixelWidth() const;
+    int pixelHeight() const;
+    QImage image() const;          // a copy of the pixels (RGB32), null when empty
+    QByteArray toBmp() const;      // 24-bit BMP bytes; empty for an empty picture
+
+private:
+    Picture() = default;
+    gdi::HBITMAP m_handle = 0;
+    std::int32_t m_widthHiMetric = 0;
+    std::int32_t m_heightHiMetric = 0;
+};
+
+// Checks the headers of BMP bytes against the data actually present, before any decoding: throws
+// RuntimeError(InvalidPicture) naming the fault.
+void validateBmp(const QByteArray& bytes);
+
+} // namespace vt

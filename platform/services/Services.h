@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+// The runtime services the system takes from its surroundings, each a small interface. One
+// registry (services()) holds the implementations in use; the program installs the Qt ones, tests
+// install doubles (tests/support/ServiceDoubles.h) and get the previous ones back afterwards.
+namespace vt {
+
+// Modal message box. Styles: 0 OK; 16 critical icon, OK; 68 Yes/No, information icon. Returns
+// 1 for OK, 6 for Yes, 7 for No. An empty title shows the application title.
+class MessageBoxService {
+public:
+    static constexpr int Ok = 1;
+    static constexpr int Yes = 6;
+    static constexpr int No = 7;
+    virtual ~MessageBoxService() = default;
+    virtual int show(const QString& text, int style, const QString& title = {}) = 0;
+};
+
+// Starts a command line with a window style (3: maximised with the focus). A command line
+// "explorer.exe <address>" opens the address in the desktop's browser. A failure to start raises a
+// RuntimeError that names the command; the returned task number is positive.
+class CommandLauncher {
+public:
+    virtual ~CommandLauncher() = default;
+    virtual std::int32_t launch(const QString& commandLine, int windowStyle) = 0;
+};
+
+// Runs the handlers of waiting events on the calling thread.
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    virtual void pump() = 0;
+};
+
+// A millisecond tick count that wraps at 2^32, as timeGetTime.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::uint32_t ticks() = 0;
+};
+
+// Per-user settings: application, section, key -> text. A missing setting reads as the default.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual QString get(const QString& application, const QString& section, const QString& key,
+                        const QString& defaultValue = {}) = 0;
+    virtual void save(const QString& application, const QString& section, const QString& key,
+                      const QString& value) = 0;
+};
+
+// The screen's twips per pixel.
+class ScreenInfo {
+public:
+    virtual ~ScreenInfo() = default;
+    virtual int twipsPerPixelX() = 0;
+    virtual int twipsPerPixelY() = 0;
+};
+
+// The application's title and the folder of its executable (no trailing separator).
+class ApplicationInfo {
+public:
+    virtual ~ApplicationInfo() = default;
+    virtual QString title() = 0;
+    virtual QString path() = 0;
+};
+
+class FileSystem;
+class DriveTable;
+
+// The one place every layer reaches its services through. Each slot starts with a default that
+// needs no display (message boxes print to standard error and answer No/OK); setters return the
+// implementation they replace so that a guard can put it back.
+class Services {
+public:
+    MessageBoxService& messageBox();
+    CommandLauncher& launcher();
+    EventPump& pump();
+    Clock& clock();
+    SettingsStore& settings();
+    ScreenInfo& screen();
+    ApplicationInfo& application();
+    FileSystem& files();
+    DriveTable& drives();
+
+    std::unique_ptr<MessageBoxService> setMessageBox(std::unique_ptr<MessageBoxService> s);
+    std::unique_ptr<CommandLauncher> setLauncher(std::unique_ptr<CommandLauncher> s);
+    std::unique_ptr<EventPump> setPump(std::unique_ptr<EventPump> s);
+    std::unique_ptr<Clock> setClock(std::unique_ptr<Clock> s);
+    std::unique_ptr<SettingsStore> setSettings(std::unique_ptr<SettingsStore> s);
+    std::unique_ptr<ScreenInfo> setScreen(std::unique_ptr<ScreenInfo> s);
+    std::unique_ptr<ApplicationInfo> setApplication(std::unique_ptr<ApplicationInfo> s);
+    std::unique_ptr<FileSystem> setFiles(std::unique_ptr<FileSystem> s);
+    std::unique_ptr<DriveTable> setDrives(std::unique_ptr<DriveTable> s);
+
+    Services();
+    ~Services();
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+private:
+    std::unique_ptr<MessageBoxService> m_messageBox;
+    std::unique_ptr<CommandLauncher> m_launcher;
+    std::unique_ptr<EventPump> m_pump;
+    std::unique_ptr<Clock> m_clock;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<ScreenInfo> m_screen;
+    std::unique_ptr<ApplicationInfo> m_application;
+    std::unique_ptr<FileSystem> m_files;
+    std::unique_ptr<DriveTable> m_drives;
+};
+
+Services& services();
+
+// The application title, caption of the main window and of message boxes without a title.
+inline const QString kApplicationTitle = QStringLiteral("Vantrel");
+
+} // namespace vt
