@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/gdi/Gdi.h"
+
+#include <cstdint>
+
+namespace vt::basGeneral {
+
+// The key colour of a skin: the colour of pixel (0, 0) of `dc` when it is one of the eight key
+// colours, otherwise magenta.
+gdi::COLORREF GetMaskColor(gdi::HDC dc);
+
+// Copies one slice: smoothly through SmoothStretch when `smooth` is exactly -1, otherwise with
+// TransparentBlt leaving out `maskColour`.
+void BlitPart(gdi::HDC destDC, std::int32_t xDest, std::int32_t yDest, std::int32_t wDest, std::int32_t hDest,
+              gdi::HDC srcDC, std::int32_t xSrc, std::int32_t ySrc, std::int32_t wSrc, std::int32_t hSrc,
+              gdi::COLORREF maskColour, std::int16_t smooth);
+
+} // namespace vt::basGeneral
