@@ -20,6 +20,13 @@ inline std::array<std::int32_t, 1001> MarginY {};
 
 // Reads a theme file (*.vqs) into `pictures` and the margin arrays; a load error is reported in a
 // message box and the pictures read before it stay.
+//
+// A theme file is a 12-byte header that is never read, then records: the vertical and the
+// horizontal margin as 32-bit little-endian numbers (1..255 and 0..255), then a BMP file. Records
+// are found by scanning for that signature, and a bitmap ends where the next "BM" is found, so a
+// bitmap must not hold the pair "BM" beyond its start. Each bitmap is decoded straight from the
+// file's bytes: the load writes no temporary file, so it leaves the current folder untouched and
+// works where that folder is read-only.
 void LoadThemeFile(const QString& path, PictureList& pictures);
 
 } // namespace vt::basGeneral

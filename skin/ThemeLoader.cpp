@@ -1,0 +1,155 @@
+#include "skin/ThemeLoader.h"
+
+#include "platform/RuntimeError.h"
+#include "platform/files/FileSystem.h"
+#include "platform/services/Services.h"
+#include "skin/BusyGate.h"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+
+namespace vt::basGeneral {
+
+namespace {
+
+constexpr qsizetype kHeaderSize = 12;
+constexpr qsizetype kMinimumFileSize = 100;
+constexpr qsizetype kSignatureSize = 10;
+// A following record is only looked for this far past the start of the current one, so that a
+// "BM" in the first bytes of a bitmap's header is not taken for the next bitmap.
+constexpr qsizetype kNextRecordDistance = 50;
+// The next record begins 8 bytes before its "BM"; the scan resumes 7 bytes before that record.
+constexpr qsizetype kResyncBack = 15;
+constexpr std::size_t kLastPictureIndex = 1000;
+
+// The theme body (the file without its header), addressed by 1-based positions.
+class Body {
+public:
+    explicit Body(const QByteArray& file)
+        : m_data(reinterpret_cast<const unsigned char*>(file.constData()) + kHeaderSize)
+        , m_length(file.size() - kHeaderSize)
+    {
+    }
+
+    qsizetype length() const { return m_length; }
+    unsigned char at(qsizetype p) const { return m_data[p - 1]; }
+
+    // A record starts at p: a non-zero vertical margin byte, a horizontal margin byte, each
+    // followed by three zero bytes, then "BM".
+    bool signatureAt(qsizetype p) const
+    {
+        return at(p) != 0 && at(p + 1) == 0 && at(p + 2) == 0 && at(p + 3) == 0 && at(p + 5) == 0
+            && at(p + 6) == 0 && at(p + 7) == 0 && at(p + 8) == 'B' && at(p + 9) == 'M';
+    }
+
+    // The position of the first "BM" that starts at or after `from` and ends inside [first, last],
+    // or 0 when there is none.
+    qsizetype findBm(qsizetype from, qsizetype last) const
+    {
+        for (qsizetype p = from < 1 ? 1 : from; p + 1 <= last; ++p) {
+            if (at(p) == 'B' && at(p + 1) == 'M')
+                return p;
+        }
+        return 0;
+    }
+
+    // The bytes at positions [first, last].
+    QByteArray bytes(qsizetype first, qsizetype last) const
+    {
+        return QByteArray(reinterpret_cast<const char*>(m_data + first - 1), last - first + 1);
+    }
+
+private:
+    const unsigned char* m_data;
+    qsizetype m_length;
+};
+
+// Adds the record found at position i to the list and returns where the scan goes on (0: it ends).
+qsizetype readRecord(const Body& body, qsizetype i, PictureList& pictures)
+{
+    const qsizetype bodyLength = body.length();
+    const qsizetype p = body.findBm(i + kSignatureSize, bodyLength);
+    const qsizetype q = body.findBm(i + kNextRecordDistance, bodyLength);
+
+    // The record's bytes run for p - 9 bytes from i, counted as if the record started at position
+    // 1: exact for the first record, longer than the record for later ones. The decoder ignores
+    // what follows a complete bitmap.
+    const qsizetype extent = q > 0 ? p - 9 : bodyLength;
+    const qsizetype segLast = std::min(i + extent - 1, bodyLength);
+    const qsizetype bitmapFirst = body.findBm(i, segLast);
+    if (bitmapFirst == 0)
+        throw RuntimeError(RuntimeError::InvalidArgument, QStringLiteral("Invalid procedure call or argument"));
+
+    pictures.push_back(Picture::empty());
+    const std::size_t k = pictures.size() - 1;
+    if (k > kLastPictureIndex)
+        throw RuntimeError(RuntimeError::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    MarginX[k] = body.at(i + 4);
+    MarginY[k] = body.at(i);
+    pictures[k] = Picture::fromBmp(body.bytes(bitmapFirst, segLast));
+
+    return q > 0 ? q - kResyncBack : 0;
+}
+
+void scan(const QByteArray& file, PictureList& pictures)
+{
+    const Body body(file);
+    // A record is not looked for among the last 12 bytes of the body.
+    const qsizetype scanLimit = body.length() - 12;
+    qsizetype i = 1;
+    while (i > 0 && i <= scanLimit) {
+        if (body.signatureAt(i))
+            i = readRecord(body, i, pictures);
+        else
+            ++i;
+    }
+}
+
+// Clears GeneralBusy on every way out of the load, a programming error included.
+struct GeneralBusyRelease {
+    GeneralBusyRelease() = default;
+    GeneralBusyRelease(const GeneralBusyRelease&) = delete;
+    GeneralBusyRelease& operator=(const GeneralBusyRelease&) = delete;
+    ~GeneralBusyRelease() { GeneralBusy = 0; }
+};
+
+void load(const QString& path, PictureList& pictures)
+{
+    const QString caller = QStringLiteral("LoadThemeFile");
+    WaitWhileBusy(2, 0, caller);
+    WaitWhileBusy(2, -1, caller);
+    GeneralBusy = -1;
+
+    pictures.clear();
+    pictures.push_back(Picture::empty());
+
+    FileSystem& files = services().files();
+    if (files.dir(path, AttrNormal).isEmpty())
+        return;
+    const QByteArray file = files.readAll(path);
+    if (file.size() < kMinimumFileSize)
+        return;
+    scan(file, pictures);
+}
+
+} // namespace
+
+void LoadThemeFile(const QString& path, PictureList& pictures)
+{
+    std::optional<QString> failure;
+    {
+        GeneralBusyRelease release;
+        try {
+            load(path, pictures);
+        } catch (const RuntimeError& error) {
+            failure = error.description();
+        } catch (const std::bad_alloc&) {
+            failure = QStringLiteral("Out of memory");
+        }
+    }
+    if (failure)
+        services().messageBox().show(QStringLiteral("Error Loading this Theme File! \r\n") + *failure, 0);
+}
+
+} // namespace vt::basGeneral

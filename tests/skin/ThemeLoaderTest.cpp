@@ -1,0 +1,386 @@
+#include "skin/BusyGate.h"
+#include "skin/ThemeLoader.h"
+
+#include "platform/files/FileSystem.h"
+#include "support/BmpFixtures.h"
+#include "support/ServiceDoubles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace vt;
+using namespace vt::basGeneral;
+using vt::test::solidBmp;
+using vt::test::solidBmpOfSize;
+
+namespace {
+
+constexpr gdi::COLORREF kRed = gdi::RGB(200, 30, 30);      // no byte is 0x42 or 0x4D
+constexpr gdi::COLORREF kGreen = gdi::RGB(30, 160, 60);
+constexpr gdi::COLORREF kBlue = gdi::RGB(20, 60, 220);
+
+const QString kErrorLine = QStringLiteral("Error Loading this Theme File! \r\n");
+
+// One record: the vertical and horizontal margin as 32-bit little-endian numbers, then the bitmap.
+QByteArray record(std::uint32_t marginY, std::uint32_t marginX, const QByteArray& bitmap)
+{
+    QByteArray bytes(8, '\0');
+    qToLittleEndian(marginY, bytes.data());
+    qToLittleEndian(marginX, bytes.data() + 4);
+    return bytes + bitmap;
+}
+
+QByteArray themeBytes(const std::vector<QByteArray>& records)
+{
+    QByteArray bytes("TESTHEADER\x01\x02", 12);
+    for (const QByteArray& r : records)
+        bytes += r;
+    return bytes;
+}
+
+// Hands every call to the native file system, except that the paths named in `hidden` are not
+// found by the directory query, as a hidden file is not found with mask 0. Records the masks asked
+// for and the GeneralBusy flag seen while the file is read.
+class WatchedFileSystem final : public FileSystem {
+public:
+    QString dir(const QString& pattern, int mask) override
+    {
+        masks.push_back(mask);
+        return hidden.count(pattern) ? QString() : m_native->dir(pattern, mask);
+    }
+    int attributes(const QString& path) override { return m_native->attributes(path); }
+    void setAttributes(const QString& path, int a) override { m_native->setAttributes(path, a); }
+    void remove(const QString& path) override { m_native->remove(path); }
+    std::int64_t length(const QString& path) override { return m_native->length(path); }
+    QByteArray readAll(const QString& path) override
+    {
+        busyWhileReading = GeneralBusy;
+        return m_native->readAll(path);
+    }
+    QString nativePath(const QString& path) override { return m_native->nativePath(path); }
+
+    std::set<QString> hidden;
+    std::vector<int> masks;
+    std::int16_t busyWhileReading = 0;
+
+private:
+    std::unique_ptr<FileSystem> m_native = makeNativeFileSystem();
+};
+
+class ThemeLoader : public ::testing::Test {
+protected:
+    ThemeLoader()
+    {
+        auto files = std::make_unique<WatchedFileSystem>();
+        m_files = files.get();
+        m_oldFiles = services().setFiles(std::move(files));
+        // A second passes on every clock read, so a wait on a stuck flag ends after a few pumps.
+        m_services.clock.step = 1000;
+        GeneralBusy = 0;
+        SubBusy = 0;
+    }
+    ~ThemeLoader() override
+    {
+        services().setFiles(std::move(m_oldFiles));
+        GeneralBusy = 0;
+        SubBusy = 0;
+    }
+
+    QString write(const QByteArray& bytes, const QString& name = QStringLiteral("test.vqs"))
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    PictureList load(const QByteArray& bytes)
+    {
+        PictureList pictures;
+        LoadThemeFile(write(bytes), pictures);
+        return pictures;
+    }
+
+    std::vector<test::ShownMessage>& messages() { return m_services.messageBox.shown; }
+
+    test::ScopedServices m_services;
+    QTemporaryDir m_dir;
+    WatchedFileSystem* m_files = nullptr;
+    std::unique_ptr<FileSystem> m_oldFiles;
+};
+
+gdi::COLORREF pixelOf(const PicturePtr& picture, int x, int y)
+{
+    const QRgb p = picture->image().pixel(x, y);
+    return gdi::RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+TEST_F(ThemeLoader, ReadsTwoRecordsOfTheWorkedExample)
+{
+    // Bitmaps of 1000 and 1200 bytes: one row of 314 and of 381 pixels (3 * 314 = 942 plus 2 bytes
+    // of row padding and 2 trailing bytes; 3 * 381 = 1143 plus 1 byte of padding and 2 trailing).
+    const QByteArray file = themeBytes({record(5, 7, solidBmpOfSize(1000, kRed)),
+                                        record(3, 11, solidBmpOfSize(1200, kBlue))});
+    ASSERT_EQ(file.size(), 2228);
+
+    const PictureList pictures = load(file);
+
+    ASSERT_EQ(pictures.size(), 3u);
+    EXPECT_EQ(pictures[0]->handle(), 0u);
+    EXPECT_EQ(pictures[1]->pixelWidth(), 314);
+    EXPECT_EQ(pictures[1]->pixelHeight(), 1);
+    EXPECT_EQ(pixelOf(pictures[1], 313, 0), kRed);
+    EXPECT_EQ(pictures[2]->pixelWidth(), 381);
+    EXPECT_EQ(pixelOf(pictures[2], 0, 0), kBlue);
+    EXPECT_EQ(MarginY[1], 5);
+    EXPECT_EQ(MarginX[1], 7);
+    EXPECT_EQ(MarginY[2], 3);
+    EXPECT_EQ(MarginX[2], 11);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(GeneralBusy, 0);
+}
+
+TEST_F(ThemeLoader, ScansFilesFromOneHundredBytes)
+{
+    // A 12-byte header and an 8-byte record head leave 79 or 80 bytes for a bitmap of 8 pixels.
+    struct Case {
+        int fileBytes;
+        std::size_t entries;
+    };
+    for (const Case c : {Case{99, 1}, Case{100, 2}}) {
+        SCOPED_TRACE(c.fileBytes);
+        const QByteArray file = themeBytes({record(4, 4, solidBmpOfSize(c.fileBytes - 20, kGreen))});
+        ASSERT_EQ(file.size(), c.fileBytes);
+        EXPECT_EQ(load(file).size(), c.entries);
+        EXPECT_TRUE(messages().empty());
+    }
+}
+
+TEST_F(ThemeLoader, RecognisesARecordOnlyByItsMarginBytes)
+{
+    struct Case {
+        std::uint32_t marginY;
+        std::uint32_t marginX;
+        bool recognised;
+    };
+    const Case cases[] {
+        {0, 9, false},      // the vertical margin byte must not be 0
+        {256, 9, false},    // a margin of 256 or more has a non-zero second byte
+        {5, 256, false},
+        {0x01000005, 9, false},
+        {5, 0, true},       // a horizontal margin of 0 is kept as 0
+        {255, 255, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.marginY << "," << c.marginX);
+        MarginY[1] = 99;
+        MarginX[1] = 99;
+        const PictureList pictures = load(themeBytes({record(c.marginY, c.marginX, solidBmp(10, 4, kGreen))}));
+        ASSERT_EQ(pictures.size(), c.recognised ? 2u : 1u);
+        EXPECT_EQ(MarginY[1], c.recognised ? static_cast<std::int32_t>(c.marginY) : 99);
+        EXPECT_EQ(MarginX[1], c.recognised ? static_cast<std::int32_t>(c.marginX) : 99);
+        EXPECT_TRUE(messages().empty());
+    }
+}
+
+TEST_F(ThemeLoader, StoresEachRecordsMarginsAndKeepsHigherIndices)
+{
+    MarginY[4] = 41;
+    MarginX[4] = 42;
+    const PictureList pictures = load(themeBytes({record(4, 9, solidBmp(12, 6, kRed)),
+                                                  record(4, 9, solidBmp(12, 6, kGreen)),
+                                                  record(6, 2, solidBmp(20, 8, kBlue))}));
+    ASSERT_EQ(pictures.size(), 4u);
+    EXPECT_EQ((std::vector<std::int32_t>{MarginY[1], MarginY[2], MarginY[3], MarginY[4]}),
+              (std::vector<std::int32_t>{4, 4, 6, 41}));
+    EXPECT_EQ((std::vector<std::int32_t>{MarginX[1], MarginX[2], MarginX[3], MarginX[4]}),
+              (std::vector<std::int32_t>{9, 9, 2, 42}));
+    EXPECT_EQ(pixelOf(pictures[1], 0, 0), kRed);
+    EXPECT_EQ(pixelOf(pictures[2], 11, 5), kGreen);
+    EXPECT_EQ(pictures[3]->pixelWidth(), 20);
+    EXPECT_EQ(pixelOf(pictures[3], 19, 7), kBlue);
+}
+
+TEST_F(ThemeLoader, AMissingOrHiddenFileLeavesOnlyTheEmptyEntry)
+{
+    std::vector<QByteArray> six;
+    for (int k = 0; k < 6; ++k)
+        six.push_back(record(3, 3, solidBmp(8, 8, kGreen)));
+    PictureList pictures;
+    LoadThemeFile(write(themeBytes(six)), pictures);
+    ASSERT_EQ(pictures.size(), 7u);
+
+    LoadThemeFile(m_dir.filePath(QStringLiteral("missing.vqs")), pictures);
+    EXPECT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0]->handle(), 0u);
+    EXPECT_EQ(GeneralBusy, 0);
+
+    // The next load finds the flag clear: each of its two waits pumps once and ends.
+    const QString hidden = write(themeBytes(six), QStringLiteral("hidden.vqs"));
+    m_files->hidden.insert(hidden);
+    m_files->masks.clear();
+    const int pumpsBefore = m_services.pump.pumps;
+    LoadThemeFile(hidden, pictures);
+    EXPECT_EQ(m_services.pump.pumps - pumpsBefore, 2);
+    EXPECT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(m_files->masks, std::vector<int>{0});
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ThemeLoader, HoldsGeneralBusyWhileReadingAndWaitsOutStuckFlags)
+{
+    GeneralBusy = -1;
+    SubBusy = -1;
+    const PictureList pictures = load(themeBytes({record(2, 2, solidBmp(6, 6, kRed))}));
+    EXPECT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(m_files->busyWhileReading, -1);
+    EXPECT_EQ(GeneralBusy, 0);
+    EXPECT_EQ(SubBusy, -1);   // not the loader's flag
+}
+
+TEST_F(ThemeLoader, TheLastRecordRunsToTheEndOfTheFile)
+{
+    // Trailing bytes after the last bitmap, and a "BM" in the last bitmap's header less than 50
+    // bytes after its record's start with none beyond: both leave the bitmap whole.
+    QByteArray early = solidBmp(9, 5, kBlue);
+    early[38] = 'B';   // horizontal resolution field, 38 bytes into the bitmap: body position 47
+    early[39] = 'M';
+    struct Case {
+        const char* name;
+        QByteArray file;
+    };
+    const Case cases[] {
+        {"trailing bytes", themeBytes({record(3, 4, solidBmp(8, 8, kGreen)), record(5, 6, solidBmp(9, 5, kBlue))})
+                               + QByteArray(300, '\x7F')},
+        {"early BM", themeBytes({record(5, 6, early)}) + QByteArray(60, '\x11')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PictureList pictures = load(c.file);
+        ASSERT_GE(pictures.size(), 2u);
+        EXPECT_EQ(pictures.back()->pixelWidth(), 9);
+        EXPECT_EQ(pixelOf(pictures.back(), 8, 4), kBlue);
+        EXPECT_EQ(MarginY[pictures.size() - 1], 5);
+        EXPECT_EQ(MarginX[pictures.size() - 1], 6);
+        EXPECT_TRUE(messages().empty());
+    }
+}
+
+TEST_F(ThemeLoader, LeavesASignatureInTheLastTwelveBytesUnread)
+{
+    // A record head with "BM" and nothing more: read, it is a bitmap too short to decode.
+    struct Case {
+        int extraBytes;
+        std::size_t entries;
+        std::size_t messageCount;
+    };
+    for (const Case c : {Case{2, 2, 0}, Case{3, 3, 1}}) {
+        SCOPED_TRACE(c.extraBytes);
+        messages().clear();
+        const QByteArray tail = record(5, 5, QByteArray("BM")) + QByteArray(c.extraBytes, '\0');
+        const PictureList pictures = load(themeBytes({record(4, 4, solidBmp(8, 8, kGreen))}) + tail);
+        ASSERT_EQ(pictures.size(), c.entries);
+        EXPECT_NE(pictures[1]->handle(), 0u);
+        EXPECT_EQ(messages().size(), c.messageCount);
+    }
+}
+
+TEST_F(ThemeLoader, ReportsAFailedRecordAndKeepsWhatWasLoaded)
+{
+    // A first bitmap of 19778 bytes has "BM" in its size field: the record's extent stops short of
+    // its own bitmap.
+    const QByteArray bmSized = solidBmpOfSize(19778, kGreen);
+    ASSERT_EQ(bmSized.mid(2, 2), QByteArray("BM"));
+    // A pixel of blue 0x42, green 0x4D puts "BM" in the pixel rows and cuts the bitmap there.
+    QByteArray cutShort = solidBmp(20, 4, kRed);
+    cutShort[vt::test::kBmpHeaderBytes + 30] = 'B';
+    cutShort[vt::test::kBmpHeaderBytes + 31] = 'M';
+
+    struct Case {
+        const char* name;
+        QByteArray file;
+        std::size_t entries;
+        std::vector<bool> loaded;   // entries 1 and up that hold a picture
+        QString description;
+    };
+    const Case cases[] {
+        {"size field", themeBytes({record(5, 5, bmSized), record(5, 5, solidBmp(8, 8, kRed))}), 1, {},
+         QStringLiteral("Invalid procedure call or argument")},
+        {"cut rows",
+         themeBytes({record(5, 5, cutShort), record(6, 6, solidBmp(8, 8, kRed))}), 2, {false},
+         QStringLiteral("Invalid picture: pixel data cut short")},
+        // A later record's bytes run 66 bytes further (its position less one), still short of
+        // the 240 bytes of pixel rows.
+        {"second record cut",
+         themeBytes({record(5, 5, solidBmp(1, 1, kRed)), record(5, 5, cutShort), record(6, 6, solidBmp(8, 8, kRed))}),
+         3, {true, false}, QStringLiteral("Invalid picture: pixel data cut short")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages().clear();
+        const PictureList pictures = load(c.file);
+        ASSERT_EQ(pictures.size(), c.entries);
+        for (std::size_t k = 0; k < c.loaded.size(); ++k)
+            EXPECT_EQ(pictures[k + 1]->handle() != 0, c.loaded[k]) << "entry " << k + 1;
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_TRUE(messages()[0].text.startsWith(kErrorLine + c.description)) << messages()[0].text.toStdString();
+        EXPECT_EQ(messages()[0].style, 0);
+        EXPECT_EQ(GeneralBusy, 0);
+    }
+}
+
+TEST_F(ThemeLoader, StopsAtTheThousandAndFirstRecord)
+{
+    std::vector<QByteArray> records;
+    for (int k = 1; k <= 1001; ++k)
+        records.push_back(record(static_cast<std::uint32_t>(k % 200 + 1), static_cast<std::uint32_t>(k % 7),
+                                 solidBmp(1, 1, kGreen)));
+    MarginY[1000] = 0;
+    const PictureList pictures = load(themeBytes(records));
+
+    ASSERT_EQ(pictures.size(), 1002u);
+    EXPECT_NE(pictures[1]->handle(), 0u);
+    EXPECT_NE(pictures[1000]->handle(), 0u);
+    EXPECT_EQ(pictures[1001]->handle(), 0u);
+    EXPECT_EQ(MarginY[1000], 1000 % 200 + 1);
+    EXPECT_EQ(MarginX[1000], 1000 % 7);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, kErrorLine + QStringLiteral("Subscript out of range"));
+    EXPECT_EQ(GeneralBusy, 0);
+}
+
+TEST_F(ThemeLoader, LeavesAButtonTmpInTheCurrentFolderAlone)
+{
+    QTemporaryDir current;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    const QByteArray content("a file of the user's own");
+    {
+        QFile user(QDir(current.path()).filePath(QStringLiteral("Button.tmp")));
+        ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+        user.write(content);
+    }
+
+    // A good load and a failing one.
+    QByteArray cutShort = solidBmp(20, 4, kRed);
+    cutShort[vt::test::kBmpHeaderBytes + 30] = 'B';
+    cutShort[vt::test::kBmpHeaderBytes + 31] = 'M';
+    EXPECT_EQ(load(themeBytes({record(5, 7, solidBmp(8, 8, kRed)), record(5, 7, solidBmp(8, 8, kBlue))})).size(), 3u);
+    load(themeBytes({record(5, 5, cutShort), record(6, 6, solidBmp(8, 8, kRed))}));
+    EXPECT_EQ(messages().size(), 1u);
+
+    QFile user(QDir(current.path()).filePath(QStringLiteral("Button.tmp")));
+    ASSERT_TRUE(user.open(QIODevice::ReadOnly));
+    EXPECT_EQ(user.readAll(), content);
+    EXPECT_EQ(QDir(current.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Button.tmp")});
+    QDir::setCurrent(previous);
+}
+
+} // namespace
