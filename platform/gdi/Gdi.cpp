@@ -28,6 +28,13 @@ HBITMAP addBitmap(QImage image, bool monochrome)
     return table().addBitmap(std::move(bitmap));
 }
 
+// Keeps count of the DCs that hold a brush, so that DeleteObject can refuse a selected one.
+void countSelection(HBRUSH handle, int delta)
+{
+    if (detail::Brush* brush = table().brush(handle))
+        brush->selections += delta;
+}
+
 HBITMAP newBitmap(int width, int height, bool monochrome)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -87,6 +94,8 @@ HGDIOBJ SelectObject(HDC dcHandle, HGDIOBJ object)
     }
     case detail::Kind::Brush: {
         const HGDIOBJ previous = dc->brush;
+        countSelection(previous, -1);
+        countSelection(object, +1);
         dc->brush = object;
         return previous;
     }
@@ -129,10 +138,15 @@ BOOL DeleteObject(HGDIOBJ object)
         table().release(object);
         return TRUE;
     }
-    case detail::Kind::Brush:
-        if (!table().brush(object)->stock)
-            table().release(object);
+    case detail::Kind::Brush: {
+        const detail::Brush* brush = table().brush(object);
+        if (brush->stock)
+            return TRUE;
+        if (brush->selections > 0)
+            return FALSE;   // still selected into a DC
+        table().release(object);
         return TRUE;
+    }
     default:
         return FALSE;
     }
@@ -145,6 +159,7 @@ BOOL DeleteDC(HDC dcHandle)
         return FALSE;
     if (dc->bits && !dc->bits->stock)
         dc->bits->selectedInto = 0;
+    countSelection(dc->brush, -1);
     table().release(dcHandle);
     return TRUE;
 }
@@ -164,6 +179,7 @@ int ReleaseDC(HWND /*window*/, HDC dcHandle)
     const detail::Dc* dc = table().dc(dcHandle);
     if (!dc || !dc->screen)
         return 0;
+    countSelection(dc->brush, -1);
     table().release(dcHandle);
     return 1;
 }
@@ -200,21 +216,27 @@ BOOL TransparentBlt(HDC dest, int xDest, int yDest, int wDest, int hDest, HDC sr
         for (int x = 0; x < wSrc; ++x)
             source[static_cast<std::size_t>(y) * wSrc + x] = from.get(xSrc + x, ySrc + y);
 
+    // Only the part of the destination rectangle that lies on the bitmap is visited, so a huge
+    // destination extent costs no more than the bitmap it lands on.
+    const int dx0 = static_cast<int>(std::clamp<long long>(-static_cast<long long>(xDest), 0, wDest));
+    const int dx1 = static_cast<int>(std::clamp<long long>(static_cast<long long>(to.width()) - xDest, 0, wDest));
+    const int dy0 = static_cast<int>(std::clamp<long long>(-static_cast<long long>(yDest), 0, hDest));
+    const int dy1 = static_cast<int>(std::clamp<long long>(static_cast<long long>(to.height()) - yDest, 0, hDest));
+    if (dx0 >= dx1 || dy0 >= dy1)
+        return TRUE;
+
     // Nearest neighbour: destination d of a span takes source floor((2d + 1) * wSrc / (2 * wDest)).
-    std::vector<int> columns(static_cast<std::size_t>(wDest));
-    for (int d = 0; d < wDest; ++d)
-        columns[d] = static_cast<int>((2LL * d + 1) * wSrc / (2LL * wDest));
-    for (int dy = 0; dy < hDest; ++dy) {
-        const long long y = static_cast<long long>(yDest) + dy;
-        if (y < 0 || y >= to.height())
-            continue;
+    std::vector<int> columns(static_cast<std::size_t>(dx1 - dx0));
+    for (int d = dx0; d < dx1; ++d)
+        columns[static_cast<std::size_t>(d - dx0)] = static_cast<int>((2LL * d + 1) * wSrc / (2LL * wDest));
+    for (int dy = dy0; dy < dy1; ++dy) {
+        const int y = yDest + dy;
         const int sy = static_cast<int>((2LL * dy + 1) * hSrc / (2LL * hDest));
         const COLORREF* row = &source[static_cast<std::size_t>(sy) * wSrc];
-        for (int dx = 0; dx < wDest; ++dx) {
-            const COLORREF c = row[columns[dx]];
-            const long long x = static_cast<long long>(xDest) + dx;
-            if (c != transparent && x >= 0 && x < to.width())
-                to.set(static_cast<int>(x), static_cast<int>(y), c);
+        for (int dx = dx0; dx < dx1; ++dx) {
+            const COLORREF c = row[columns[static_cast<std::size_t>(dx - dx0)]];
+            if (c != transparent)
+                to.set(xDest + dx, y, c);
         }
     }
     return TRUE;
@@ -251,21 +273,26 @@ BOOL FloodFill(HDC dcHandle, int x, int y, COLORREF border)
     // colour equal to the region's own colour still ends.
     const int w = surface.width();
     const int h = surface.height();
+    // A pixel is marked when it is pushed, so the stack never holds more entries than the bitmap
+    // has pixels.
     std::vector<unsigned char> visited(static_cast<std::size_t>(w) * h, 0);
     std::vector<std::pair<int, int>> stack;
-    stack.emplace_back(x, y);
-    while (!stack.empty()) {
-        auto [px, py] = stack.back();
-        stack.pop_back();
+    const auto push = [&](int px, int py) {
         unsigned char& seen = visited[static_cast<std::size_t>(py) * w + px];
         if (seen || surface.get(px, py) == border)
-            continue;
+            return;
         seen = 1;
+        stack.emplace_back(px, py);
+    };
+    push(x, y);
+    while (!stack.empty()) {
+        const auto [px, py] = stack.back();
+        stack.pop_back();
         surface.set(px, py, fill);
-        if (px > 0) stack.emplace_back(px - 1, py);
-        if (px + 1 < w) stack.emplace_back(px + 1, py);
-        if (py > 0) stack.emplace_back(px, py - 1);
-        if (py + 1 < h) stack.emplace_back(px, py + 1);
+        if (px > 0) push(px - 1, py);
+        if (px + 1 < w) push(px + 1, py);
+        if (py > 0) push(px, py - 1);
+        if (py + 1 < h) push(px, py + 1);
     }
     return TRUE;
 }

@@ -56,6 +56,7 @@ struct Bitmap {
 struct Brush {
     Colour colour = 0xFFFFFF;
     bool stock = false;
+    int selections = 0;         // DCs that hold it; a selected brush cannot be deleted
 };
 
 struct Dc {
