@@ -76,7 +76,10 @@ void validateBmp(const QByteArray& bytes)
             invalid(QStringLiteral("%1 bits per pixel").arg(bitCount));
         const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * bitCount + 31) / 32) * 4;
         needed = stride * static_cast<std::uint64_t>(height);
-    } else if (compression == 1 || compression == 2) {   // RLE8, RLE4: the declared size must be there
+    } else if (compression == 1 || compression == 2) {
+        // RLE8, RLE4: a compressed bitmap must declare its size, and all of it must be there.
+        if (imageSize == 0)
+            invalid(QStringLiteral("compressed bitmap without its data size"));
         needed = imageSize;
     } else {
         invalid(QStringLiteral("unsupported compression %1").arg(compression));

@@ -1,0 +1,278 @@
+#include "platform/Picture.h"
+#include "platform/RuntimeError.h"
+#include "platform/gdi/Gdi.h"
+
+#include <gtest/gtest.h>
+
+#include <QtEndian>
+
+#include <cstdint>
+#include <vector>
+
+using namespace vt;
+using gdi::COLORREF;
+
+namespace {
+
+// BMP bytes written field by field, independently of the code under test.
+void put16(QByteArray& b, int v)
+{
+    const auto u = static_cast<std::uint16_t>(v);
+    b.append(static_cast<char>(u & 0xFF)).append(static_cast<char>(u >> 8));
+}
+void put32(QByteArray& b, std::int64_t v)
+{
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int shift = 0; shift < 32; shift += 8)
+        b.append(static_cast<char>((u >> shift) & 0xFF));
+}
+int read16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+
+// File header and 40-byte info header. `paletteColours` entries are counted in the pixel offset.
+QByteArray bmpHeader(std::int64_t width, std::int64_t height, int bitCount, int compression, int pixelBytes,
+                     int paletteColours = 0)
+{
+    const int offset = 54 + 4 * paletteColours;
+    QByteArray b("BM");
+    put32(b, offset + pixelBytes);
+    put32(b, 0);
+    put32(b, offset);
+    put32(b, 40);
+    put32(b, width);
+    put32(b, height);
+    put16(b, 1);
+    put16(b, bitCount);
+    put32(b, compression);
+    put32(b, compression ? pixelBytes : 0);
+    put32(b, 2835);
+    put32(b, 2835);
+    put32(b, paletteColours);
+    put32(b, 0);
+    return b;
+}
+
+// A 24-bit bitmap of the given rows (top row first), stored bottom-up or top-down.
+QByteArray bmp24(const std::vector<std::vector<COLORREF>>& rows, bool topDown = false)
+{
+    const int width = static_cast<int>(rows.front().size());
+    const int height = static_cast<int>(rows.size());
+    const int stride = (width * 3 + 3) / 4 * 4;
+    QByteArray b = bmpHeader(width, topDown ? -height : height, 24, 0, stride * height);
+    for (int i = 0; i < height; ++i) {
+        const auto& row = rows[static_cast<std::size_t>(topDown ? i : height - 1 - i)];
+        for (COLORREF c : row)
+            b.append(static_cast<char>(gdi::GetBValue(c)))
+                .append(static_cast<char>(gdi::GetGValue(c)))
+                .append(static_cast<char>(gdi::GetRValue(c)));
+        b.append(QByteArray(stride - width * 3, '\0'));
+    }
+    return b;
+}
+
+// A 4 x 2 RLE8 bitmap: the bottom row a run of 4 of colour 1, the top row 2 of colour 0 and 2 of
+// colour 1; then the end-of-bitmap marker.
+QByteArray rle8()
+{
+    const QByteArray data = QByteArray::fromHex("0401" "0000" "0200" "0201" "0000" "0001");
+    QByteArray b = bmpHeader(4, 2, 8, 1, static_cast<int>(data.size()), 2);
+    put32(b, 0x00FF0000);   // colour 0: red (palette entries are the bytes B, G, R, 0)
+    put32(b, 0x000000FF);   // colour 1: blue
+    return b + data;
+}
+
+constexpr COLORREF kRed = 0x0000FF;
+constexpr COLORREF kGreen = 0x00FF00;
+constexpr COLORREF kBlue = 0xFF0000;
+constexpr COLORREF kOdd = 0x00C08040;
+
+const std::vector<std::vector<COLORREF>> kRows {
+    {kRed, kGreen, kBlue},
+    {kOdd, 0x000000, 0xFFFFFF},
+};
+
+// The pixels of a picture, read back through a memory DC as the drawing code reads them.
+std::vector<std::vector<COLORREF>> pixelsOf(const Picture& picture)
+{
+    std::vector<std::vector<COLORREF>> rows;
+    const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+    const gdi::HGDIOBJ old = gdi::SelectObject(dc, picture.handle());
+    for (int y = 0; y < picture.pixelHeight(); ++y) {
+        rows.emplace_back();
+        for (int x = 0; x < picture.pixelWidth(); ++x)
+            rows.back().push_back(gdi::GetPixel(dc, x, y));
+    }
+    gdi::SelectObject(dc, old);
+    gdi::DeleteDC(dc);
+    return rows;
+}
+
+// The error a load raises, or a RuntimeError of code 0 when it loads.
+RuntimeError loadError(const QByteArray& bytes)
+{
+    try {
+        Picture::fromBmp(bytes);
+    } catch (const RuntimeError& e) {
+        return e;
+    }
+    return RuntimeError(0, {});
+}
+
+} // namespace
+
+TEST(PictureSize, HiMetricFromPixelsAtNinetySixDpi)
+{
+    struct Case { int px, hiMetric; };
+    for (const Case c : {Case {153, 4048}, Case {128, 3387}, Case {129, 3413}, Case {1, 26}}) {
+        QImage image(c.px, 2, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const PicturePtr p = Picture::fromImage(image);
+        EXPECT_EQ(p->width(), c.hiMetric) << c.px;
+        EXPECT_EQ(p->height(), 53);   // R(2 * 2540 / 96) = R(52.92)
+        EXPECT_EQ(p->pixelWidth(), c.px);
+        EXPECT_EQ(p->type(), Picture::TypeBitmap);
+    }
+}
+
+TEST(PictureBmp, LoadsTheHandWrittenPixelsBottomUpAndTopDown)
+{
+    for (const bool topDown : {false, true}) {
+        const PicturePtr p = Picture::fromBmp(bmp24(kRows, topDown));
+        EXPECT_EQ(p->pixelWidth(), 3);
+        EXPECT_EQ(p->pixelHeight(), 2);
+        EXPECT_EQ(p->width(), 79);    // R(3 * 2540 / 96) = R(79.375)
+        EXPECT_EQ(p->height(), 53);
+        EXPECT_EQ(pixelsOf(*p), kRows) << "top-down " << topDown;
+    }
+}
+
+TEST(PictureBmp, LoadsRunLengthEncodedBitmaps)
+{
+    const PicturePtr p = Picture::fromBmp(rle8());
+    EXPECT_EQ(pixelsOf(*p), (std::vector<std::vector<COLORREF>> {{kRed, kRed, kBlue, kBlue},
+                                                                  {kBlue, kBlue, kBlue, kBlue}}));
+}
+
+TEST(PictureBmp, SavesTwentyFourBitBmpThatRoundTrips)
+{
+    const PicturePtr p = Picture::fromBmp(bmp24(kRows));
+    const QByteArray saved = p->toBmp();
+    ASSERT_GE(saved.size(), 54);
+    EXPECT_EQ(saved.left(2), QByteArray("BM"));
+    EXPECT_EQ(read16(saved, 28), 24);   // bits per pixel
+    const PicturePtr again = Picture::fromBmp(saved);
+    EXPECT_EQ(pixelsOf(*again), kRows);
+    EXPECT_EQ(again->width(), p->width());
+    EXPECT_EQ(again->height(), p->height());
+    EXPECT_TRUE(Picture::empty()->toBmp().isEmpty());
+}
+
+TEST(PictureBmp, IgnoresBytesAfterACompleteBitmap)
+{
+    for (const QByteArray& tail : {QByteArray("trailing garbage"), QByteArray(1000, '\xFF'), bmp24(kRows)}) {
+        const PicturePtr p = Picture::fromBmp(bmp24(kRows) + tail);
+        EXPECT_EQ(pixelsOf(*p), kRows);
+    }
+}
+
+TEST(PictureBmp, EveryCutBeforeTheEndOfThePixelsIsAnError)
+{
+    for (const QByteArray& whole : {bmp24(kRows), bmp24(kRows, true), rle8()}) {
+        for (qsizetype n = 0; n < whole.size(); ++n) {
+            const RuntimeError e = loadError(whole.left(n));
+            EXPECT_EQ(e.code(), RuntimeError::InvalidPicture) << "cut at " << n << " of " << whole.size();
+            EXPECT_FALSE(e.description().isEmpty());
+        }
+        EXPECT_EQ(loadError(whole).code(), 0);
+    }
+}
+
+TEST(PictureBmp, GarbageIsAnError)
+{
+    QByteArray noise;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 300; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise.append(static_cast<char>(state >> 24));
+    }
+    QByteArray noisyHeader = bmp24(kRows);
+    noisyHeader.replace(2, 52, noise.left(52));
+    const QByteArray cases[] = {
+        {},
+        QByteArray("BM"),
+        noise,
+        QByteArray("\x89PNG\r\n\x1a\n", 8) + noise,
+        QByteArray(200, '\0'),
+        noisyHeader,
+        bmpHeader(3, 2, 24, 0, 24).replace(14, 4, QByteArray("\x20\0\0\0", 4)) + QByteArray(24, 'x'),  // header size 32
+        bmpHeader(3, 2, 7, 0, 24) + QByteArray(24, 'x'),      // 7 bits per pixel
+        bmpHeader(3, 2, 24, 9, 24) + QByteArray(24, 'x'),     // unknown compression
+        bmpHeader(0, 2, 24, 0, 0),                             // no width
+        bmpHeader(3, 0, 24, 0, 0),                             // no height
+        bmpHeader(4, 2, 8, 1, 0, 2) + QByteArray(8, '\0'),   // compressed without its size
+    };
+    for (const QByteArray& bytes : cases) {
+        const RuntimeError e = loadError(bytes);
+        EXPECT_EQ(e.code(), RuntimeError::InvalidPicture) << bytes.toHex().left(120).constData();
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Invalid picture: ")));
+    }
+}
+
+TEST(PictureBmp, RefusesDimensionsAboveTheCapBeforeReadingPixels)
+{
+    // The headers declare pixel data that is not there: the size is refused first.
+    struct Case { std::int64_t width, height; };
+    for (const Case c : {Case {16385, 1}, Case {1, 16385}, Case {1, -16385}, Case {2147483647, 2147483647},
+                         Case {1, -2147483647 - 1}}) {
+        const RuntimeError e = loadError(bmpHeader(c.width, c.height, 24, 0, 0));
+        EXPECT_EQ(e.code(), RuntimeError::InvalidPicture);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("larger than 16384 x 16384")))
+            << e.description().toStdString();
+    }
+    // At the cap itself a complete bitmap loads.
+    const std::vector<std::vector<COLORREF>> wide {std::vector<COLORREF>(16384, kOdd)};
+    const PicturePtr p = Picture::fromBmp(bmp24(wide));
+    EXPECT_EQ(p->pixelWidth(), 16384);
+    EXPECT_EQ(p->pixelHeight(), 1);
+}
+
+TEST(PictureLifetime, ReleasesItsBitmapWhenTheLastReferenceGoes)
+{
+    const std::size_t before = gdi::liveObjectCount();
+    {
+        PicturePtr first = Picture::fromBmp(bmp24(kRows));
+        EXPECT_EQ(gdi::liveObjectCount(), before + 1);
+        PicturePtr second = first;   // shares the object
+        first.reset();
+        EXPECT_EQ(gdi::liveObjectCount(), before + 1);
+        EXPECT_NE(second->handle(), 0u);
+        // A copy of a bitmap is a picture of its own.
+        const PicturePtr copy = Picture::fromBitmap(second->handle());
+        EXPECT_NE(copy->handle(), second->handle());
+        EXPECT_EQ(gdi::liveObjectCount(), before + 2);
+    }
+    EXPECT_EQ(gdi::liveObjectCount(), before);
+    // Failed loads keep nothing.
+    loadError(bmp24(kRows).left(60));
+    loadError(QByteArray(100, 'x'));
+    EXPECT_EQ(gdi::liveObjectCount(), before);
+}
+
+TEST(PictureLifetime, PictureOfADcIsASnapshot)
+{
+    const std::size_t before = gdi::liveObjectCount();
+    const PicturePtr source = Picture::fromBmp(bmp24(kRows));
+    const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+    const gdi::HGDIOBJ old = gdi::SelectObject(dc, source->handle());
+    const PicturePtr snapshot = Picture::fromDc(dc);
+    gdi::SetPixel(dc, 0, 0, kGreen);   // later drawing does not reach the snapshot
+    EXPECT_EQ(pixelsOf(*snapshot), kRows);
+    gdi::SelectObject(dc, old);
+    gdi::DeleteDC(dc);
+
+    const PicturePtr none = Picture::fromBitmap(0);
+    EXPECT_EQ(none->handle(), 0u);
+    EXPECT_EQ(none->type(), Picture::TypeNone);
+    EXPECT_EQ(none->width(), 0);
+    EXPECT_TRUE(none->image().isNull());
+    EXPECT_EQ(gdi::liveObjectCount(), before + 2);
+}
