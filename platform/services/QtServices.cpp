@@ -30,11 +30,11 @@ std::int32_t QtCommandLauncher::launch(const QString& commandLine, int /*windowS
     if (commandLine.startsWith(browserCommand, Qt::CaseInsensitive)) {
         // Only web addresses are handed to the browser: the text after the command is an address,
         // never a program or a local path to open.
-        const QUrl url(commandLine.mid(browserCommand.size()).trimmed(), QUrl::StrictMode);
+        const QString address = commandLine.mid(browserCommand.size()).trimmed();
+        const QUrl url(address, QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
         if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-            throw RuntimeError(RuntimeError::InvalidArgument,
-                               QStringLiteral("Not a web address: %1").arg(url.toString()));
+            throw RuntimeError(RuntimeError::InvalidArgument, QStringLiteral("Not a web address: %1").arg(address));
         if (!QDesktopServices::openUrl(url))
             throw RuntimeError(RuntimeError::FileNotFound,
                                QStringLiteral("The browser could not be started for %1").arg(url.toString()));
