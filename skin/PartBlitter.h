@@ -11,7 +11,8 @@ namespace vt::basGeneral {
 gdi::COLORREF GetMaskColor(gdi::HDC dc);
 
 // Copies one slice: smoothly through SmoothStretch when `smooth` is exactly -1, otherwise with
-// TransparentBlt leaving out `maskColour`.
+// TransparentBlt leaving out `maskColour`. The smooth path takes its coordinates and sizes as 16-bit
+// values: one outside -32768..32767 raises RuntimeError(Overflow) before anything is drawn.
 void BlitPart(gdi::HDC destDC, std::int32_t xDest, std::int32_t yDest, std::int32_t wDest, std::int32_t hDest,
               gdi::HDC srcDC, std::int32_t xSrc, std::int32_t ySrc, std::int32_t wSrc, std::int32_t hSrc,
               gdi::COLORREF maskColour, std::int16_t smooth);
