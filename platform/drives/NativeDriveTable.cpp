@@ -1,15 +1,61 @@
-// Placeholder implementation: replaced by the drive table of mounted volumes and VANTREL_DRIVES.
+// The machine's drive table: the mounted volumes, or the folders VANTREL_DRIVES names.
+#include "platform/drives/DriveSpec.h"
 #include "platform/drives/DriveTable.h"
+#include "platform/drives/MountTable.h"
+
+#include <QFile>
+#include <QTextStream>
 
 namespace vt {
+
 namespace {
+
+std::vector<DriveEntry> mountedDrives()
+{
+#if defined(Q_OS_LINUX)
+    QFile mountInfo(QStringLiteral("/proc/self/mountinfo"));
+    if (mountInfo.open(QIODevice::ReadOnly))
+        return lettersForMounts(parseMountInfo(mountInfo.readAll()), systemMountProbes());
+#endif
+    return {{QLatin1Char('C'), QStringLiteral("/"), DriveFixed}};
+}
+
 class NativeDriveTable final : public DriveTable {
 public:
-    int driveType(const QString& root) override { return root.startsWith(QLatin1Char('C')) ? 3 : 1; }
-    QString folderOf(QChar letter) override { return letter == QLatin1Char('C') ? QStringLiteral("/") : QString(); }
+    int driveType(const QString& root) override { return current().driveType(root); }
+    QString folderOf(QChar letter) override { return current().folderOf(letter); }
+
+private:
+    DriveTable& current()
+    {
+        const QString spec = qEnvironmentVariable("VANTREL_DRIVES");
+        if (spec.isEmpty()) {
+            if (!m_mounted)
+                m_mounted = makeFixedDriveTable(mountedDrives());
+            return *m_mounted;
+        }
+        if (!m_fromSpec || spec != m_spec) {
+            QStringList problems;
+            m_fromSpec = makeFixedDriveTable(parseDriveSpec(spec, &problems));
+            m_spec = spec;
+            // The table has no caller to answer to; say once per text what was left out.
+            QTextStream err(stderr);
+            for (const QString& problem : problems)
+                err << "VANTREL_DRIVES: " << problem << ", entry ignored" << Qt::endl;
+        }
+        return *m_fromSpec;
+    }
+
+    std::unique_ptr<DriveTable> m_mounted;
+    std::unique_ptr<DriveTable> m_fromSpec;
+    QString m_spec;
 };
+
 } // namespace
 
-std::unique_ptr<DriveTable> makeNativeDriveTable() { return std::make_unique<NativeDriveTable>(); }
+std::unique_ptr<DriveTable> makeNativeDriveTable()
+{
+    return std::make_unique<NativeDriveTable>();
+}
 
 } // namespace vt

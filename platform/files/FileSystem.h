@@ -18,9 +18,42 @@ enum FileAttribute : int {
     AttrArchive = 32,
 };
 
+// A folder opened once. Every operation names one entry of it (a single name, no separators) and
+// works relative to the open folder, so the folder cannot be exchanged between operations and an
+// entry is never reached through a link in between. Names are matched without regard to case: the
+// exact name wins, otherwise the first entry (in name order) that equals it ignoring case. Failures
+// raise a RuntimeError whose description names the path and the reason.
+class Folder {
+public:
+    virtual ~Folder() = default;
+    // The folder's path as it was given.
+    virtual QString path() const = 0;
+    // The directory query within this folder: `pattern` is one name, '*' and '?' allowed; empty
+    // text stands for "*". Returns the first matching name as stored, or empty text.
+    virtual QString dir(const QString& pattern, int attributeMask) = 0;
+    virtual int attributes(const QString& name) = 0;
+    virtual void setAttributes(const QString& name, int attributes) = 0;
+    virtual void remove(const QString& name) = 0;
+    virtual std::int64_t length(const QString& name) = 0;
+    virtual QByteArray readAll(const QString& name) = 0;
+};
+
 // The file operations the system uses. Paths are native paths or drive paths such as
-// "E:\autorun.inf", which are resolved through the drive table. Every failure raises a RuntimeError
-// whose description names the path and the reason.
+// "E:\autorun.inf", which are resolved through the drive table; '\' and '/' both separate the
+// components. Every failure raises a RuntimeError whose description names the path and the reason.
+//
+// The native form (makeNativeFileSystem) on Linux and other Unix systems:
+// - A name starting with "." counts as hidden. On FAT volumes the real read-only, hidden, system
+//   and archive attributes are read and written with the FAT attribute ioctls on an open descriptor
+//   of the entry itself; elsewhere read-only is a missing owner write permission, and hidden and
+//   system cannot be set (setting them changes nothing).
+// - A symbolic link is an entry of its own: the query reports it as a plain file, the attribute
+//   reset leaves it (and its target) alone, and deleting it removes the link, never the target.
+// - A drive path never leaves its drive: ".." stops at the root, and the folders below the root
+//   are entered without following links. Native paths follow links as usual.
+// - The query skips "." and "..", takes entries in name order, and answers empty text when the
+//   folder does not exist; a drive letter not in use, a drive root that cannot be opened (no
+//   medium, vanished, access denied) and a folder that cannot be read raise a RuntimeError.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -36,8 +69,20 @@ public:
     virtual QByteArray readAll(const QString& path) = 0;
     // The native path a path stands for (drive letters resolved), or empty text if none.
     virtual QString nativePath(const QString& path) = 0;
+    // Opens a folder ("E:\", "E:\Themes", "/media/stick") for several operations in a row; a
+    // folder that does not exist raises a RuntimeError. The default hands each operation of the
+    // folder to the path operations above, joined with the folder's path.
+    virtual std::unique_ptr<Folder> openFolder(const QString& path);
 };
 
 std::unique_ptr<FileSystem> makeNativeFileSystem();
+
+// The folder part of a path (up to and including its last separator, "." when there is none) and
+// the last component.
+struct PathParts {
+    QString folder;
+    QString name;
+};
+PathParts splitLastComponent(const QString& path);
 
 } // namespace vt

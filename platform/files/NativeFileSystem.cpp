@@ -1,40 +1,152 @@
-// Placeholder implementation: replaced by the full native file system (drive paths, attribute masks,
-// FAT attributes, safe deletion).
-#include "platform/files/FileSystem.h"
-
+// The file system of a Unix machine; drive paths are resolved through the drive table.
 #include "platform/RuntimeError.h"
+#include "platform/drives/DrivePath.h"
+#include "platform/drives/DriveTable.h"
+#include "platform/files/EntryLookup.h"
+#include "platform/files/FileError.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/PosixFolder.h"
+#include "platform/services/Services.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <fcntl.h>
+
+#include <cerrno>
 
 namespace vt {
+
 namespace {
+
+// A folder opened for a path; `missing` when the path names no folder (which the directory query
+// answers with empty text).
+struct OpenedFolder {
+    UniqueFd fd;
+    bool confined = false;
+    bool missing = false;
+};
+
+// The components below a drive root, with "." dropped and ".." stopping at the root.
+QStringList componentsWithinRoot(const QString& rest)
+{
+    QStringList components;
+    for (const QString& part : rest.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (!components.isEmpty())
+                components.removeLast();
+            continue;
+        }
+        components.append(part);
+    }
+    return components;
+}
+
+bool meansMissing(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
+OpenedFolder openDriveFolder(const DrivePath& drive, const QString& path)
+{
+    const QString root = driveRoot(drive.letter);
+    const QString folder = services().drives().folderOf(drive.letter);
+    if (folder.isEmpty())
+        throw RuntimeError(RuntimeError::PathNotFound, QStringLiteral("Drive %1 is not in use").arg(root));
+    OpenedFolder opened;
+    opened.confined = true;
+    opened.fd = UniqueFd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!opened.fd)
+        throwFileError(errno, QStringLiteral("Cannot open drive"), QStringLiteral("%1 (%2)").arg(root, folder), true);
+    // Below the root every folder is entered by name, without following links, so a drive path
+    // stays on its drive.
+    for (const QString& component : componentsWithinRoot(drive.rest)) {
+        const auto entry = findEntry(opened.fd.get(), component, path);
+        if (!entry || !S_ISDIR(entry->status.st_mode)) {
+            opened.missing = true;
+            return opened;
+        }
+        UniqueFd next(::openat(opened.fd.get(), entry->name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next) {
+            if (!meansMissing(errno))
+                throwFileError(errno, QStringLiteral("Cannot open the folder"), path, true);
+            opened.missing = true;
+            return opened;
+        }
+        opened.fd = std::move(next);
+    }
+    return opened;
+}
+
+OpenedFolder openFolderOf(const QString& path)
+{
+    if (const auto drive = splitDrivePath(path))
+        return openDriveFolder(*drive, path);
+    QString native = path;
+    native.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    OpenedFolder opened;
+    opened.fd = UniqueFd(::open(QFile::encodeName(native).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!opened.fd) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            throwFileError(errno, QStringLiteral("Cannot open the folder"), path, true);
+        opened.missing = true;
+    }
+    return opened;
+}
+
 class NativeFileSystem final : public FileSystem {
 public:
-    QString dir(const QString& pattern, int) override
+    QString dir(const QString& pattern, int attributeMask) override
     {
-        QFileInfo info(pattern);
-        return info.exists() && info.isFile() ? info.fileName() : QString();
+        if (pattern.isEmpty())
+            throw RuntimeError(RuntimeError::InvalidArgument, QStringLiteral("The directory query needs a path"));
+        const PathParts parts = splitLastComponent(pattern);
+        OpenedFolder opened = openFolderOf(parts.folder);
+        if (opened.missing)
+            return {};
+        return PosixFolder(std::move(opened.fd), parts.folder, opened.confined).dir(parts.name, attributeMask);
     }
-    int attributes(const QString&) override { return 0; }
-    void setAttributes(const QString&, int) override {}
-    void remove(const QString& path) override
+    int attributes(const QString& path) override { return folderOf(path)->attributes(nameOf(path)); }
+    void setAttributes(const QString& path, int attributes) override { folderOf(path)->setAttributes(nameOf(path), attributes); }
+    void remove(const QString& path) override { folderOf(path)->remove(nameOf(path)); }
+    std::int64_t length(const QString& path) override { return folderOf(path)->length(nameOf(path)); }
+    QByteArray readAll(const QString& path) override { return folderOf(path)->readAll(nameOf(path)); }
+
+    QString nativePath(const QString& path) override
     {
-        if (!QFile::remove(path))
-            throw RuntimeError(RuntimeError::PathFileAccess, QStringLiteral("Cannot delete %1").arg(path));
+        const auto drive = splitDrivePath(path);
+        if (!drive)
+            return path;
+        const QString folder = services().drives().folderOf(drive->letter);
+        if (folder.isEmpty())
+            return {};
+        const QStringList components = componentsWithinRoot(drive->rest);
+        if (components.isEmpty())
+            return folder;
+        return (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + components.join(QLatin1Char('/'));
     }
-    std::int64_t length(const QString& path) override { return QFileInfo(path).size(); }
-    QByteArray readAll(const QString& path) override
+
+    std::unique_ptr<Folder> openFolder(const QString& path) override
     {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw RuntimeError(RuntimeError::PathFileAccess, QStringLiteral("Cannot read %1").arg(path));
-        return f.readAll();
+        OpenedFolder opened = openFolderOf(path);
+        if (opened.missing)
+            throwFileError(ENOENT, QStringLiteral("Cannot open the folder"), path, true);
+        return std::make_unique<PosixFolder>(std::move(opened.fd), path, opened.confined);
     }
-    QString nativePath(const QString& path) override { return path; }
+
+private:
+    std::unique_ptr<Folder> folderOf(const QString& path) { return openFolder(splitLastComponent(path).folder); }
+    static QString nameOf(const QString& path) { return splitLastComponent(path).name; }
 };
+
 } // namespace
 
-std::unique_ptr<FileSystem> makeNativeFileSystem() { return std::make_unique<NativeFileSystem>(); }
+std::unique_ptr<FileSystem> makeNativeFileSystem()
+{
+    return std::make_unique<NativeFileSystem>();
+}
 
 } // namespace vt

@@ -1,0 +1,212 @@
+#include "platform/files/PosixFolder.h"
+
+#include "platform/RuntimeError.h"
+#include "platform/files/EntryLookup.h"
+#include "platform/files/FatAttributes.h"
+#include "platform/files/FileError.h"
+#include "platform/files/Wildcard.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace vt {
+
+namespace {
+
+constexpr int kMaskedAttributes = AttrHidden | AttrSystem | AttrDirectory;
+
+// An entry name: one component, not "." or "..".
+void checkName(const QString& name, const QString& shownPath)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
+        throw RuntimeError(RuntimeError::InvalidArgument, QStringLiteral("Not a file name: %1").arg(shownPath));
+}
+
+bool hasOwnAttributes(const struct stat& status)
+{
+    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+}
+
+int entryOpenFlags(const struct stat& status)
+{
+    return O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (S_ISDIR(status.st_mode) ? O_DIRECTORY : 0);
+}
+
+} // namespace
+
+PosixFolder::PosixFolder(UniqueFd fd, QString path, bool confined)
+    : m_fd(std::move(fd))
+    , m_path(std::move(path))
+    , m_confined(confined)
+    , m_fat(isFatVolume(m_fd.get()))
+{
+}
+
+QString PosixFolder::shown(const QString& name) const
+{
+    if (m_path.endsWith(QLatin1Char('\\')) || m_path.endsWith(QLatin1Char('/')))
+        return m_path + name;
+    const bool drivePath = m_path.size() >= 2 && m_path[1] == QLatin1Char(':');
+    return m_path + (drivePath ? QLatin1Char('\\') : QLatin1Char('/')) + name;
+}
+
+FoundEntry PosixFolder::existing(const QString& name, const QString& failure)
+{
+    checkName(name, shown(name));
+    auto entry = findEntry(m_fd.get(), name, shown(name));
+    if (!entry)
+        throwFileError(ENOENT, failure, shown(name));
+    return *entry;
+}
+
+int PosixFolder::attributesOf(const FoundEntry& entry)
+{
+    const int directory = S_ISDIR(entry.status.st_mode) ? AttrDirectory : 0;
+    if (m_fat && hasOwnAttributes(entry.status)) {
+        UniqueFd fd(::openat(m_fd.get(), entry.name.constData(), entryOpenFlags(entry.status)));
+        if (fd)
+            if (const auto attributes = fatAttributes(fd.get()))
+                return *attributes | directory;
+    }
+    int attributes = directory;
+    if (entry.name.startsWith('.'))
+        attributes |= AttrHidden;
+    if (hasOwnAttributes(entry.status) && (entry.status.st_mode & S_IWUSR) == 0)
+        attributes |= AttrReadOnly;
+    return attributes;
+}
+
+QString PosixFolder::dir(const QString& pattern, int attributeMask)
+{
+    const QString wanted = pattern.isEmpty() ? QStringLiteral("*") : pattern;
+    checkName(wanted, shown(wanted));
+    const auto allowed = [&](const FoundEntry& entry) {
+        return (attributesOf(entry) & kMaskedAttributes & ~attributeMask) == 0;
+    };
+    if (!hasWildcard(wanted)) {
+        const auto entry = findEntry(m_fd.get(), wanted, shown(wanted));
+        return entry && allowed(*entry) ? QFile::decodeName(entry->name) : QString();
+    }
+    std::vector<QByteArray> names;
+    if (!listEntryNames(m_fd.get(), names))
+        throwFileError(errno, QStringLiteral("Cannot read the folder"), m_path, true);
+    for (const QByteArray& name : names) {
+        const QString decoded = QFile::decodeName(name);
+        if (!matchesWildcard(decoded, wanted))
+            continue;
+        FoundEntry entry { name, {} };
+        if (::fstatat(m_fd.get(), name.constData(), &entry.status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;    // gone since the listing
+        if (allowed(entry))
+            return decoded;
+    }
+    return {};
+}
+
+int PosixFolder::attributes(const QString& name)
+{
+    return attributesOf(existing(name, QStringLiteral("Cannot read the attributes of")));
+}
+
+void PosixFolder::setAttributes(const QString& name, int attributes)
+{
+    const QString failure = QStringLiteral("Cannot set the attributes of");
+    const FoundEntry entry = existing(name, failure);
+    // A link or a special file has no attributes of its own to clear; a link's target is never
+    // opened or changed.
+    if (!hasOwnAttributes(entry.status))
+        return;
+    bool pathOnly = false;
+    UniqueFd fd(::openat(m_fd.get(), entry.name.constData(), entryOpenFlags(entry.status)));
+    if (!fd && (errno == EACCES || errno == EPERM)) {
+        // An entry we may not read can still have its mode changed through a path descriptor.
+        fd = UniqueFd(::openat(m_fd.get(), entry.name.constData(),
+                               O_PATH | O_NOFOLLOW | O_CLOEXEC | (S_ISDIR(entry.status.st_mode) ? O_DIRECTORY : 0)));
+        pathOnly = true;
+    }
+    if (!fd)
+        throwFileError(errno, failure, shown(name));
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0 || opened.st_dev != entry.status.st_dev || opened.st_ino != entry.status.st_ino)
+        throw RuntimeError(RuntimeError::PathFileAccess,
+                           QStringLiteral("%1 %2: it was replaced while being worked on").arg(failure, shown(name)));
+    if (m_fat && !pathOnly) {
+        const int error = setFatAttributes(fd.get(), attributes);
+        if (error == 0)
+            return;
+        if (error != ENOTTY && error != EINVAL)
+            throwFileError(error, failure, shown(name));
+    }
+    const mode_t mode = opened.st_mode & 07777;
+    const mode_t wanted = (attributes & AttrReadOnly) ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);
+    if (wanted == mode)
+        return;
+    const int result = pathOnly
+        ? ::fchmodat(AT_FDCWD, QByteArray("/proc/self/fd/" + QByteArray::number(fd.get())).constData(), wanted, 0)
+        : ::fchmod(fd.get(), wanted);
+    if (result != 0)
+        throwFileError(errno, failure, shown(name));
+}
+
+void PosixFolder::remove(const QString& name)
+{
+    const QString failure = QStringLiteral("Cannot delete");
+    const FoundEntry entry = existing(name, failure);
+    if (S_ISDIR(entry.status.st_mode))
+        throwFileError(EISDIR, failure, shown(name));
+    // Removes the entry itself: a link goes, its target stays.
+    if (::unlinkat(m_fd.get(), entry.name.constData(), 0) != 0)
+        throwFileError(errno, failure, shown(name));
+}
+
+UniqueFd PosixFolder::openForReading(const QString& name, struct stat& status)
+{
+    const QString failure = QStringLiteral("Cannot read");
+    const FoundEntry entry = existing(name, failure);
+    UniqueFd fd(::openat(m_fd.get(), entry.name.constData(),
+                         O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (m_confined ? O_NOFOLLOW : 0)));
+    if (!fd)
+        throwFileError(errno, failure, shown(name));
+    if (::fstat(fd.get(), &status) != 0)
+        throwFileError(errno, failure, shown(name));
+    if (S_ISDIR(status.st_mode))
+        throwFileError(EISDIR, failure, shown(name));
+    if (!S_ISREG(status.st_mode))
+        throw RuntimeError(RuntimeError::PathFileAccess, QStringLiteral("%1 %2: it is not a file").arg(failure, shown(name)));
+    return fd;
+}
+
+std::int64_t PosixFolder::length(const QString& name)
+{
+    struct stat status {};
+    openForReading(name, status);
+    return static_cast<std::int64_t>(status.st_size);
+}
+
+QByteArray PosixFolder::readAll(const QString& name)
+{
+    struct stat status {};
+    const UniqueFd fd = openForReading(name, status);
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(std::min<off_t>(status.st_size, off_t(1) << 26)));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got == 0)
+            return bytes;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throwFileError(errno, QStringLiteral("Cannot read"), shown(name));
+        }
+        bytes.append(buffer, static_cast<qsizetype>(got));
+    }
+}
+
+} // namespace vt
