@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace vt {
+
+struct UnlockOutcome;
+
+// The texts the unlock action shows. They are Spanish and stay Spanish when the window has been
+// switched to English, which changes only the instruction line and the button caption.
+
+// The result message after an unlock: five lines joined by CR LF.
+QString unlockResultMessage();
+
+// Asks the user to select a drive before pressing the button.
+QString selectDriveMessage();
+
+// Names the drive and the failed step with its reason; the platform's own description follows
+// as a detail line.
+QString unlockFailureMessage(const UnlockOutcome& outcome);
+
+// The browser could not be started for an address.
+QString browserFailureMessage(const QString& address, const QString& detail);
+
+} // namespace vt

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The web sites the main window opens, kept in this one place so that a moved site is changed
+// here and nowhere else. Both are opened with "explorer.exe <address>" (the launcher hands web
+// addresses to the desktop's browser).
+namespace vt {
+
+// The recommended antivirus product Brenvax, offered after every unlock.
+inline const QString kBrenvaxAddress = QStringLiteral("https://www.brenvax.com/");
+
+// The maker Qorvi, opened from the main window's link area.
+inline const QString kMakerAddress = QStringLiteral("https://www.qorvi.com/");
+
+} // namespace vt

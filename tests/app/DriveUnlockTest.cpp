@@ -1,0 +1,388 @@
+#include "app/DriveUnlock.h"
+#include "platform/RuntimeError.h"
+#include "platform/files/FileSystem.h"
+#include "platform/services/Services.h"
+#include "support/ScopedDrives.h"
+#include "support/ServiceDoubles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vt {
+namespace {
+
+// The result message, written out from its five lines.
+const QString kResultMessage = QString::fromUtf8(
+    "La unidad fue desbloqueada exitosamente\r\n"
+    "\r\n"
+    " Si el problema persiste es posible que su PC se encuentre infectada con algun Virus el cual esta causando "
+    "este problema, le recomendamos usar Brenvax un antivirus dise\xc3\xb1""ado especialmente para este tipo de virus.\r\n"
+    "\r\n"
+    " \xc2\xbf Desea visitar el sitio de Brenvax para mas informacion ?.");
+
+// A list that records what is done to it; the selection is set by the test.
+class RecordingList final : public DriveList {
+public:
+    void setTextColour(std::uint32_t c) override { steps.push_back(QStringLiteral("colour %1").arg(c)); }
+    void clear() override
+    {
+        steps.push_back(QStringLiteral("clear"));
+        entries.clear();
+    }
+    void append(const QString& entry) override { entries.push_back(entry); }
+    QString selectedText() const override { return selected; }
+
+    QStringList steps;
+    QStringList entries;
+    QString selected;
+};
+
+mode_t modeOf(const QString& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status.st_mode & 07777;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes, mode_t mode = 0644)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+    file.close();
+    ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+// Drives A (removable), C (fixed), D (CD-ROM) and E (removable stick) on temporary folders, with a
+// folder outside every drive; E:\ is selected.
+class DriveUnlockTest : public ::testing::Test {
+protected:
+    DriveUnlockTest()
+        : m_drives(QStringLiteral("A=%1:2;C=%2:3;D=%3:5;E=%4:2").arg(m_a.path(), m_c.path(), m_d.path(), m_e.path()))
+    {
+        m_list.selected = QStringLiteral("E:\\");
+    }
+
+    QString onE(const QString& name) const { return m_e.filePath(name); }
+    std::vector<test::ShownMessage>& shown() { return m_services.messageBox.shown; }
+    std::vector<test::LaunchedCommand>& launched() { return m_services.launcher.launched; }
+
+    test::ScopedServices m_services;
+    QTemporaryDir m_a, m_c, m_d, m_e, m_outside;
+    test::ScopedDrives m_drives;
+    RecordingList m_list;
+    DriveUnlock m_unlock { m_list };
+};
+
+TEST_F(DriveUnlockTest, LoadListsTheRootsOfLettersInUseExceptA)
+{
+    m_list.entries = QStringList { QStringLiteral("old") };
+    m_unlock.Load();
+    EXPECT_EQ(m_list.steps, (QStringList { QStringLiteral("colour 13408563"), QStringLiteral("clear") }));
+    EXPECT_EQ(m_list.entries, (QStringList { QStringLiteral("C:\\"), QStringLiteral("D:\\"), QStringLiteral("E:\\") }));
+    // After loading the variables hold the last letter enumerated.
+    EXPECT_EQ(m_unlock.unidad, QStringLiteral("Z:\\"));
+    EXPECT_EQ(m_unlock.tipo, 1);
+    EXPECT_FALSE(m_unlock.existe.has_value());
+}
+
+TEST_F(DriveUnlockTest, LoadListsEveryTypeButLetterNotInUse)
+{
+    // Types 0, 4, 5 and 6 are listed; a letter given type 1, and A whatever its type, are not.
+    qputenv("VANTREL_DRIVES", QStringLiteral("A=%1:3;B=%1:0;F=%1:4;G=%1:1;H=%1:6;Y=%1:5").arg(m_e.path()).toUtf8());
+    m_unlock.Load();
+    EXPECT_EQ(m_list.entries, (QStringList { QStringLiteral("B:\\"), QStringLiteral("F:\\"), QStringLiteral("H:\\"),
+                                             QStringLiteral("Y:\\") }));
+}
+
+TEST_F(DriveUnlockTest, RemovesAutorunWhateverItsCaseAndModeAndShowsTheResult)
+{
+    struct Case {
+        const char* name;
+        mode_t mode;
+    };
+    for (const Case& c : { Case { "autorun.inf", 0444 }, Case { "AUTORUN.INF", 0644 }, Case { "AutoRun.Inf", 0400 } }) {
+        const QString path = onE(QString::fromUtf8(c.name));
+        writeFile(path, "[autorun]\r\nopen=virus.exe\r\n", c.mode);
+        shown().clear();
+        m_unlock.unlockClicked();
+        EXPECT_FALSE(QFileInfo::exists(path)) << c.name;
+        EXPECT_EQ(m_unlock.existe, std::optional<std::int16_t>(1)) << c.name;
+        ASSERT_EQ(shown().size(), 1u) << c.name;
+        EXPECT_EQ(shown()[0].text, kResultMessage);
+        EXPECT_EQ(shown()[0].style, 68);
+        EXPECT_TRUE(shown()[0].title.isEmpty());
+    }
+    EXPECT_TRUE(launched().empty());     // the double answers No
+}
+
+TEST_F(DriveUnlockTest, ASecondPressFindsNothingAndShowsTheSameMessage)
+{
+    writeFile(onE(QStringLiteral("autorun.inf")), "x");
+    writeFile(onE(QStringLiteral("keep.txt")), "keep");
+    m_unlock.unlockClicked();
+    m_unlock.unlockClicked();
+    EXPECT_EQ(m_unlock.existe, std::optional<std::int16_t>(0));
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[1].text, kResultMessage);
+    EXPECT_EQ(shown()[1].style, 68);
+    EXPECT_TRUE(QFileInfo::exists(onE(QStringLiteral("keep.txt"))));
+    EXPECT_EQ(modeOf(onE(QStringLiteral("keep.txt"))), mode_t(0644));
+}
+
+TEST_F(DriveUnlockTest, YesOpensTheBrenvaxSiteOnceAndNoOpensNothing)
+{
+    m_services.messageBox.answer = MessageBoxService::No;
+    m_unlock.unlockClicked();
+    EXPECT_TRUE(launched().empty());
+
+    m_services.messageBox.answer = MessageBoxService::Yes;
+    m_unlock.unlockClicked();
+    ASSERT_EQ(launched().size(), 1u);
+    EXPECT_EQ(launched()[0].commandLine, QStringLiteral("explorer.exe https://www.brenvax.com/"));
+    EXPECT_EQ(launched()[0].windowStyle, 3);
+}
+
+TEST_F(DriveUnlockTest, ABrowserThatCannotStartIsReported)
+{
+    m_services.messageBox.answer = MessageBoxService::Yes;
+    m_services.launcher.fail = true;
+    m_unlock.unlockClicked();
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[1].style, 16);
+    EXPECT_TRUE(shown()[1].text.startsWith(QStringLiteral("No se pudo abrir el sitio de Brenvax (https://www.brenvax.com/)")))
+        << shown()[1].text.toStdString();
+}
+
+TEST_F(DriveUnlockTest, ALinkNamedAutorunGoesAndItsTargetStaysAsItWas)
+{
+    const QString file = m_outside.filePath(QStringLiteral("precious.txt"));
+    writeFile(file, "keep me", 0444);
+    const QString folder = m_outside.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    writeFile(folder + QStringLiteral("/inside.txt"), "inside", 0400);
+    ::chmod(QFile::encodeName(folder).constData(), 0555);
+
+    for (const QString& target : { file, folder, m_outside.filePath(QStringLiteral("nowhere")) }) {
+        ASSERT_TRUE(QFile::link(target, onE(QStringLiteral("autorun.inf"))));
+        shown().clear();
+        m_unlock.unlockClicked();
+        EXPECT_FALSE(QFileInfo(onE(QStringLiteral("autorun.inf"))).isSymLink()) << target.toStdString();
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0].style, 68);
+    }
+    EXPECT_EQ(modeOf(file), mode_t(0444));
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
+    EXPECT_EQ(modeOf(folder), mode_t(0555));
+    EXPECT_EQ(modeOf(folder + QStringLiteral("/inside.txt")), mode_t(0400));
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+TEST_F(DriveUnlockTest, AFolderNamedAutorunIsReportedAndLeftAlone)
+{
+    const QString folder = onE(QStringLiteral("Autorun.inf"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ::chmod(QFile::encodeName(folder).constData(), 0555);
+    m_services.messageBox.answer = MessageBoxService::Yes;
+    m_unlock.unlockClicked();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(modeOf(folder), mode_t(0555));
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].style, 16);
+    EXPECT_EQ(shown()[0].text, QString::fromUtf8("No se pudo desbloquear la unidad E:\\\r\n\r\n"
+                                                 "E:\\autorun.inf es una carpeta, no un archivo; se dej\xc3\xb3 sin cambios."));
+    EXPECT_TRUE(launched().empty());
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+TEST_F(DriveUnlockTest, WithoutASelectionNothingIsTouchedAndTheUserIsAsked)
+{
+    // autorun.inf waits both on E: and in the current folder, which an empty selection would name.
+    writeFile(onE(QStringLiteral("autorun.inf")), "x", 0444);
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_outside.path()));
+    writeFile(m_outside.filePath(QStringLiteral("autorun.inf")), "x", 0444);
+    m_list.selected.clear();
+    m_services.messageBox.answer = MessageBoxService::Yes;
+    m_unlock.unlockClicked();
+    QDir::setCurrent(previous);
+
+    EXPECT_TRUE(QFileInfo::exists(onE(QStringLiteral("autorun.inf"))));
+    EXPECT_TRUE(QFileInfo::exists(m_outside.filePath(QStringLiteral("autorun.inf"))));
+    EXPECT_EQ(modeOf(m_outside.filePath(QStringLiteral("autorun.inf"))), mode_t(0444));
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text, QStringLiteral("Seleccione primero una unidad de la lista."));
+    EXPECT_EQ(shown()[0].style, 0);
+    EXPECT_TRUE(launched().empty());
+    EXPECT_FALSE(m_unlock.existe.has_value());
+}
+
+TEST_F(DriveUnlockTest, ADriveThatIsGoneIsReportedByName)
+{
+    m_unlock.Load();
+    ASSERT_TRUE(m_e.remove());     // the stick was pulled after the list was built
+    m_services.messageBox.answer = MessageBoxService::Yes;
+    m_unlock.unlockClicked();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].style, 16);
+    EXPECT_TRUE(shown()[0].text.startsWith(QString::fromUtf8(
+        "No se pudo desbloquear la unidad E:\\\r\n\r\n"
+        "No se pudo abrir la unidad E:\\: la unidad no est\xc3\xa1 lista o ya no est\xc3\xa1 disponible.\r\n\r\nDetalle: ")))
+        << shown()[0].text.toStdString();
+    EXPECT_TRUE(launched().empty());
+}
+
+// The native file system, except that one operation of an opened folder fails as a drive in use
+// or without permission would make it fail.
+class FailingFileSystem final : public FileSystem {
+public:
+    enum class Failing { Query, Reset, Delete };
+    FailingFileSystem(Failing failing, int code)
+        : m_failing(failing)
+        , m_code(code)
+    {
+    }
+    QString dir(const QString& p, int m) override { return m_native->dir(p, m); }
+    int attributes(const QString& p) override { return m_native->attributes(p); }
+    void setAttributes(const QString& p, int a) override { m_native->setAttributes(p, a); }
+    void remove(const QString& p) override { m_native->remove(p); }
+    std::int64_t length(const QString& p) override { return m_native->length(p); }
+    QByteArray readAll(const QString& p) override { return m_native->readAll(p); }
+    QString nativePath(const QString& p) override { return m_native->nativePath(p); }
+    std::unique_ptr<Folder> openFolder(const QString& path) override;
+
+private:
+    Failing m_failing;
+    int m_code;
+    std::unique_ptr<FileSystem> m_native = makeNativeFileSystem();
+};
+
+class FailingFolder final : public Folder {
+public:
+    FailingFolder(std::unique_ptr<Folder> native, FailingFileSystem::Failing failing, int code)
+        : m_native(std::move(native))
+        , m_failing(failing)
+        , m_code(code)
+    {
+    }
+    QString path() const override { return m_native->path(); }
+    QString dir(const QString& p, int m) override
+    {
+        failIf(FailingFileSystem::Failing::Query);
+        return m_native->dir(p, m);
+    }
+    int attributes(const QString& n) override { return m_native->attributes(n); }
+    void setAttributes(const QString& n, int a) override
+    {
+        failIf(FailingFileSystem::Failing::Reset);
+        m_native->setAttributes(n, a);
+    }
+    void remove(const QString& n) override
+    {
+        failIf(FailingFileSystem::Failing::Delete);
+        m_native->remove(n);
+    }
+    std::int64_t length(const QString& n) override { return m_native->length(n); }
+    QByteArray readAll(const QString& n) override { return m_native->readAll(n); }
+
+private:
+    void failIf(FailingFileSystem::Failing step)
+    {
+        if (step == m_failing)
+            throw RuntimeError(m_code, QStringLiteral("Cannot do it to %1: Device or resource busy").arg(path()));
+    }
+    std::unique_ptr<Folder> m_native;
+    FailingFileSystem::Failing m_failing;
+    int m_code;
+};
+
+std::unique_ptr<Folder> FailingFileSystem::openFolder(const QString& path)
+{
+    return std::make_unique<FailingFolder>(m_native->openFolder(path), m_failing, m_code);
+}
+
+TEST_F(DriveUnlockTest, AFailedStepIsReportedInsteadOfTheResult)
+{
+    struct Case {
+        FailingFileSystem::Failing failing;
+        int code;
+        const char* sentence;
+        bool fileStays;
+    };
+    const Case cases[] = {
+        {FailingFileSystem::Failing::Query, RuntimeError::PermissionDenied,
+         "No se pudo buscar autorun.inf en la unidad E:\\: acceso denegado.", true},
+        {FailingFileSystem::Failing::Reset, RuntimeError::PathFileAccess,
+         "No se pudieron quitar los atributos de E:\\autorun.inf: la unidad o el archivo no se pudieron usar "
+         "(puede estar en uso o da\xc3\xb1""ado).", true},
+        {FailingFileSystem::Failing::Delete, RuntimeError::PermissionDenied,
+         "No se pudo eliminar E:\\autorun.inf: acceso denegado.", true},
+        {FailingFileSystem::Failing::Delete, RuntimeError::FileNotFound,
+         "No se pudo eliminar E:\\autorun.inf: el archivo ya no existe.", true},
+    };
+    m_services.messageBox.answer = MessageBoxService::Yes;
+    for (const Case& c : cases) {
+        writeFile(onE(QStringLiteral("autorun.inf")), "x", 0444);
+        auto old = services().setFiles(std::make_unique<FailingFileSystem>(c.failing, c.code));
+        shown().clear();
+        m_unlock.unlockClicked();
+        services().setFiles(std::move(old));
+        ASSERT_EQ(shown().size(), 1u) << c.sentence;
+        EXPECT_EQ(shown()[0].style, 16);
+        EXPECT_EQ(shown()[0].text,
+                  QString::fromUtf8("No se pudo desbloquear la unidad E:\\\r\n\r\n") + QString::fromUtf8(c.sentence)
+                      + QStringLiteral("\r\n\r\nDetalle: Cannot do it to E:\\: Device or resource busy"));
+        EXPECT_EQ(QFileInfo::exists(onE(QStringLiteral("autorun.inf"))), c.fileStays) << c.sentence;
+    }
+    EXPECT_TRUE(launched().empty());
+}
+
+// On a real FAT volume the read-only, hidden and system attributes are the volume's own. The test
+// needs the rights to mount a loop device and a mkfs.fat; without them it is skipped.
+TEST_F(DriveUnlockTest, OnAFatVolumeTheRealAttributesAreCleared)
+{
+    const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.fat"));
+    if (::geteuid() != 0 || mkfs.isEmpty())
+        GTEST_SKIP() << "needs root and mkfs.fat";
+    const QString image = m_outside.filePath(QStringLiteral("stick.img"));
+    {
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(4 * 1024 * 1024));
+    }
+    if (QProcess::execute(mkfs, { QStringLiteral("-C"), image, QStringLiteral("4096") }) != 0
+        && QProcess::execute(mkfs, { image }) != 0)
+        GTEST_SKIP() << "mkfs.fat failed";
+    if (QProcess::execute(QStringLiteral("mount"), { QStringLiteral("-o"), QStringLiteral("loop"), QStringLiteral("-t"),
+                                                    QStringLiteral("vfat"), image, m_e.path() }) != 0)
+        GTEST_SKIP() << "cannot mount a FAT image here";
+    struct Unmount {
+        QString where;
+        ~Unmount() { ::umount(QFile::encodeName(where).constData()); }
+    } unmount { m_e.path() };
+
+    auto& files = services().files();
+    writeFile(onE(QStringLiteral("AUTORUN.INF")), "[autorun]\r\n");
+    files.setAttributes(QStringLiteral("E:\\autorun.inf"), AttrReadOnly | AttrHidden | AttrSystem);
+    EXPECT_EQ(files.attributes(QStringLiteral("E:\\autorun.inf")) & 7, AttrReadOnly | AttrHidden | AttrSystem);
+    EXPECT_EQ(files.dir(QStringLiteral("E:\\autorun.inf"), 0), QString());     // hidden and system
+    m_unlock.unlockClicked();
+    EXPECT_FALSE(QFileInfo::exists(onE(QStringLiteral("AUTORUN.INF"))));
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].style, 68);
+}
+
+} // namespace
+} // namespace vt
