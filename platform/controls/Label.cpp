@@ -21,6 +21,7 @@ void Label::setCaption(const QString& caption)
     m_caption = caption;
     fitToCaption();
     update();
+    emit Change();
 }
 
 void Label::setFont(const QFont& font)

@@ -16,7 +16,8 @@ namespace vt {
 // its Width is the widest line's advance and its Height the line height times the number of lines,
 // measured as TextMetrics.h measures text. An empty
 // caption measures 0 wide and one line high. Alignment 0 left, 1 right, 2 centre. A press and
-// release of the left button over the label raises Click.
+// release of the left button over the label raises Click; every assignment of the caption raises
+// Change (after the label has sized itself to it).
 class Label : public QWidget, public TwipsControl {
     Q_OBJECT
 public:
@@ -39,6 +40,7 @@ public:
 
 signals:
     void Click();
+    void Change();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,162 @@
+#include "platform/RuntimeError.h"
+#include "platform/controls/FormFile.h"
+#include "support/BmpFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vt {
+namespace {
+
+using V = PropertyValue;
+
+FormData sampleForm()
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(QColor(10, 20, 30));
+    image.setPixel(2, 1, qRgb(200, 100, 50));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+
+    ControlRecord button;
+    button.name = QStringLiteral("cmd_desbloquear");
+    button.type = QStringLiteral("ctlButton");
+    button.left = 120;
+    button.top = 2400;
+    button.width = 2295;
+    button.height = 495;
+    button.properties.WriteProperty(QStringLiteral("font"), V::font(font));
+    button.properties.WriteProperty(QStringLiteral("theme_no"), V::int16(-3));
+    button.properties.WriteProperty(QStringLiteral("forecolor"), V::int32(static_cast<std::int32_t>(0x8000000Fu)));
+    button.properties.WriteProperty(QStringLiteral("toolbarmode"), V::boolean(false));
+    button.properties.WriteProperty(QStringLiteral("skin_cords"), V::text(QStringLiteral("2295,495,60,60,60,60,60,60")));
+    button.properties.WriteProperty(QStringLiteral("picstate1"), V::picture(Picture::fromImage(image)));
+    button.properties.WriteProperty(QStringLiteral("picstate2"), V::picture(Picture::empty()));
+    button.properties.WriteProperty(QStringLiteral("none"), V());
+    ControlRecord label;
+    label.name = QStringLiteral("lbl_info");
+    label.type = QStringLiteral("Label");
+    FormData form;
+    form.controls = {button, label};
+    return form;
+}
+
+TEST(FormFile, ReadsBackWhatItWrote)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("frmindex.json"));
+    FormFile::write(path, sampleForm());
+    const FormData back = FormFile::read(path);
+
+    ASSERT_EQ(back.controls.size(), 2u);
+    const ControlRecord* button = back.find(QStringLiteral("CMD_DESBLOQUEAR"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->type, QStringLiteral("ctlButton"));
+    EXPECT_EQ(button->left, 120);
+    EXPECT_EQ(button->top, 2400);
+    EXPECT_EQ(button->width, 2295);
+    EXPECT_EQ(button->height, 495);
+    const PropertyBag& bag = button->properties;
+    ASSERT_EQ(bag.entries().size(), 8u);
+    EXPECT_EQ(bag.entries()[0].key, QStringLiteral("font"));
+    const QFont font = bag.ReadProperty(QStringLiteral("Font")).toFont();
+    EXPECT_EQ(font.family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(font.pointSizeF(), 8.25);
+    EXPECT_TRUE(font.bold());
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("theme_no")).kind(), V::Kind::Int16);
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("theme_no")).toInt16(), -3);
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("Forecolor")).toInt32(), static_cast<std::int32_t>(0x8000000Fu));
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("ToolbarMode")).kind(), V::Kind::Boolean);
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("Skin_Cords")).toText(), QStringLiteral("2295,495,60,60,60,60,60,60"));
+    const PicturePtr picture = bag.ReadProperty(QStringLiteral("PicState1")).toPicture();
+    ASSERT_TRUE(picture && picture->handle());
+    const QImage pixels = picture->image();
+    EXPECT_EQ(pixels.size(), QSize(3, 2));
+    EXPECT_EQ(pixels.pixel(0, 0), qRgb(10, 20, 30));
+    EXPECT_EQ(pixels.pixel(2, 1), qRgb(200, 100, 50));
+    const PicturePtr empty = bag.ReadProperty(QStringLiteral("PicState2")).toPicture();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->handle(), 0u);
+    EXPECT_TRUE(bag.ReadProperty(QStringLiteral("none"), V::int16(1)).isNothing());
+    EXPECT_TRUE(back.find(QStringLiteral("lbl_info"))->properties.isEmpty());
+}
+
+// A property entry around one typed value, in a document that is otherwise sound.
+QByteArray withProperty(const QByteArray& property)
+{
+    return R"({"format":"vantrel-form","version":1,"controls":[{"name":"cmd","type":"ctlButton",)"
+           R"("left":0,"top":0,"width":2295,"height":495,"properties":[)" + property + "]}]}";
+}
+
+TEST(FormFile, RefusesADamagedDocumentWithAMessageNamingFileAndFault)
+{
+    const QByteArray sound = FormFile::serialize(sampleForm());
+    const QByteArray notBmp = QByteArray("GIF89a not a bitmap at all").toBase64();
+    struct Case {
+        const char* name;
+        QByteArray json;
+        const char* fault;   // a part of the description
+    };
+    const Case cases[] = {
+        {"cut short", sound.left(sound.size() / 2), "not valid JSON"},
+        {"empty", QByteArray(), "not valid JSON"},
+        {"an array", "[]", "no form object"},
+        {"another format", R"({"format":"x","version":1,"controls":[]})", "not a form file"},
+        {"a later version", R"({"format":"vantrel-form","version":2,"controls":[]})", "version"},
+        {"a width as text", QByteArray(sound).replace("\"width\": 2295", "\"width\": \"2295\""), "\"width\""},
+        {"a fractional position", QByteArray(sound).replace("\"left\": 120", "\"left\": 1.5"), "whole number"},
+        {"a missing name", R"({"format":"vantrel-form","version":1,"controls":[{"type":"Label"}]})", "\"name\""},
+        {"two controls of one name", QByteArray(sound).replace("lbl_info", "CMD_desbloquear"), "two controls"},
+        {"int16 out of range", withProperty(R"({"key":"theme_no","type":"int16","value":40000})"), "theme_no"},
+        {"a boolean as a number", withProperty(R"({"key":"ToolbarMode","type":"boolean","value":0})"), "ToolbarMode"},
+        {"an unknown type", withProperty(R"({"key":"x","type":"currency","value":1})"), "currency"},
+        {"a key stored twice", withProperty(R"({"key":"a","type":"text","value":""},{"key":"A","type":"text","value":""})"), "twice"},
+        {"bad base64", withProperty(R"({"key":"PicState1","type":"picture","value":"Qk0*!!"})"), "base64"},
+        {"a picture that is no BMP", withProperty(R"({"key":"PicState1","type":"picture","value":")" + notBmp + "\"}"), "not a usable bitmap"},
+        {"a BMP cut short", withProperty(R"({"key":"PicState1","type":"picture","value":")"
+                                          + test::solidBmp(4, 4, 0xFF).left(60).toBase64() + "\"}"), "not a usable bitmap"},
+        {"a font without size", withProperty(R"({"key":"Font","type":"font","value":{"family":"Tahoma"}})"), "\"size\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            FormFile::parse(c.json, QStringLiteral("frmindex.json"));
+            ADD_FAILURE() << "read without error";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.code(), FormFile::InvalidFileFormat);
+            EXPECT_TRUE(e.description().contains(QStringLiteral("frmindex.json"))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.fault))) << e.description().toStdString();
+        }
+    }
+}
+
+TEST(FormFile, ReportsFilesItCannotReadOrWrite)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(FormFile::read(dir.filePath(QStringLiteral("absent.json"))), RuntimeError);
+
+    const QString path = dir.filePath(QStringLiteral("form.json"));
+    FormFile::write(path, sampleForm());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    // A folder in place of the file cannot be written: the error names it, other files stay.
+    const QString folder = dir.filePath(QStringLiteral("sub"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    try {
+        FormFile::write(folder, FormData{});
+        ADD_FAILURE() << "wrote onto a folder";
+    } catch (const RuntimeError& e) {
+        EXPECT_TRUE(e.description().contains(folder));
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+} // namespace
+} // namespace vt
