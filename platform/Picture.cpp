@@ -1,6 +1,7 @@
 #include "platform/Picture.h"
 
 #include "platform/Numbers.h"
+#include "platform/RleBitmap.h"
 #include "platform/RuntimeError.h"
 
 #include <QBuffer>
@@ -100,6 +101,10 @@ PicturePtr Picture::empty()
 PicturePtr Picture::fromBmp(const QByteArray& bytes)
 {
     validateBmp(bytes);
+    // Run-length encoded bitmaps are decoded here, so that pixels the runs do not reach have a
+    // defined colour.
+    if (isRleBitmap(bytes))
+        return fromImage(decodeRleBitmap(bytes));
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);

@@ -69,16 +69,20 @@ QByteArray bmp24(const std::vector<std::vector<COLORREF>>& rows, bool topDown = 
     return b;
 }
 
-// A 4 x 2 RLE8 bitmap: the bottom row a run of 4 of colour 1, the top row 2 of colour 0 and 2 of
-// colour 1; then the end-of-bitmap marker.
-QByteArray rle8()
+// A 4 x 2 run-length encoded bitmap (8 or 4 bits per pixel) of the given runs, with the palette
+// 0 red, 1 blue, 2 green.
+QByteArray rleBmp(bool rle4, const char* hexRuns, std::int64_t height = 2)
 {
-    const QByteArray data = QByteArray::fromHex("0401" "0000" "0200" "0201" "0000" "0001");
-    QByteArray b = bmpHeader(4, 2, 8, 1, static_cast<int>(data.size()), 2);
-    put32(b, 0x00FF0000);   // colour 0: red (palette entries are the bytes B, G, R, 0)
-    put32(b, 0x000000FF);   // colour 1: blue
+    const QByteArray data = QByteArray::fromHex(hexRuns);
+    QByteArray b = bmpHeader(4, height, rle4 ? 4 : 8, rle4 ? 2 : 1, static_cast<int>(data.size()), 3);
+    put32(b, 0x00FF0000);   // palette entries are the bytes B, G, R, 0
+    put32(b, 0x000000FF);
+    put32(b, 0x0000FF00);
     return b + data;
 }
+
+// Bottom row: a run of 4 of colour 1; top row: 2 of colour 0, 2 of colour 1; end of bitmap.
+constexpr const char* kRle8Runs = "0401" "0000" "0200" "0201" "0000" "0001";
 
 constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kGreen = 0x00FF00;
@@ -147,9 +151,27 @@ TEST(PictureBmp, LoadsTheHandWrittenPixelsBottomUpAndTopDown)
 
 TEST(PictureBmp, LoadsRunLengthEncodedBitmaps)
 {
-    const PicturePtr p = Picture::fromBmp(rle8());
-    EXPECT_EQ(pixelsOf(*p), (std::vector<std::vector<COLORREF>> {{kRed, kRed, kBlue, kBlue},
-                                                                  {kBlue, kBlue, kBlue, kBlue}}));
+    // Rows are written from the bottom; pixels no run reaches keep palette colour 0 (red).
+    struct Case { const char* name; bool rle4; const char* runs; std::vector<std::vector<COLORREF>> rows; };
+    const Case cases[] = {
+        {"runs", false, kRle8Runs, {{kRed, kRed, kBlue, kBlue}, {kBlue, kBlue, kBlue, kBlue}}},
+        {"early end of bitmap", false, "0401" "0000" "0001", {{kRed, kRed, kRed, kRed}, {kBlue, kBlue, kBlue, kBlue}}},
+        {"no end marker", false, "0401", {{kRed, kRed, kRed, kRed}, {kBlue, kBlue, kBlue, kBlue}}},
+        // One blue, a delta of 1 right and 1 up, two blues.
+        {"delta", false, "0101" "00020101" "0201" "0001", {{kRed, kRed, kBlue, kBlue}, {kBlue, kRed, kRed, kRed}}},
+        // A run of 6 stops at the right edge instead of wrapping to the next row.
+        {"run past the edge", false, "0601" "0001", {{kRed, kRed, kRed, kRed}, {kBlue, kBlue, kBlue, kBlue}}},
+        // Three literal pixels 2, 1, 2 padded to an even count of bytes.
+        {"literal", false, "0003020102" "00" "0000" "0402" "0001", {{kGreen, kGreen, kGreen, kGreen}, {kGreen, kBlue, kGreen, kRed}}},
+        // 4 bits: a run alternating 1 and 0, then three literal nibbles 0, 1, 2.
+        {"rle4", true, "0410" "0000" "00030120" "0001", {{kRed, kBlue, kGreen, kRed}, {kBlue, kRed, kBlue, kRed}}},
+    };
+    for (const Case& c : cases) {
+        const PicturePtr p = Picture::fromBmp(rleBmp(c.rle4, c.runs));
+        EXPECT_EQ(pixelsOf(*p), c.rows) << c.name;
+    }
+    // Compressed bitmaps are stored bottom-up only.
+    EXPECT_EQ(loadError(rleBmp(false, kRle8Runs, -2)).code(), RuntimeError::InvalidPicture);
 }
 
 TEST(PictureBmp, SavesTwentyFourBitBmpThatRoundTrips)
@@ -176,7 +198,7 @@ TEST(PictureBmp, IgnoresBytesAfterACompleteBitmap)
 
 TEST(PictureBmp, EveryCutBeforeTheEndOfThePixelsIsAnError)
 {
-    for (const QByteArray& whole : {bmp24(kRows), bmp24(kRows, true), rle8()}) {
+    for (const QByteArray& whole : {bmp24(kRows), bmp24(kRows, true), rleBmp(false, kRle8Runs), rleBmp(true, "0410" "0000" "00030120" "0001")}) {
         for (qsizetype n = 0; n < whole.size(); ++n) {
             const RuntimeError e = loadError(whole.left(n));
             EXPECT_EQ(e.code(), RuntimeError::InvalidPicture) << "cut at " << n << " of " << whole.size();
@@ -208,7 +230,7 @@ TEST(PictureBmp, GarbageIsAnError)
         bmpHeader(3, 2, 24, 9, 24) + QByteArray(24, 'x'),     // unknown compression
         bmpHeader(0, 2, 24, 0, 0),                             // no width
         bmpHeader(3, 0, 24, 0, 0),                             // no height
-        bmpHeader(4, 2, 8, 1, 0, 2) + QByteArray(8, '\0'),   // compressed without its size
+        bmpHeader(4, 2, 8, 1, 0, 2) + QByteArray(8, '\0') + QByteArray::fromHex("0401"),   // compressed without its size
     };
     for (const QByteArray& bytes : cases) {
         const RuntimeError e = loadError(bytes);
