@@ -1,0 +1,268 @@
+#include "designer/DesignSurface.h"
+
+#include "button/ctlButton.h"
+#include "designer/SelectionOverlay.h"
+#include "platform/Numbers.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace vt {
+
+namespace {
+
+const QString kButtonType = QStringLiteral("ctlButton");
+constexpr std::int32_t kMinimumWidth = 7515;    // twips: a small window's client area
+constexpr std::int32_t kMinimumHeight = 4725;
+constexpr std::int32_t kBorder = 600;
+constexpr std::int32_t kNewButtonStep = 240;
+
+int pixels(std::int32_t twips)
+{
+    return num::twipsToPixels(static_cast<double>(twips));
+}
+
+} // namespace
+
+DesignSurface::DesignSurface(QWidget* parent)
+    : QWidget(parent)
+    , m_overlay(new SelectionOverlay(this))
+{
+    setAutoFillBackground(true);
+    fitToControls();
+}
+
+void DesignSurface::load(const FormData& form)
+{
+    clearSelection();
+    for (Entry& entry : m_entries)
+        delete entry.button.data();   // parent-owned widgets of the former form
+    m_entries.clear();
+    for (const ControlRecord& record : form.controls) {
+        Entry entry{record, nullptr};
+        if (record.type.compare(kButtonType, Qt::CaseInsensitive) == 0) {
+            ctlButton* button = createButton(record.name);
+            // The size comes first: a button whose properties are read afterwards shows its stored
+            // faces as they are, without composing them again.
+            button->Move(record.left, record.top, record.width, record.height);
+            button->ReadProperties(record.properties);
+            connect(button, &ctlButton::propertyChanged, this, &DesignSurface::modified);
+            button->show();
+            entry.button = button;
+        }
+        m_entries.push_back(std::move(entry));
+    }
+    fitToControls();
+    m_overlay->raise();
+    update();
+}
+
+FormData DesignSurface::formData() const
+{
+    FormData form;
+    for (const Entry& entry : m_entries) {
+        ControlRecord record = entry.record;
+        if (entry.button) {
+            ctlButton& button = *entry.button;
+            record.left = button.Left();
+            record.top = button.Top();
+            record.width = button.Width();
+            record.height = button.Height();
+            record.properties.clear();
+            button.WriteProperties(record.properties);
+        }
+        form.controls.push_back(std::move(record));
+    }
+    return form;
+}
+
+QList<ctlButton*> DesignSurface::buttons() const
+{
+    QList<ctlButton*> list;
+    for (const Entry& entry : m_entries)
+        if (entry.button)
+            list.append(entry.button.data());
+    return list;
+}
+
+ctlButton* DesignSurface::button(const QString& name) const
+{
+    for (const Entry& entry : m_entries)
+        if (entry.button && entry.record.name.compare(name, Qt::CaseInsensitive) == 0)
+            return entry.button.data();
+    return nullptr;
+}
+
+QList<ctlButton*> DesignSurface::selection() const
+{
+    QList<ctlButton*> list;
+    for (const QPointer<ctlButton>& button : m_selection)
+        if (button)
+            list.append(button.data());
+    return list;
+}
+
+void DesignSurface::select(ctlButton* button, bool toggle)
+{
+    if (!button)
+        return;
+    const auto found = std::find(m_selection.begin(), m_selection.end(), button);
+    if (!toggle)
+        m_selection = {QPointer<ctlButton>(button)};
+    else if (found != m_selection.end())
+        m_selection.erase(found);
+    else
+        m_selection.append(QPointer<ctlButton>(button));
+    selectionUpdated();
+}
+
+void DesignSurface::clearSelection()
+{
+    if (m_selection.isEmpty())
+        return;
+    m_selection.clear();
+    selectionUpdated();
+}
+
+ctlButton* DesignSurface::addButton()
+{
+    const QString name = freeButtonName();
+    ctlButton* button = createButton(name);
+    const auto offset = static_cast<std::int32_t>(buttons().size()) * kNewButtonStep;
+    button->Move(120 + offset % 2400, 120 + offset % 2400, ctlButton::kNewWidth, ctlButton::kNewHeight);
+    button->InitProperties();
+    connect(button, &ctlButton::propertyChanged, this, &DesignSurface::modified);
+    button->show();
+    ControlRecord record;
+    record.name = name;
+    record.type = kButtonType;
+    m_entries.push_back(Entry{std::move(record), button});
+    fitToControls();
+    m_overlay->raise();
+    select(button);
+    emit modified();
+    return button;
+}
+
+void DesignSurface::resizeSelection(std::int32_t width, std::int32_t height)
+{
+    bool changed = false;
+    for (ctlButton* button : selection()) {
+        if (button->Width() == width && button->Height() == height)
+            continue;
+        button->Move(button->Left(), button->Top(), width, height);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    fitToControls();
+    m_overlay->update();
+    emit modified();
+}
+
+ctlButton* DesignSurface::createButton(const QString& name)
+{
+    auto* button = new ctlButton(this);   // owned by the surface
+    button->setObjectName(name);
+    button->setDisplayName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->installEventFilter(this);
+    return button;
+}
+
+void DesignSurface::fitToControls()
+{
+    std::int32_t right = kMinimumWidth;
+    std::int32_t bottom = kMinimumHeight;
+    for (const Entry& entry : m_entries) {
+        const ControlRecord& r = entry.record;
+        const std::int32_t left = entry.button ? entry.button->Left() : r.left;
+        const std::int32_t top = entry.button ? entry.button->Top() : r.top;
+        const std::int32_t width = entry.button ? entry.button->Width() : r.width;
+        const std::int32_t height = entry.button ? entry.button->Height() : r.height;
+        right = std::max(right, left + width + kBorder);
+        bottom = std::max(bottom, top + height + kBorder);
+    }
+    setMinimumSize(pixels(right), pixels(bottom));
+    resize(std::max(width(), pixels(right)), std::max(QWidget::height(), pixels(bottom)));
+}
+
+void DesignSurface::selectionUpdated()
+{
+    QList<QWidget*> marked;
+    for (ctlButton* button : selection())
+        marked.append(button);
+    m_overlay->setMarked(marked);
+    emit selectionChanged();
+}
+
+QString DesignSurface::freeButtonName() const
+{
+    for (int n = 1;; ++n) {
+        const QString name = kButtonType + QString::number(n);
+        const bool taken = std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& entry) {
+            return entry.record.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (!taken)
+            return name;
+    }
+}
+
+bool DesignSurface::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* button = qobject_cast<ctlButton*>(watched);
+    if (!button)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton)
+            select(button, press->modifiers().testFlag(Qt::ControlModifier));
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return true;   // at design time a button is placed and styled, not pressed
+    case QEvent::Move:
+    case QEvent::Resize:
+        m_overlay->update();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void DesignSurface::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && !event->modifiers().testFlag(Qt::ControlModifier))
+        clearSelection();
+}
+
+void DesignSurface::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    // A dotted grid of 120 twips, as form designers show it.
+    painter.setPen(palette().color(QPalette::Mid));
+    for (int y = 0; y < height(); y += 8)
+        for (int x = 0; x < width(); x += 8)
+            painter.drawPoint(x, y);
+    for (const Entry& entry : m_entries) {
+        if (entry.button)
+            continue;
+        const ControlRecord& r = entry.record;
+        const QRect frame(pixels(r.left), pixels(r.top), pixels(r.width), pixels(r.height));
+        painter.setPen(QPen(palette().color(QPalette::Dark), 1, Qt::DashLine));
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(frame.adjusted(3, 2, -3, -2), Qt::AlignLeft | Qt::AlignTop,
+                         QStringLiteral("%1 (%2)").arg(r.name, r.type));
+    }
+}
+
+} // namespace vt

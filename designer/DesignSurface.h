@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/controls/FormFile.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+namespace vt {
+
+class SelectionOverlay;
+class ctlButton;
+
+// The form as the designer shows it: the buttons of a form file live (created, sized, then read
+// back from their property bags, so they show their stored faces) and the other controls as named
+// frames, kept exactly as they were read.
+//
+// The buttons do not take the mouse or the keyboard at design time: a press on a button selects it
+// (with Ctrl it joins or leaves the selection), a press on the empty surface clears the selection,
+// and the selected buttons are marked by a frame with grips. Every change the host must save is
+// announced by modified(): a property a button reports as changed, a new size, a new button.
+class DesignSurface : public QWidget {
+    Q_OBJECT
+public:
+    explicit DesignSurface(QWidget* parent = nullptr);
+
+    // Replaces what the surface shows by the controls of a form.
+    void load(const FormData& form);
+    // The form as it now stands: the other controls as they were read, then every button with its
+    // position, size and a property bag it has just written.
+    FormData formData() const;
+
+    QList<ctlButton*> buttons() const;
+    ctlButton* button(const QString& name) const;
+    QList<ctlButton*> selection() const;
+    // Selects one button alone, or with `toggle` adds it to the selection or takes it out.
+    void select(ctlButton* button, bool toggle = false);
+    void clearSelection();
+    // Places a new button (InitProperties) named ctlButton1, ctlButton2, ... and selects it.
+    ctlButton* addButton();
+    // Gives every selected button a new size in twips; the buttons recompose their faces.
+    void resizeSelection(std::int32_t width, std::int32_t height);
+
+signals:
+    void selectionChanged();
+    void modified();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Entry {
+        ControlRecord record;              // as read; for a button, its type and name
+        QPointer<ctlButton> button;        // null for the controls the designer only shows
+    };
+
+    ctlButton* createButton(const QString& name);
+    void fitToControls();
+    void selectionUpdated();
+    QString freeButtonName() const;
+
+    std::vector<Entry> m_entries;
+    QList<QPointer<ctlButton>> m_selection;
+    SelectionOverlay* m_overlay;
+};
+
+} // namespace vt
