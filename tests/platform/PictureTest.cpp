@@ -298,3 +298,25 @@ TEST(PictureLifetime, PictureOfADcIsASnapshot)
     EXPECT_TRUE(none->image().isNull());
     EXPECT_EQ(gdi::liveObjectCount(), before + 2);
 }
+
+TEST(PictureBmp, ArbitraryRunsStayInsideTheImage)
+{
+    // Deterministic noise as run data, for both encodings: every result is a 4 x 2 picture or a
+    // RuntimeError (the sanitizer builds check that no run writes outside the image).
+    std::uint32_t state = 99;
+    for (int round = 0; round < 400; ++round) {
+        QByteArray runs;
+        const int length = round % 64;
+        for (int i = 0; i < length; ++i) {
+            state = state * 1103515245u + 12345u;
+            runs.append(static_cast<char>(state >> 24));
+        }
+        try {
+            const PicturePtr p = Picture::fromBmp(rleBmp(round % 2 == 1, runs.toHex().constData()));
+            EXPECT_EQ(p->pixelWidth(), 4);
+            EXPECT_EQ(p->pixelHeight(), 2);
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.code(), RuntimeError::InvalidPicture);
+        }
+    }
+}
