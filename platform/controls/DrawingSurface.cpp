@@ -80,6 +80,8 @@ void DrawingSurface::resize(int pixelWidth, int pixelHeight)
 
 void DrawingSurface::setBackColor(gdi::COLORREF colour)
 {
+    if (colour == m_backColour)
+        return;
     m_backColour = colour;
     Cls();
 }

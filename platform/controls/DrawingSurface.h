@@ -33,7 +33,9 @@ public:
     void resize(int pixelWidth, int pixelHeight);
 
     gdi::COLORREF BackColor() const { return m_backColour; }
-    // Setting the back colour clears the surface to it (the background picture stays).
+    // A new back colour clears the surface to it (the background picture stays). Setting the colour
+    // it already has changes nothing, so painting code may set it before every use without
+    // erasing what was drawn.
     void setBackColor(gdi::COLORREF colour);
     gdi::COLORREF ForeColor() const { return m_foreColour; }
     void setForeColor(gdi::COLORREF colour) { m_foreColour = colour; }
