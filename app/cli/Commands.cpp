@@ -6,9 +6,16 @@
 
 namespace vt::cli {
 
+int runDesign(const QStringList& arguments);   // app/cli/DesignCommand.cpp
+
 // Add a subcommand here: its entry and the run function declared beside it.
 namespace {
-const std::array<CliCommand, 0> kCommands {};
+const std::array kCommands {
+    CliCommand{"design", "FORMFILE",
+               "open a form file in the design-time host: select and size its buttons, give them a\n"
+               "      style from a folder of theme files, add buttons, save",
+               &runDesign, true},
+};
 } // namespace
 
 std::span<const CliCommand> commands()

@@ -1,0 +1,25 @@
+// `vantrel design FORMFILE`: the design-time host on a form file.
+#include "app/cli/CliCommand.h"
+#include "designer/DesignerWindow.h"
+#include "platform/controls/QtMessageBox.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+namespace vt::cli {
+
+int runDesign(const QStringList& arguments)
+{
+    if (arguments.size() != 1) {
+        QTextStream(stderr) << "usage: vantrel design FORMFILE\n";
+        return kExitUsage;
+    }
+    installWidgetServices();
+    DesignerWindow window;
+    if (!window.open(arguments.front()))
+        return kExitFailure;
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace vt::cli
