@@ -30,6 +30,15 @@ class Timer;
 // ("60"); fields after the eighth are dropped. A text of fewer than eight fields reads its missing
 // fields as 0, so the composer's own defaults apply to those margins, and is rewritten with eight.
 //
+// A state picture "holds a picture" when it is an object with a bitmap: an empty picture counts
+// as none, so a bag holding an empty "PicState1" gives the plain frame rather than a blank button.
+// ResizenSave leaves out a hover or pressed picture that a damaged bag did not hold (it stays
+// missing and that state shows the back colour) instead of handing the composer no picture.
+//
+// Hosts: create the button, set its geometry, then call ReadProperties (a saved button) or
+// InitProperties (a new one). Sizing a loaded button recomposes its state pictures, so a host that
+// loads a saved button sizes it first and loading composes nothing.
+//
 // Events: Click(), and KeyDown(Keycode) whose key code a handler may change (connect directly:
 // the argument is a reference). A key code left at 13 by the handlers raises Click.
 class ctlButton : public UserControl {
