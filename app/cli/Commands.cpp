@@ -1,4 +1,6 @@
 #include "app/cli/CliCommand.h"
+#include "app/cli/DrivesCommand.h"
+#include "app/cli/UnlockCommand.h"
 
 #include <QString>
 
@@ -11,6 +13,14 @@ int runDesign(const QStringList& arguments);   // app/cli/DesignCommand.cpp
 // Add a subcommand here: its entry and the run function declared beside it.
 namespace {
 const std::array kCommands {
+    CliCommand{"drives", "",
+               "list the drive roots the main window lists: root, type code (0 unknown, 2 removable,\n"
+               "      3 fixed, 4 network, 5 CD-ROM, 6 RAM disk) and folder, separated by tabs",
+               static_cast<int (*)(const QStringList&)>(&runDrives), false},
+    CliCommand{"unlock", "<root>",
+               "remove autorun.inf from the root of one drive (E:\\, E: or e) as the unlock button does;\n"
+               "      exit 0 removed, 3 nothing to remove, 1 failure (reason on stderr), 2 usage error",
+               static_cast<int (*)(const QStringList&)>(&runUnlock), false},
     CliCommand{"design", "FORMFILE",
                "open a form file in the design-time host: select and size its buttons, give them a\n"
                "      style from a folder of theme files, add buttons, save",

@@ -1,0 +1,91 @@
+#include "app/cli/UnlockCommand.h"
+
+#include "app/DriveList.h"
+#include "app/DriveUnlock.h"
+#include "app/cli/CliCommand.h"
+#include "platform/drives/DrivePath.h"
+#include "platform/drives/DriveTable.h"
+#include "platform/drives/DriveType.h"
+#include "platform/services/Services.h"
+
+namespace vt::cli {
+
+namespace {
+
+// A list whose one selected entry is the root named on the command line.
+class SelectedRoot final : public DriveList {
+public:
+    explicit SelectedRoot(QString root)
+        : m_root(std::move(root))
+    {
+    }
+    void setTextColour(std::uint32_t) override {}
+    void clear() override {}
+    void append(const QString&) override {}
+    QString selectedText() const override { return m_root; }
+
+private:
+    QString m_root;
+};
+
+QString failureText(const UnlockOutcome& outcome)
+{
+    switch (outcome.stage) {
+    case UnlockOutcome::Stage::IsFolder:
+        return QStringLiteral("%1 is a folder, not a file; left as it is").arg(outcome.path);
+    case UnlockOutcome::Stage::OpenRoot:
+        return QStringLiteral("cannot open drive %1: %2").arg(outcome.root, outcome.detail);
+    case UnlockOutcome::Stage::Query:
+        return QStringLiteral("cannot look for autorun.inf on drive %1: %2").arg(outcome.root, outcome.detail);
+    case UnlockOutcome::Stage::ResetAttributes:
+        return QStringLiteral("cannot clear the attributes of %1: %2").arg(outcome.path, outcome.detail);
+    case UnlockOutcome::Stage::Delete:
+        return QStringLiteral("cannot delete %1: %2").arg(outcome.path, outcome.detail);
+    case UnlockOutcome::Stage::None:
+        break;
+    }
+    return outcome.detail;
+}
+
+} // namespace
+
+int runUnlock(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const auto letter = arguments.size() == 1 ? driveLetterOfRoot(arguments[0]) : std::nullopt;
+    if (!letter) {
+        err << "usage: vantrel unlock <root>   (a drive root such as E:\\, E: or e)\n";
+        return kExitUsage;
+    }
+    const QString root = driveRoot(*letter);
+    if (GetDriveTypeA(root) == DriveNoRootDir) {
+        err << "vantrel unlock: drive " << root << " is not in use\n";
+        return kExitFailure;
+    }
+    const QString folder = services().drives().folderOf(*letter);
+
+    SelectedRoot list(root);
+    DriveUnlock unlock(list);
+    const UnlockOutcome outcome = unlock.reparaautorun();
+    switch (outcome.result) {
+    case UnlockOutcome::Result::Removed:
+        out << "Removed " << root << outcome.foundName << " from drive " << root << " (" << folder << ").\n";
+        return kExitOk;
+    case UnlockOutcome::Result::NothingFound:
+        out << "No autorun.inf on drive " << root << " (" << folder << "); nothing changed.\n";
+        return kExitNothing;
+    case UnlockOutcome::Result::Failed:
+    case UnlockOutcome::Result::NoSelection:
+        break;
+    }
+    err << "vantrel unlock: " << failureText(outcome) << '\n';
+    return kExitFailure;
+}
+
+int runUnlock(const QStringList& arguments)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runUnlock(arguments, out, err);
+}
+
+} // namespace vt::cli
