@@ -1,0 +1,391 @@
+// The design-time host: opening a form file, selecting and sizing buttons, adding one, styling
+// through the style page, saving, and the question on close.
+#include "RecordingFileSystem.h"
+#include "stylepage/ThemeFixture.h"
+
+#include "button/ctlButton.h"
+#include "designer/DesignSurface.h"
+#include "designer/DesignerWindow.h"
+#include "designer/SelectionOverlay.h"
+#include "platform/controls/ControlArray.h"
+#include "platform/controls/DrawingBox.h"
+#include "platform/controls/FileListBox.h"
+#include "platform/RuntimeError.h"
+#include "platform/controls/FormFile.h"
+#include "platform/controls/Timer.h"
+#include "stylepage/shtStyles.h"
+#include "support/BmpFixtures.h"
+#include "support/ServiceDoubles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vt::test {
+namespace {
+
+constexpr gdi::COLORREF kFace = 0x00A06030u;
+const QString kButtonName = QStringLiteral("cmd_desbloquear");
+
+gdi::COLORREF middlePixel(const PicturePtr& picture)
+{
+    const QImage image = picture->image();
+    const QRgb rgb = image.pixel(image.width() / 2, image.height() / 2);
+    return static_cast<gdi::COLORREF>(qRed(rgb)) | (static_cast<gdi::COLORREF>(qGreen(rgb)) << 8)
+           | (static_cast<gdi::COLORREF>(qBlue(rgb)) << 16);
+}
+
+// The committed main window form file, if the source tree has one yet.
+QString committedMainForm()
+{
+    const QDir assets(QStringLiteral(VANTREL_ASSETS_DIR));
+    for (const QString& name : assets.entryList({QStringLiteral("frmindex*")}, QDir::Files)) {
+        const QString path = assets.filePath(name);
+        try {
+            if (FormFile::read(path).find(kButtonName))
+                return path;
+        } catch (const RuntimeError&) {
+        }
+    }
+    return {};
+}
+
+// A form like the main window's, made by the button itself: cmd_desbloquear with three stored faces
+// of 153 x 33 pixels and the theme numbers 19 and 20, and a label the designer only shows.
+void writeMainForm(const QString& path, bool preferCommitted = true)
+{
+    const QString committed = preferCommitted ? committedMainForm() : QString();
+    if (!committed.isEmpty()) {
+        ASSERT_TRUE(QFile::copy(committed, path));
+        return;
+    }
+    ctlButton button;
+    button.setDisplayName(kButtonName);
+    button.Move(0, 0, 2295, 495);
+    button.setCaption(QStringLiteral("Desbloquear"));
+    const PicturePtr face = Picture::fromBmp(solidBmp(153, 33, kFace));
+    button.SetSkin(face, Picture::fromBmp(solidBmp(153, 33, kFace + 1)), Picture::fromBmp(solidBmp(153, 33, kFace + 2)),
+                   QStringLiteral("2295,495,60,60,60,60,60,60"), 19, 20, true);
+    FormData form;
+    ControlRecord label;
+    label.name = QStringLiteral("lbl_info");
+    label.type = QStringLiteral("Label");
+    label.left = 120;
+    label.top = 1200;
+    label.width = 7000;
+    label.height = 255;
+    label.properties.WriteProperty(QStringLiteral("Caption"), PropertyValue::text(QStringLiteral("Seleccione")));
+    form.controls.push_back(label);
+    ControlRecord record;
+    record.name = kButtonName;
+    record.type = QStringLiteral("ctlButton");
+    record.left = 2640;
+    record.top = 3360;
+    record.width = 2295;
+    record.height = 495;
+    button.WriteProperties(record.properties);
+    form.controls.push_back(record);
+    FormFile::write(path, form);
+}
+
+void press(QWidget& widget, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPointF at(3, 3);
+    QMouseEvent down(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, modifiers);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, modifiers);
+    QCoreApplication::sendEvent(&widget, &down);
+    QCoreApplication::sendEvent(&widget, &up);
+}
+
+class Designer : public ::testing::Test {
+protected:
+    Designer()
+    {
+        fakes.application.folder = appDir.path();
+        writeMainForm(formPath);
+    }
+
+    ctlButton& mainButton(DesignerWindow& window)
+    {
+        ctlButton* button = window.surface().button(kButtonName);
+        if (!button)
+            throw std::logic_error("the form has no cmd_desbloquear");
+        return *button;
+    }
+
+    ScopedServices fakes;
+    QTemporaryDir appDir;
+    QTemporaryDir dir;
+    QString formPath = dir.filePath(QStringLiteral("frmindex.vfm"));
+};
+
+TEST_F(Designer, OpensTheFormWithStoredFacesAndReadsNoThemeFile)
+{
+    const PicturePtr stored = FormFile::read(formPath).find(kButtonName)->properties.ReadProperty(QStringLiteral("PicState1")).toPicture();
+    ScopedRecordingFiles recorded;
+    DesignerWindow window;
+
+    ASSERT_TRUE(window.open(formPath));
+
+    const ctlButton& button = mainButton(window);
+    EXPECT_EQ(button.Left(), 2640);
+    EXPECT_EQ(button.Top(), 3360);
+    EXPECT_EQ(button.Width(), 2295);
+    EXPECT_EQ(button.Height(), 495);
+    EXPECT_EQ(button.Skin_Cords(), QStringLiteral("2295,495,60,60,60,60,60,60"));
+    EXPECT_EQ(button.theme_file_no(), 19);
+    EXPECT_EQ(button.theme_no(), 20);
+    ASSERT_TRUE(button.PicState1());
+    EXPECT_EQ(button.PicState1()->image(), stored->image());
+    EXPECT_TRUE(recorded.files().themePaths().isEmpty()) << recorded.files().themePaths().join(' ').toStdString();
+    EXPECT_FALSE(window.isModified());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("frmindex.vfm - Vantrel Designer"));
+}
+
+TEST_F(Designer, DamagedOrMissingFormIsReportedAndChangesNothing)
+{
+    DesignerWindow window;
+    ASSERT_TRUE(window.open(formPath));
+    const QString bad = dir.filePath(QStringLiteral("bad.vfm"));
+    const QByteArray good = [&] {
+        QFile file(formPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    for (const QByteArray& content : {QByteArray("not json"), good.left(good.size() / 2), QByteArray()}) {
+        QFile file(bad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        fakes.messageBox.shown.clear();
+        EXPECT_FALSE(window.open(bad));
+        ASSERT_EQ(fakes.messageBox.shown.size(), 1u);
+        EXPECT_EQ(fakes.messageBox.shown.front().style, 16);
+        EXPECT_EQ(window.path(), formPath);
+        EXPECT_NE(window.surface().button(kButtonName), nullptr);
+    }
+    EXPECT_FALSE(window.open(dir.filePath(QStringLiteral("missing.vfm"))));
+}
+
+TEST_F(Designer, ClickSelectsCtrlClickAddsAndRemovesEmptyClickClears)
+{
+    DesignerWindow window;
+    ASSERT_TRUE(window.open(formPath));
+    ctlButton& first = mainButton(window);
+    ctlButton* second = window.surface().addButton();
+    window.surface().clearSelection();
+    int clicks = 0;
+    QObject::connect(&first, &ctlButton::Click, [&] { ++clicks; });
+    const auto* overlay = window.surface().findChild<SelectionOverlay*>();
+    ASSERT_NE(overlay, nullptr);
+
+    press(first);
+    EXPECT_EQ(window.surface().selection(), QList<ctlButton*>({&first}));
+    press(*second, Qt::ControlModifier);
+    EXPECT_EQ(window.surface().selection(), QList<ctlButton*>({&first, second}));
+    EXPECT_EQ(overlay->marked(), QList<QWidget*>({&first, second}));
+    press(first, Qt::ControlModifier);
+    EXPECT_EQ(window.surface().selection(), QList<ctlButton*>({second}));
+    press(window.surface());
+    EXPECT_TRUE(window.surface().selection().isEmpty());
+    EXPECT_TRUE(overlay->marked().isEmpty());
+
+    EXPECT_EQ(clicks, 0) << "a button at design time is selected, not pressed";
+    EXPECT_EQ(first.CurrentState(), 0);
+}
+
+TEST_F(Designer, SizeFieldsResizeTheSelectedButtonWhichRecomposesItsFaces)
+{
+    DesignerWindow window;
+    ASSERT_TRUE(window.open(formPath));
+    ctlButton& button = mainButton(window);
+    press(button);
+    EXPECT_EQ(window.widthField().value(), 2295);
+    EXPECT_EQ(window.heightField().value(), 495);
+
+    window.widthField().setValue(3000);
+    window.heightField().setValue(600);
+    window.applySizeFields();
+
+    EXPECT_EQ(button.Width(), 3000);
+    EXPECT_EQ(button.Height(), 600);
+    EXPECT_EQ(button.Skin_Cords(), QStringLiteral("3000,600,60,60,60,60,60,60"));
+    EXPECT_EQ(button.PicState1()->pixelWidth(), 200);
+    EXPECT_EQ(button.PicState1()->pixelHeight(), 40);
+    EXPECT_TRUE(window.isModified());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("frmindex.vfm* - Vantrel Designer"));
+}
+
+TEST_F(Designer, NewButtonTakesItsNameAsCaptionAndIsSavedAndReopened)
+{
+    const FormData original = FormFile::read(formPath);
+    DesignerWindow window;
+    ASSERT_TRUE(window.open(formPath));
+    ctlButton* added = window.surface().addButton();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->objectName(), QStringLiteral("ctlButton1"));
+    EXPECT_EQ(added->Caption(), QStringLiteral("ctlButton1"));
+    EXPECT_EQ(added->Width(), 2160);
+    EXPECT_EQ(added->Height(), 870);
+    EXPECT_EQ(window.surface().selection(), QList<ctlButton*>({added}));
+    EXPECT_TRUE(window.isModified());
+    EXPECT_EQ(window.surface().addButton()->objectName(), QStringLiteral("ctlButton2"));
+
+    ASSERT_TRUE(window.save());
+    EXPECT_FALSE(window.isModified());
+
+    const FormData saved = FormFile::read(formPath);
+    ASSERT_NE(saved.find(QStringLiteral("ctlButton1")), nullptr);
+    // The controls the designer only shows are written back as they were read.
+    for (const ControlRecord& before : original.controls) {
+        if (before.type == QStringLiteral("ctlButton"))
+            continue;
+        const ControlRecord* after = saved.find(before.name);
+        ASSERT_NE(after, nullptr) << before.name.toStdString();
+        EXPECT_EQ(after->type, before.type);
+        EXPECT_EQ(after->left, before.left);
+        EXPECT_EQ(after->height, before.height);
+        EXPECT_EQ(after->properties.entries().size(), before.properties.entries().size());
+    }
+    DesignerWindow reopened;
+    ASSERT_TRUE(reopened.open(formPath));
+    EXPECT_EQ(reopened.surface().buttons().size(), window.surface().buttons().size());
+    EXPECT_EQ(reopened.surface().button(QStringLiteral("ctlButton1"))->Caption(), QStringLiteral("ctlButton1"));
+}
+
+TEST_F(Designer, FailedSaveKeepsTheFileAndTheChangesMarked)
+{
+    DesignerWindow window;
+    ASSERT_TRUE(window.open(formPath));
+    window.surface().addButton();
+    // The form's folder goes away and a plain file takes its name: nothing can be written there.
+    const QString folder = dir.filePath(QStringLiteral("sub"));
+    QDir().mkpath(folder);
+    const QString inside = folder + QStringLiteral("/form.vfm");
+    ASSERT_TRUE(QFile::copy(formPath, inside));
+    DesignerWindow other;
+    ASSERT_TRUE(other.open(inside));
+    other.surface().addButton();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    EXPECT_FALSE(other.save());
+    ASSERT_EQ(fakes.messageBox.shown.size(), 1u);
+    EXPECT_EQ(fakes.messageBox.shown.front().style, 16);
+    EXPECT_TRUE(other.isModified());
+}
+
+TEST_F(Designer, ControlsShownOnlyAreSavedAsTheyWereRead)
+{
+    const QString made = dir.filePath(QStringLiteral("made.vfm"));
+    writeMainForm(made, false);
+    DesignerWindow window;
+    ASSERT_TRUE(window.open(made));
+    window.surface().addButton();
+    ASSERT_TRUE(window.save());
+
+    const FormData saved = FormFile::read(made);
+    ASSERT_EQ(saved.controls.size(), 3u);
+    const ControlRecord& label = saved.controls.front();
+    EXPECT_EQ(label.name, QStringLiteral("lbl_info"));
+    EXPECT_EQ(label.type, QStringLiteral("Label"));
+    EXPECT_EQ(label.left, 120);
+    EXPECT_EQ(label.top, 1200);
+    EXPECT_EQ(label.width, 7000);
+    EXPECT_EQ(label.height, 255);
+    EXPECT_EQ(label.properties.ReadProperty(QStringLiteral("Caption")).toText(), QStringLiteral("Seleccione"));
+    EXPECT_EQ(saved.controls[1].name, kButtonName);
+    EXPECT_EQ(saved.controls[2].name, QStringLiteral("ctlButton1"));
+}
+
+struct CloseCase {
+    const char* name;
+    int answer;
+    bool saved;
+};
+
+class CloseQuestion : public Designer, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseQuestion, UnsavedChangesAreOfferedForSavingOnClose)
+{
+    const CloseCase& c = GetParam();
+    fakes.messageBox.answer = c.answer;
+    DesignerWindow window;
+    ASSERT_TRUE(window.open(formPath));
+    window.surface().addButton();
+
+    EXPECT_TRUE(window.close());
+
+    ASSERT_EQ(fakes.messageBox.shown.size(), 1u);
+    EXPECT_EQ(fakes.messageBox.shown.front().style, 68);
+    EXPECT_EQ(fakes.messageBox.shown.front().text, QStringLiteral("Save the changes to frmindex.vfm?"));
+    EXPECT_EQ(FormFile::read(formPath).find(QStringLiteral("ctlButton1")) != nullptr, c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designer, CloseQuestion,
+                         ::testing::Values(CloseCase{"yesSaves", MessageBoxService::Yes, true},
+                                           CloseCase{"noDiscards", MessageBoxService::No, false}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(Designer, CloseWithoutChangesAsksNothing)
+{
+    DesignerWindow window;
+    ASSERT_TRUE(window.open(formPath));
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(fakes.messageBox.shown.empty());
+}
+
+// Pictures 4, 5 and 6 of the fixture theme have the margins (x 6, y 5), (2, 6) and (3, 7) pixels.
+TEST_F(Designer, StyleChosenOnThePageIsSavedAndComesBackWithoutTheTheme)
+{
+    QTemporaryDir themes;
+    writeTheme(themes.filePath(QStringLiteral("Sample.vqs")), 9);
+    services().settings().save(QStringLiteral("Morvane"), QStringLiteral("Button Themes"), QStringLiteral("Path"),
+                               themes.path());
+    const QString copy = dir.filePath(QStringLiteral("copy.vfm"));
+    ASSERT_TRUE(QFile::copy(formPath, copy));
+    {
+        DesignerWindow window;
+        ASSERT_TRUE(window.open(copy));
+        ctlButton& button = mainButton(window);
+        press(button);
+        shtStyles& page = window.showStylePage();
+        EXPECT_EQ(page.SelectedControls(), QList<QObject*>({&button}));
+        page.Timer1().Fire();   // the button's file number 19 is not in this folder: nothing is picked
+        EXPECT_TRUE(page.ThemePictures().empty());
+
+        page.File1().setListIndex(0);
+        press(page.State1()(1));
+
+        EXPECT_EQ(button.Skin_Cords(), QStringLiteral("2295,495,90,75,30,90,45,105"));
+        EXPECT_EQ(button.theme_file_no(), 0);
+        EXPECT_EQ(button.theme_no(), 1);
+        EXPECT_EQ(button.PicState1()->pixelWidth(), 153);
+        EXPECT_EQ(middlePixel(button.PicState1()), themeColour(4));
+        EXPECT_TRUE(window.isModified());
+        ASSERT_TRUE(window.save());
+    }
+    ASSERT_TRUE(themes.remove());
+
+    ScopedRecordingFiles recorded;
+    DesignerWindow reopened;
+    ASSERT_TRUE(reopened.open(copy));
+    const ctlButton& button = mainButton(reopened);
+    EXPECT_EQ(button.Skin_Cords(), QStringLiteral("2295,495,90,75,30,90,45,105"));
+    EXPECT_EQ(button.theme_no(), 1);
+    EXPECT_EQ(middlePixel(button.PicState1()), themeColour(4));
+    EXPECT_EQ(middlePixel(button.PicState2()), themeColour(5));
+    EXPECT_EQ(middlePixel(button.PicState3()), themeColour(6));
+    EXPECT_TRUE(recorded.files().themePaths().isEmpty());
+}
+
+} // namespace
+} // namespace vt::test
