@@ -1,5 +1,10 @@
 // The vantrel executable: the main window, or one of the subcommands for scripts and theme authors.
+#include "app/Screenshot.h"
+#include "app/frmindex.h"
 #include "app/cli/CliCommand.h"
+#include "platform/RuntimeError.h"
+#include "platform/controls/QtMessageBox.h"
+#include "platform/services/Services.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -9,6 +14,8 @@
 #include <memory>
 
 namespace {
+
+constexpr int kStyleCritical = 16;
 
 int runSubcommand(int argc, char** argv)
 {
@@ -28,6 +35,36 @@ int runSubcommand(int argc, char** argv)
     return vt::cli::kExitUsage;
 }
 
+// `--screenshot FILE`: the main window rendered to PNG. Without a platform chosen by the caller it
+// uses the offscreen one, so that it needs no display.
+int runScreenshot(int argc, char** argv)
+{
+    if (argc != 3) {
+        QTextStream(stderr) << "vantrel: --screenshot needs one file name\n\n" << vt::cli::helpText();
+        return vt::cli::kExitUsage;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return vt::saveMainWindowScreenshot(QString::fromLocal8Bit(argv[2]));
+}
+
+int runMainWindow(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantrel"));
+    vt::installWidgetServices();
+    std::unique_ptr<vt::frmindex> window;
+    try {
+        window = std::make_unique<vt::frmindex>();
+    } catch (const vt::RuntimeError& e) {
+        vt::services().messageBox().show(e.description(), kStyleCritical);
+        return vt::cli::kExitFailure;
+    }
+    window->show();
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -36,9 +73,13 @@ int main(int argc, char** argv)
         QTextStream(stdout) << vt::cli::helpText();
         return vt::cli::kExitOk;
     }
+    if (argc >= 2 && std::strcmp(argv[1], "--screenshot") == 0)
+        return runScreenshot(argc, argv);
     if (argc >= 2 && argv[1][0] != '-')
         return runSubcommand(argc, argv);
-    // The main window arrives with frmindex; until then the program explains itself.
-    QTextStream(stdout) << vt::cli::helpText();
-    return vt::cli::kExitOk;
+    if (argc >= 2) {
+        QTextStream(stderr) << "vantrel: unknown option '" << argv[1] << "'\n\n" << vt::cli::helpText();
+        return vt::cli::kExitUsage;
+    }
+    return runMainWindow(argc, argv);
 }

@@ -1,0 +1,174 @@
+#include "app/frmindex.h"
+
+#include "app/DriveListBox.h"
+#include "app/DriveUnlock.h"
+#include "app/UnlockMessages.h"
+#include "app/WebAddresses.h"
+#include "app/WindowArtwork.h"
+#include "button/ctlButton.h"
+#include "platform/RuntimeError.h"
+#include "platform/controls/ImageControl.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/MousePointer.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/services/Services.h"
+
+#include <QFile>
+
+namespace vt {
+
+namespace {
+
+const QString kButtonName = QStringLiteral("cmd_desbloquear");
+constexpr gdi::COLORREF kWhite = 0x00FFFFFFu;
+constexpr gdi::COLORREF kGrey = 0x00808080u;
+constexpr int kStyleCritical = 16;
+constexpr int kMaximisedWithFocus = 3;
+
+QFont msSansSerif(double points)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+const ControlRecord& buttonRecord(const FormData& form)
+{
+    const ControlRecord* record = form.find(kButtonName);
+    if (!record || record->type.compare(QLatin1String("ctlButton"), Qt::CaseInsensitive) != 0)
+        throw RuntimeError(FormFile::InvalidFileFormat,
+                           QStringLiteral("The main window's form file holds no ctlButton named %1.").arg(kButtonName));
+    return *record;
+}
+
+} // namespace
+
+FormData frmindex::storedForm()
+{
+    QFile file(artwork::kMainForm);
+    if (!file.open(QIODevice::ReadOnly))
+        throw RuntimeError(FormFile::InvalidFileFormat,
+                           QStringLiteral("The main window's form file %1 cannot be read: %2")
+                               .arg(artwork::kMainForm, file.errorString()));
+    return FormFile::parse(file.readAll(), artwork::kMainForm);
+}
+
+frmindex::frmindex(const FormData& form, QWidget* parent)
+    : Form(parent)
+{
+    const ControlRecord& stored = buttonRecord(form);
+
+    setObjectName(QStringLiteral("frmindex"));
+    setCaption(kApplicationTitle);
+    setClientSize(7515, 4725);
+    setStartUpPosition(StartCenterOwner);
+    setMaxButton(false);
+    setPicture(artwork::picture(artwork::kBackground));
+    setIcon(artwork::programIcon());
+    const QCursor hand = artwork::handCursor();
+
+    // The controls in the order the window holds them; the unlock button is created from its
+    // stored settings as the host creates a saved control.
+    m_cmd_desbloquear = new ctlButton(this);
+    m_cmd_desbloquear->setObjectName(kButtonName);
+    m_cmd_desbloquear->setDisplayName(kButtonName);
+    m_cmd_desbloquear->Move(stored.left, stored.top, stored.width, stored.height);
+    m_cmd_desbloquear->ReadProperties(stored.properties);
+
+    m_fondo = new PictureBox(this);
+    m_fondo->setObjectName(QStringLiteral("fondo"));
+    m_fondo->Move(3350, 1800, 795, 1110);
+    m_fondo->setBackColor(kWhite);
+    m_fondo->setBorderStyle(PictureBox::BorderNone);
+
+    // The list is larger than its frame and starts above and left of it, so the frame cuts off
+    // the list's own border on every side and the entries sit directly on the white.
+    m_List1 = new DriveListBox(m_fondo);
+    m_List1->setObjectName(QStringLiteral("List1"));
+    m_List1->Move(-10, -10, 825, 1230);
+    m_List1->setForeColor(kGrey);
+    m_List1->setFont(msSansSerif(9.75));
+
+    m_en = new ImageControl(this);
+    m_en->setObjectName(QStringLiteral("en"));
+    m_en->Move(7080, 4440, 240, 165);
+    m_en->setPicture(artwork::picture(artwork::kFlagUnitedKingdom));
+    m_en->setMouseIcon(hand);
+    m_en->setMousePointer(vbCustom);
+
+    m_es = new ImageControl(this);
+    m_es->setObjectName(QStringLiteral("es"));
+    m_es->Move(6600, 4440, 240, 165);
+    m_es->setPicture(artwork::picture(artwork::kFlagSpain));
+    m_es->setMouseIcon(hand);
+    m_es->setMousePointer(vbCustom);
+
+    m_lbllink = new Label(this);
+    m_lbllink->setObjectName(QStringLiteral("lbllink"));
+    m_lbllink->Move(4560, 120, 2895, 615);
+    m_lbllink->setCaption(QString());
+    m_lbllink->setBackStyle(0);
+    m_lbllink->setToolTip(kLinkTip);
+    applyMousePointer(*m_lbllink, vbCustom, hand);
+
+    m_lbl_info = new Label(this);
+    m_lbl_info->setObjectName(QStringLiteral("lbl_info"));
+    m_lbl_info->Move(120, 1200, 7335, 495);
+    m_lbl_info->setCaption(kSpanishInfo);
+    m_lbl_info->setForeColor(kGrey);
+    m_lbl_info->setAlignment(2);
+    m_lbl_info->setBackStyle(0);
+    m_lbl_info->setFont(msSansSerif(12));
+
+    m_unlock = std::make_unique<DriveUnlock>(*m_List1);
+
+    connect(m_cmd_desbloquear, &ctlButton::Click, this, &frmindex::cmd_desbloquear_Click);
+    connect(m_en, &ImageControl::Click, this, &frmindex::en_Click);
+    connect(m_es, &ImageControl::Click, this, &frmindex::es_Click);
+    connect(m_lbllink, &Label::Click, this, &frmindex::lbllink_Click);
+
+    Form_Load();
+}
+
+frmindex::~frmindex() = default;
+
+void frmindex::reparaautorun()
+{
+    m_unlock->reparaautorun();
+}
+
+void frmindex::Form_Load()
+{
+    m_unlock->Load();
+}
+
+void frmindex::cmd_desbloquear_Click()
+{
+    m_unlock->unlockClicked();
+}
+
+void frmindex::en_Click()
+{
+    m_lbl_info->setCaption(kEnglishInfo);
+    m_cmd_desbloquear->setCaption(kEnglishCaption);
+}
+
+void frmindex::es_Click()
+{
+    m_lbl_info->setCaption(kSpanishInfo);
+    m_cmd_desbloquear->setCaption(kSpanishCaption);
+}
+
+void frmindex::lbllink_Click()
+{
+    const QString commandLine = QStringLiteral("explorer.exe ") + kMakerAddress;
+    try {
+        services().launcher().launch(commandLine, kMaximisedWithFocus);
+    } catch (const RuntimeError& e) {
+        // A browser that cannot be started is reported; the window stays as it was.
+        services().messageBox().show(browserFailureMessage(kMakerAddress, e.description()), kStyleCritical);
+    }
+}
+
+} // namespace vt

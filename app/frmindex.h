@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/controls/Form.h"
+#include "platform/controls/FormFile.h"
+
+#include <memory>
+
+namespace vt {
+
+class ctlButton;
+class DriveListBox;
+class DriveUnlock;
+class ImageControl;
+class Label;
+class PictureBox;
+
+// The main window: the drive list in its white frame, the skinned unlock button cmd_desbloquear,
+// the instruction line, the two flags that switch between Spanish and English, and the invisible
+// link area that opens the maker's site.
+//
+// The layout is fixed in code; the unlock button comes from the main window's form file, embedded
+// in the executable, whose stored settings include the button's three composed faces, so no theme
+// file is read at run time. Building the window runs its Load event, which fills the drive list.
+//
+// The window has a fixed border with a minimise button and no maximise button: its background is
+// drawn for exactly its size. Fonts the machine lacks ("MS Sans Serif", "Tahoma") are asked for by
+// name and replaced by the platform's substitute.
+class frmindex : public Form {
+    Q_OBJECT
+public:
+    static inline const QString kSpanishInfo = QStringLiteral("Seleccione la unidad que desea desbloquear");
+    static inline const QString kSpanishCaption = QStringLiteral("Desbloquear");
+    static inline const QString kEnglishInfo = QStringLiteral("Select the device to Unlock");
+    static inline const QString kEnglishCaption = QStringLiteral("Vantrel");
+    static inline const QString kLinkTip = QStringLiteral("Visitar Qorvi");
+
+    // The embedded form file; a damaged one raises RuntimeError 321 naming what is wrong.
+    static FormData storedForm();
+
+    // Builds the window from a form file that holds the stored settings of cmd_desbloquear, then
+    // runs Load. A form without that control raises RuntimeError 321 before any control is made.
+    explicit frmindex(const FormData& form = storedForm(), QWidget* parent = nullptr);
+    ~frmindex() override;
+
+    ctlButton& cmd_desbloquear() const { return *m_cmd_desbloquear; }
+    PictureBox& fondo() const { return *m_fondo; }
+    DriveListBox& List1() const { return *m_List1; }
+    ImageControl& en() const { return *m_en; }
+    ImageControl& es() const { return *m_es; }
+    Label& lbllink() const { return *m_lbllink; }
+    Label& lbl_info() const { return *m_lbl_info; }
+    DriveUnlock& unlock() const { return *m_unlock; }
+
+    // Removes autorun.inf from the drive selected in the list.
+    void reparaautorun();
+
+private:
+    void Form_Load();
+    void cmd_desbloquear_Click();
+    void en_Click();
+    void es_Click();
+    void lbllink_Click();
+
+    ctlButton* m_cmd_desbloquear;
+    PictureBox* m_fondo;
+    DriveListBox* m_List1;
+    ImageControl* m_en;
+    ImageControl* m_es;
+    Label* m_lbllink;
+    Label* m_lbl_info;
+    std::unique_ptr<DriveUnlock> m_unlock;
+};
+
+} // namespace vt
