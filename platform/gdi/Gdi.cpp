@@ -210,11 +210,8 @@ BOOL TransparentBlt(HDC dest, int xDest, int yDest, int wDest, int hDest, HDC sr
         || static_cast<long long>(ySrc) + hSrc > from.height())
         return FALSE;
 
-    // Copy the source rectangle first, so that a blit within one bitmap reads unchanged pixels.
-    std::vector<COLORREF> source(static_cast<std::size_t>(wSrc) * static_cast<std::size_t>(hSrc));
-    for (int y = 0; y < hSrc; ++y)
-        for (int x = 0; x < wSrc; ++x)
-            source[static_cast<std::size_t>(y) * wSrc + x] = from.get(xSrc + x, ySrc + y);
+    if (!to.writable())
+        return TRUE;
 
     // Only the part of the destination rectangle that lies on the bitmap is visited, so a huge
     // destination extent costs no more than the bitmap it lands on.
@@ -225,18 +222,33 @@ BOOL TransparentBlt(HDC dest, int xDest, int yDest, int wDest, int hDest, HDC sr
     if (dx0 >= dx1 || dy0 >= dy1)
         return TRUE;
 
+    // A blit within one bitmap reads from a copy of the source rectangle, so that it sees the
+    // pixels as they were before the copy began; between two bitmaps the source is read in place.
+    std::vector<std::uint32_t> copy;
+    const std::uint32_t* sourceOrigin = from.row(ySrc) + xSrc;
+    std::ptrdiff_t sourceStride = from.row(1) - from.row(0);
+    if (from.sameBitmap(to)) {
+        copy.resize(static_cast<std::size_t>(wSrc) * static_cast<std::size_t>(hSrc));
+        for (int y = 0; y < hSrc; ++y)
+            std::copy_n(from.row(ySrc + y) + xSrc, wSrc, copy.data() + static_cast<std::size_t>(y) * wSrc);
+        sourceOrigin = copy.data();
+        sourceStride = wSrc;
+    }
+
     // Nearest neighbour: destination d of a span takes source floor((2d + 1) * wSrc / (2 * wDest)).
     std::vector<int> columns(static_cast<std::size_t>(dx1 - dx0));
     for (int d = dx0; d < dx1; ++d)
         columns[static_cast<std::size_t>(d - dx0)] = static_cast<int>((2LL * d + 1) * wSrc / (2LL * wDest));
+    const std::uint32_t key = detail::matchKey(transparent);
+    const bool monochrome = to.monochrome();
     for (int dy = dy0; dy < dy1; ++dy) {
-        const int y = yDest + dy;
         const int sy = static_cast<int>((2LL * dy + 1) * hSrc / (2LL * hDest));
-        const COLORREF* row = &source[static_cast<std::size_t>(sy) * wSrc];
+        const std::uint32_t* sourceRow = sourceOrigin + sy * sourceStride;
+        std::uint32_t* out = to.writableRow(yDest + dy) + xDest;
         for (int dx = dx0; dx < dx1; ++dx) {
-            const COLORREF c = row[columns[static_cast<std::size_t>(dx - dx0)]];
-            if (c != transparent)
-                to.set(xDest + dx, y, c);
+            const std::uint32_t raw = sourceRow[columns[static_cast<std::size_t>(dx - dx0)]];
+            if (!detail::matches(raw, key))
+                out[dx] = monochrome ? to.storable(detail::fromRgb32(raw)) : (raw | 0xFF000000u);
         }
     }
     return TRUE;
@@ -264,35 +276,63 @@ BOOL FloodFill(HDC dcHandle, int x, int y, COLORREF border)
     if (!dc)
         return FALSE;
     detail::PixelSurface surface(dcHandle);
-    if (!surface || surface.get(x, y) == CLR_INVALID || surface.get(x, y) == border)
+    if (!surface || !surface.writable() || surface.get(x, y) == CLR_INVALID || surface.get(x, y) == border)
         return FALSE;
     const detail::Brush* brush = table().brush(dc->brush);
-    const COLORREF fill = brush ? brush->colour : 0xFFFFFF;
+    const std::uint32_t fill = surface.storable(brush ? brush->colour : 0xFFFFFF);
+    const std::uint32_t borderKey = detail::matchKey(border);
 
-    // 4-connected, iterative: a stack of seeds and a record of visited pixels, so that a fill
-    // colour equal to the region's own colour still ends.
     const int w = surface.width();
     const int h = surface.height();
-    // A pixel is marked when it is pushed, so the stack never holds more entries than the bitmap
-    // has pixels.
-    std::vector<unsigned char> visited(static_cast<std::size_t>(w) * h, 0);
-    std::vector<std::pair<int, int>> stack;
-    const auto push = [&](int px, int py) {
-        unsigned char& seen = visited[static_cast<std::size_t>(py) * w + px];
-        if (seen || surface.get(px, py) == border)
-            return;
-        seen = 1;
-        stack.emplace_back(px, py);
+    const auto pixel = [&](int px, int py) -> std::uint32_t& { return surface.writableRow(py)[px]; };
+
+    // A pixel that already has the fill colour could not be told from a filled one, so a record of
+    // filled pixels is kept only when the bitmap holds such a pixel; otherwise the fill colour
+    // itself marks what is done.
+    bool fillColourPresent = false;
+    for (int py = 0; py < h && !fillColourPresent; ++py) {
+        const std::uint32_t* row = surface.row(py);
+        fillColourPresent = std::find(row, row + w, fill) != row + w;
+    }
+    std::vector<unsigned char> filled(fillColourPresent ? static_cast<std::size_t>(w) * h : 0, 0);
+    const auto fillable = [&](int px, int py) {
+        const std::uint32_t p = pixel(px, py);
+        if (detail::matches(p, borderKey))
+            return false;
+        return fillColourPresent ? filled[static_cast<std::size_t>(py) * w + px] == 0 : p != fill;
     };
-    push(x, y);
-    while (!stack.empty()) {
-        const auto [px, py] = stack.back();
-        stack.pop_back();
-        surface.set(px, py, fill);
-        if (px > 0) push(px - 1, py);
-        if (px + 1 < w) push(px + 1, py);
-        if (py > 0) push(px, py - 1);
-        if (py + 1 < h) push(px, py + 1);
+
+    // 4-connected scanline fill, iterative: each seed is widened to the whole run of its row, and
+    // one seed is pushed for every run of fillable pixels above and below it.
+    std::vector<std::pair<int, int>> seeds;
+    seeds.emplace_back(x, y);
+    while (!seeds.empty()) {
+        const auto [sx, sy] = seeds.back();
+        seeds.pop_back();
+        if (!fillable(sx, sy))
+            continue;
+        int left = sx;
+        while (left > 0 && fillable(left - 1, sy))
+            --left;
+        int right = sx;
+        while (right + 1 < w && fillable(right + 1, sy))
+            ++right;
+        for (int px = left; px <= right; ++px) {
+            pixel(px, sy) = fill;
+            if (fillColourPresent)
+                filled[static_cast<std::size_t>(sy) * w + px] = 1;
+        }
+        for (const int ny : {sy - 1, sy + 1}) {
+            if (ny < 0 || ny >= h)
+                continue;
+            bool inRun = false;
+            for (int px = left; px <= right; ++px) {
+                const bool open = fillable(px, ny);
+                if (open && !inRun)
+                    seeds.emplace_back(px, ny);
+                inRun = open;
+            }
+        }
     }
     return TRUE;
 }

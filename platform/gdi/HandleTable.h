@@ -16,6 +16,10 @@ using Colour = std::uint32_t;
 enum class Kind : std::uint8_t { Free, Dc, Bitmap, Brush };
 
 // RGB32 pixels (0xffRRGGBB) to and from COLORREF (0x00BBGGRR).
+// The raw value a colour is compared with, ignoring the alpha byte; a value with any of the top
+// bits set (a system colour, CLR_INVALID) matches no pixel.
+inline std::uint32_t matchKey(std::uint32_t c) { return c > 0xFFFFFFu ? 0xFFFFFFFFu : (((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu)); }
+inline bool matches(std::uint32_t raw, std::uint32_t key) { return (raw & 0xFFFFFFu) == key; }
 inline Colour fromRgb32(std::uint32_t p) { return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu); }
 inline std::uint32_t toRgb32(Colour c) { return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
 
@@ -138,6 +142,20 @@ public:
             m_write = m_bitmap->writablePixels(), m_read = m_write;
         m_write[y * m_stride + x] = m_bitmap->storable(c);
     }
+
+    // Whole rows of raw RGB32 pixels for loops that have done their own bounds checks. Writing
+    // needs a bitmap that is not the stock one (writable()).
+    const std::uint32_t* row(int y) const { return m_read + y * m_stride; }
+    bool writable() const { return m_bitmap && !m_bitmap->stock; }
+    std::uint32_t* writableRow(int y)
+    {
+        if (!m_write)
+            m_write = m_bitmap->writablePixels(), m_read = m_write;
+        return m_write + y * m_stride;
+    }
+    std::uint32_t storable(Colour c) const { return m_bitmap->storable(c); }
+    bool monochrome() const { return m_bitmap->monochrome; }
+    bool sameBitmap(const PixelSurface& other) const { return m_bitmap == other.m_bitmap; }
 
 private:
     Bitmap* m_bitmap = nullptr;
