@@ -49,6 +49,7 @@ void DesignSurface::load(const FormData& form)
             button->Move(record.left, record.top, record.width, record.height);
             button->ReadProperties(record.properties);
             connect(button, &ctlButton::propertyChanged, this, &DesignSurface::modified);
+            button->Draw();
             button->show();
             entry.button = button;
         }
@@ -134,6 +135,7 @@ ctlButton* DesignSurface::addButton()
     button->Move(120 + offset % 2400, 120 + offset % 2400, ctlButton::kNewWidth, ctlButton::kNewHeight);
     button->InitProperties();
     connect(button, &ctlButton::propertyChanged, this, &DesignSurface::modified);
+    button->Draw();
     button->show();
     ControlRecord record;
     record.name = name;
@@ -228,6 +230,11 @@ bool DesignSurface::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return true;   // at design time a button is placed and styled, not pressed
+    case QEvent::Show:
+        // A button draws itself when shown, and its drawing lets waiting events run; inside Qt's
+        // showing of a whole window that can change the very list of widgets being shown. The
+        // surface draws every button itself when it places it, so the notification is not needed.
+        return true;
     case QEvent::Move:
     case QEvent::Resize:
         m_overlay->update();

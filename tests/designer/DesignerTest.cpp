@@ -147,6 +147,12 @@ TEST_F(Designer, OpensTheFormWithStoredFacesAndReadsNoThemeFile)
     EXPECT_TRUE(recorded.files().themePaths().isEmpty()) << recorded.files().themePaths().join(' ').toStdString();
     EXPECT_FALSE(window.isModified());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("frmindex.vfm - Vantrel Designer"));
+
+    // Shown, the button shows its stored normal face.
+    window.show();
+    const QImage* shown = button.surface().pixels();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->pixel(shown->width() / 2, 2), stored->image().pixel(shown->width() / 2, 2));
 }
 
 TEST_F(Designer, DamagedOrMissingFormIsReportedAndChangesNothing)
