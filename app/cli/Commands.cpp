@@ -1,5 +1,6 @@
 #include "app/cli/CliCommand.h"
 #include "app/cli/DrivesCommand.h"
+#include "app/cli/ThemeCommand.h"
 #include "app/cli/UnlockCommand.h"
 
 #include <QString>
@@ -21,6 +22,11 @@ const std::array kCommands {
                "remove autorun.inf from the root of one drive (E:\\, E: or e) as the unlock button does;\n"
                "      exit 0 removed, 3 nothing to remove, 1 failure (reason on stderr), 2 usage error",
                static_cast<int (*)(const QStringList&)>(&runUnlock), false},
+    CliCommand{"theme", kThemeUsage,
+               "list a theme's pictures (index, width, height, MarginX, MarginY), render one picture or a\n"
+               "      contact sheet of its styles to PNG, or pack bitmaps into a theme file; exit 1 load or\n"
+               "      write error (reason on stderr), 2 usage error, 3 no picture in the file",
+               static_cast<int (*)(const QStringList&)>(&runTheme), false},
     CliCommand{"design", "FORMFILE",
                "open a form file in the design-time host: select and size its buttons, give them a\n"
                "      style from a folder of theme files, add buttons, save",

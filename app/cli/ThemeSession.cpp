@@ -1,0 +1,42 @@
+#include "app/cli/ThemeSession.h"
+
+namespace vt::cli {
+
+class ThemeSession::StreamMessageBox final : public MessageBoxService {
+public:
+    explicit StreamMessageBox(QTextStream& err)
+        : m_err(err)
+    {
+    }
+    int show(const QString& text, int style, const QString& title) override
+    {
+        ++shown;
+        m_err << (title.isEmpty() ? kApplicationTitle : title) << ": " << text << Qt::endl;
+        return (style & 0xF) == 4 ? No : Ok;
+    }
+    int shown = 0;
+
+private:
+    QTextStream& m_err;
+};
+
+ThemeSession::ThemeSession(QTextStream& err)
+{
+    auto messages = std::make_unique<StreamMessageBox>(err);
+    m_messages = messages.get();
+    m_previous = services().setMessageBox(std::move(messages));
+}
+
+ThemeSession::~ThemeSession()
+{
+    services().setMessageBox(std::move(m_previous));
+}
+
+bool ThemeSession::load(const QString& path, basGeneral::PictureList& pictures)
+{
+    const int before = m_messages->shown;
+    basGeneral::LoadThemeFile(path, pictures);
+    return m_messages->shown == before;
+}
+
+} // namespace vt::cli

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/services/Services.h"
+#include "skin/ThemeLoader.h"
+
+#include <QTextStream>
+
+#include <memory>
+
+namespace vt::cli {
+
+// For the length of a theme verb, message boxes are printed to the verb's error stream (as
+// "Vantrel: <text>") and counted, so the verb learns whether the loader reported an error.
+class ThemeSession {
+public:
+    explicit ThemeSession(QTextStream& err);
+    ~ThemeSession();
+    ThemeSession(const ThemeSession&) = delete;
+    ThemeSession& operator=(const ThemeSession&) = delete;
+
+    // Loads a theme file with LoadThemeFile; false when the loader reported an error.
+    bool load(const QString& path, basGeneral::PictureList& pictures);
+
+private:
+    class StreamMessageBox;
+    StreamMessageBox* m_messages = nullptr;
+    std::unique_ptr<MessageBoxService> m_previous;
+};
+
+} // namespace vt::cli
