@@ -231,6 +231,10 @@ TEST_F(ThemeLoader, AMissingOrHiddenFileLeavesOnlyTheEmptyEntry)
     EXPECT_EQ(m_services.pump.pumps - pumpsBefore, 2);
     EXPECT_EQ(pictures.size(), 1u);
     EXPECT_EQ(m_files->masks, std::vector<int>{0});
+
+    // On Linux a name that starts with "." is a hidden file, which mask 0 does not find.
+    LoadThemeFile(write(themeBytes(six), QStringLiteral(".dotted.vqs")), pictures);
+    EXPECT_EQ(pictures.size(), 1u);
     EXPECT_TRUE(messages().empty());
 }
 

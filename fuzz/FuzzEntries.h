@@ -1,0 +1,64 @@
+#pragma once
+
+// The entry functions of the fuzz harnesses, shared with the test that replays the seed corpora
+// and any crash reproducers in the normal suite. Each takes arbitrary bytes, runs them through one
+// reader and returns whether the reader's promises held; a crash or sanitizer report is a finding
+// as well. The caller installs the runtime services (a silent message box, an event pump).
+#include "platform/Picture.h"
+#include "platform/RuntimeError.h"
+#include "platform/gdi/Gdi.h"
+#include "skin/BusyGate.h"
+#include "skin/ThemeLoader.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vt::fuzz {
+
+// Writes the bytes to `path` and loads them as a theme file. The load must clear GeneralBusy, keep
+// entry 0 empty, stop by entry 1001, and give back every bitmap with its pictures.
+inline bool loadThemeBytes(const std::uint8_t* data, std::size_t size, const QString& path)
+{
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    }
+    const std::size_t objectsBefore = gdi::liveObjectCount();
+    bool kept = true;
+    {
+        basGeneral::PictureList pictures;
+        basGeneral::LoadThemeFile(path, pictures);
+        kept = basGeneral::GeneralBusy == 0 && !pictures.empty() && pictures.size() <= 1002
+            && pictures[0] && pictures[0]->handle() == 0;
+        for (const PicturePtr& picture : pictures)
+            kept = kept && picture && (picture->handle() == 0 || (picture->pixelWidth() > 0 && picture->pixelHeight() > 0));
+    }
+    return kept && gdi::liveObjectCount() == objectsBefore;
+}
+
+// Decodes the bytes as a BMP file. Refusal is a RuntimeError; a decoded picture stays within the
+// size cap and survives a round trip through our own BMP writer; no bitmap outlives the picture.
+inline bool decodeBmpBytes(const std::uint8_t* data, std::size_t size)
+{
+    const std::size_t objectsBefore = gdi::liveObjectCount();
+    bool kept = true;
+    try {
+        const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+        const PicturePtr picture = Picture::fromBmp(bytes);
+        const int w = picture->pixelWidth();
+        const int h = picture->pixelHeight();
+        kept = picture->handle() != 0 && w > 0 && h > 0 && w <= Picture::kMaxDimension && h <= Picture::kMaxDimension;
+        if (kept)
+            kept = Picture::fromBmp(picture->toBmp())->image() == picture->image();
+    } catch (const RuntimeError&) {
+    }
+    return kept && gdi::liveObjectCount() == objectsBefore;
+}
+
+} // namespace vt::fuzz

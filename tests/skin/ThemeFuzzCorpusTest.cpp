@@ -1,0 +1,66 @@
+// Replays the fuzz harnesses' seed corpora and kept crash reproducers through the harnesses' own
+// entry functions, so that every input that once mattered stays checked in the normal suite.
+#include "fuzz/FuzzEntries.h"
+
+#include "support/ServiceDoubles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QDir fuzzFolder()
+{
+    return QDir(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../fuzz")));
+}
+
+// Every file of the named folders under fuzz/ (a missing folder holds none).
+std::vector<QString> inputs(const QStringList& folders)
+{
+    std::vector<QString> files;
+    for (const QString& folder : folders) {
+        const QDir dir(fuzzFolder().filePath(folder));
+        for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+            files.push_back(dir.filePath(name));
+    }
+    return files;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(ThemeFuzzCorpus, ThemeSeedsKeepTheLoadersPromises)
+{
+    vt::test::ScopedServices services;
+    services.clock.step = 1000;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("input.vqs"));
+    const std::vector<QString> files = inputs({QStringLiteral("corpus_theme"), QStringLiteral("repro_theme")});
+    ASSERT_GE(files.size(), 5u);
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QByteArray bytes = contents(file);
+        EXPECT_TRUE(vt::fuzz::loadThemeBytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                             static_cast<std::size_t>(bytes.size()), path));
+    }
+}
+
+TEST(ThemeFuzzCorpus, BitmapSeedsKeepTheDecodersPromises)
+{
+    const std::vector<QString> files = inputs({QStringLiteral("corpus_bmp"), QStringLiteral("repro_bmp")});
+    ASSERT_GE(files.size(), 5u);
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QByteArray bytes = contents(file);
+        EXPECT_TRUE(vt::fuzz::decodeBmpBytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                             static_cast<std::size_t>(bytes.size())));
+    }
+}
+
+} // namespace
