@@ -6,6 +6,7 @@
 #include "skin/BusyGate.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <optional>
 
@@ -47,17 +48,23 @@ public:
     // or 0 when there is none.
     qsizetype findBm(qsizetype from, qsizetype last) const
     {
-        for (qsizetype p = from < 1 ? 1 : from; p + 1 <= last; ++p) {
-            if (at(p) == 'B' && at(p + 1) == 'M')
-                return p;
+        const unsigned char* const end = m_data + last - 1;   // a 'B' here has no room for 'M'
+        for (const unsigned char* b = m_data + (from < 1 ? 0 : from - 1); b < end; ++b) {
+            b = static_cast<const unsigned char*>(std::memchr(b, 'B', static_cast<std::size_t>(end - b)));
+            if (!b)
+                return 0;
+            if (b[1] == 'M')
+                return b - m_data + 1;
         }
         return 0;
     }
 
-    // The bytes at positions [first, last].
-    QByteArray bytes(qsizetype first, qsizetype last) const
+    // The bytes at positions [first, last], without a copy: valid while the file's bytes are.
+    // For later records this runs far past the bitmap, so copying it would make a load cost the
+    // square of the file's length.
+    QByteArray view(qsizetype first, qsizetype last) const
     {
-        return QByteArray(reinterpret_cast<const char*>(m_data + first - 1), last - first + 1);
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(m_data + first - 1), last - first + 1);
     }
 
 private:
@@ -70,7 +77,8 @@ qsizetype readRecord(const Body& body, qsizetype i, PictureList& pictures)
 {
     const qsizetype bodyLength = body.length();
     const qsizetype p = body.findBm(i + kSignatureSize, bodyLength);
-    const qsizetype q = body.findBm(i + kNextRecordDistance, bodyLength);
+    // The first "BM" from i + 50 on is p itself unless p lies before that.
+    const qsizetype q = p >= i + kNextRecordDistance || p == 0 ? p : body.findBm(i + kNextRecordDistance, bodyLength);
 
     // The record's bytes run for p - 9 bytes from i, counted as if the record started at position
     // 1: exact for the first record, longer than the record for later ones. The decoder ignores
@@ -87,7 +95,7 @@ qsizetype readRecord(const Body& body, qsizetype i, PictureList& pictures)
         throw RuntimeError(RuntimeError::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
     MarginX[k] = body.at(i + 4);
     MarginY[k] = body.at(i);
-    pictures[k] = Picture::fromBmp(body.bytes(bitmapFirst, segLast));
+    pictures[k] = Picture::fromBmp(body.view(bitmapFirst, segLast));
 
     return q > 0 ? q - kResyncBack : 0;
 }
