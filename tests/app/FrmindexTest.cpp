@@ -282,6 +282,21 @@ TEST_F(FrmindexTest, FlagsAndLinkShowTheHandCursor)
         EXPECT_EQ(control->cursor().pixmap().size(), QSize(32, 32));
     }
     EXPECT_FALSE(window().lbl_info().testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(window().en().cursor().hotSpot(), QPoint(11, 2));
+}
+
+TEST_F(FrmindexTest, CarriesItsBackgroundIconAndFlagsAtTheirSizes)
+{
+    ASSERT_TRUE(window().Picture());
+    EXPECT_EQ(QSize(window().Picture()->pixelWidth(), window().Picture()->pixelHeight()), QSize(501, 315));
+    const QList<QSize> sizes = window().windowIcon().availableSizes();
+    for (const int size : {16, 32, 48})
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    for (const ImageControl* flag : {&window().en(), &window().es()}) {
+        SCOPED_TRACE(flag->objectName().toStdString());
+        ASSERT_TRUE(flag->Picture());
+        EXPECT_EQ(QSize(flag->Picture()->pixelWidth(), flag->Picture()->pixelHeight()), QSize(16, 11));
+    }
 }
 
 } // namespace
