@@ -1,5 +1,7 @@
 #include "platform/controls/UserControl.h"
 
+#include <QMetaObject>
+
 #include "platform/Numbers.h"
 
 #include <QApplication>
@@ -116,7 +118,14 @@ void UserControl::focusOutEvent(QFocusEvent* event)
 void UserControl::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    onShow();
+    // The Show notification arrives once Qt has finished showing the window: its handler may pump
+    // events, and letting events run inside Qt's own showing of the child widgets can crash it.
+    QMetaObject::invokeMethod(
+        this, [this] {
+            if (isVisible())
+                onShow();
+        },
+        Qt::QueuedConnection);
 }
 
 int mouseButtonNumber(Qt::MouseButton button)

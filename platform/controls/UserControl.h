@@ -20,7 +20,8 @@ namespace vt {
 //   2 Ctrl, 4 Alt, positions in twips relative to the control. Mouse tracking is on, so moves arrive
 //   without a press, and a release after a press reaches the control even outside it;
 // - keys: Windows key codes (Enter 13, Escape 27, letters 65..90, ...), passed by reference;
-// - focus (EnterFocus/GotFocus on focus in, LostFocus/ExitFocus on focus out), Show, Resize
+// - focus (EnterFocus/GotFocus on focus in, LostFocus/ExitFocus on focus out), Show (delivered
+//   from the event loop just after Qt has shown the widget), Resize
 //   (synchronously from the twips setters), ambient-property changes and the host's hit test;
 // - the property bag: the host calls InitProperties for a new control, ReadProperties when it
 //   creates a saved one and WriteProperties when it saves.
