@@ -6,7 +6,7 @@
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/FileListBox.h"
 #include "platform/controls/Label.h"
-#include "platform/controls/DrawingBox.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/ScrollBar.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/Timer.h"
@@ -44,9 +44,9 @@ Label* makeLabel(QWidget* parent, const QString& caption, std::int32_t left, std
     return label;
 }
 
-DrawingBox* makeBox(QWidget* parent, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
+PictureBox* makeBox(QWidget* parent, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
 {
-    auto* box = new DrawingBox(parent);
+    auto* box = new PictureBox(parent);
     box->setBorderStyle(0);
     box->Move(left, top, width, height);
     return box;
@@ -94,7 +94,7 @@ void shtStyles::buildLayout()
     m_Picture3 = makeBox(this, 135, 2280, 6720, 3135);
     m_Picture2 = makeBox(m_Picture3, 0, 0, 6375, 3075);
     const std::int32_t templateLeft[] = {120, 1560, 3000};
-    DrawingBox* templates[3] = {};
+    PictureBox* templates[3] = {};
     for (int i = 0; i < 3; ++i) {
         templates[i] = makeBox(m_Picture2, templateLeft[i], 120, 1335, 300);
         templates[i]->setBackColor(0x80000005u);
@@ -213,7 +213,7 @@ void shtStyles::Timer1_Timer()
         return;
     for (;;) {
         skipOnError([] { services().pump().pump(); });
-        const DrawingBox* box = m_State1->element(k);
+        const PictureBox* box = m_State1->element(k);
         if (!box)
             return;
         const std::int32_t bottom = box->Top() - m_VScroll1->Value() + box->Height();

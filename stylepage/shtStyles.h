@@ -12,7 +12,7 @@ namespace vt {
 class ControlArray;
 class FileListBox;
 class Label;
-class DrawingBox;
+class PictureBox;
 class ScrollBar;
 class StyleTarget;
 class TextBox;
@@ -56,9 +56,9 @@ public:
     Label& Label6() const { return *m_Label6; }
     TextBox& Text1() const { return *m_Text1; }
     FileListBox& File1() const { return *m_File1; }
-    DrawingBox& Picture1() const { return *m_Picture1; }
-    DrawingBox& Picture2() const { return *m_Picture2; }
-    DrawingBox& Picture3() const { return *m_Picture3; }
+    PictureBox& Picture1() const { return *m_Picture1; }
+    PictureBox& Picture2() const { return *m_Picture2; }
+    PictureBox& Picture3() const { return *m_Picture3; }
     ControlArray& State1() const { return *m_State1; }
     ControlArray& State2() const { return *m_State2; }
     ControlArray& State3() const { return *m_State3; }
@@ -75,7 +75,7 @@ public:
     // Rebuilds the preview grid from ThemePictures.
     void ShowStyles();
     // Composes picture `index` of ThemePictures on Picture1 and gives the box a copy of it.
-    void RenderPreview(std::int32_t index, DrawingBox& box);
+    void RenderPreview(std::int32_t index, PictureBox& box);
 
     // Event handlers, public so that hosts and tests can raise them as the runtime does.
     void Text1_KeyUp();
@@ -100,13 +100,13 @@ private:
     Label* m_Label1 = nullptr;
     FileListBox* m_File1 = nullptr;
     Label* m_Label6 = nullptr;
-    DrawingBox* m_Picture3 = nullptr;
-    DrawingBox* m_Picture2 = nullptr;
+    PictureBox* m_Picture3 = nullptr;
+    PictureBox* m_Picture2 = nullptr;
     ControlArray* m_State1 = nullptr;
     ControlArray* m_State2 = nullptr;
     ControlArray* m_State3 = nullptr;
     ScrollBar* m_VScroll1 = nullptr;
-    DrawingBox* m_Picture1 = nullptr;
+    PictureBox* m_Picture1 = nullptr;
     Timer* m_Timer1 = nullptr;
 
     basGeneral::PictureList m_ThemePictures;

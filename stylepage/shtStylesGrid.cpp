@@ -5,7 +5,7 @@
 #include "platform/Numbers.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/FileListBox.h"
-#include "platform/controls/DrawingBox.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/ScrollBar.h"
 #include "skin/SkinComposer.h"
 #include "stylepage/StyleTarget.h"
@@ -26,7 +26,7 @@ constexpr int kLastMarginIndex = 1000;
 // Shows Picture3 and enables File1 when the build ends, by whichever way it ends.
 class BuildGuard {
 public:
-    BuildGuard(DrawingBox& window, FileListBox& files) : m_window(window), m_files(files)
+    BuildGuard(PictureBox& window, FileListBox& files) : m_window(window), m_files(files)
     {
         m_window.hide();
         m_files.setEnabled(false);
@@ -40,7 +40,7 @@ public:
     BuildGuard& operator=(const BuildGuard&) = delete;
 
 private:
-    DrawingBox& m_window;
+    PictureBox& m_window;
     FileListBox& m_files;
 };
 
@@ -65,9 +65,9 @@ void shtStyles::ShowStyles()
     if (last < 1)
         return;
     const BuildGuard guard(*m_Picture3, *m_File1);
-    DrawingBox& normal0 = (*m_State1)(0);
-    DrawingBox& hover0 = (*m_State2)(0);
-    DrawingBox& pressed0 = (*m_State3)(0);
+    PictureBox& normal0 = (*m_State1)(0);
+    PictureBox& hover0 = (*m_State2)(0);
+    PictureBox& pressed0 = (*m_State3)(0);
     normal0.hide();
     pressed0.hide();
     hover0.hide();
@@ -100,7 +100,7 @@ void shtStyles::ShowStyles()
             (*boxes)(k).show();
         }
         placeStyle(k);
-        DrawingBox& normal = (*m_State1)(k);
+        PictureBox& normal = (*m_State1)(k);
         normal.raise();
         normal.setBackColor(BackColor());
         (*m_State2)(k).setBackColor(BackColor());
@@ -115,7 +115,7 @@ void shtStyles::ShowStyles()
 
 void shtStyles::placeStyle(int k)
 {
-    const DrawingBox& previous = (*m_State1)(k - 1);
+    const PictureBox& previous = (*m_State1)(k - 1);
     std::int32_t top = previous.Top();
     std::int32_t left = previous.Left() + previous.Width() + kGap;
     if (k % kStylesPerRow == 0) {
@@ -123,14 +123,14 @@ void shtStyles::placeStyle(int k)
         left = (*m_State1)(0).Left();
     }
     for (ControlArray* boxes : {m_State1, m_State2, m_State3}) {
-        DrawingBox& box = (*boxes)(k);
+        PictureBox& box = (*boxes)(k);
         box.Move(left, top, box.Width(), box.Height());
     }
 }
 
 void shtStyles::updateScrollRange()
 {
-    const DrawingBox& lastNormal = (*m_State1)(m_State1->UBound());
+    const PictureBox& lastNormal = (*m_State1)(m_State1->UBound());
     const std::int32_t bottom = lastNormal.Top() + lastNormal.Height();
     if (bottom <= m_Picture3->Height()) {
         m_Picture2->setHeight(m_Picture3->Height());
@@ -143,7 +143,7 @@ void shtStyles::updateScrollRange()
     m_Picture2->setTop(-m_VScroll1->Value());
 }
 
-void shtStyles::RenderPreview(std::int32_t index, DrawingBox& box)
+void shtStyles::RenderPreview(std::int32_t index, PictureBox& box)
 {
     const bool inRange = index >= 1 && index <= kLastMarginIndex;
     if (index == 1) {
@@ -210,7 +210,7 @@ void shtStyles::State_MouseMove(int Index)
 {
     (*m_State2)(Index).raise();
     if (m_LastHover != Index) {
-        if (DrawingBox* previous = m_State1->element(m_LastHover))
+        if (PictureBox* previous = m_State1->element(m_LastHover))
             previous->raise();
         m_LastHover = Index;
     }

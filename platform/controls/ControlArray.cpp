@@ -1,7 +1,7 @@
 #include "platform/controls/ControlArray.h"
 
 #include "platform/RuntimeError.h"
-#include "platform/controls/DrawingBox.h"
+#include "platform/controls/PictureBox.h"
 
 namespace vt {
 
@@ -15,22 +15,22 @@ namespace {
 
 } // namespace
 
-ControlArray::ControlArray(DrawingBox& first, QObject* parent)
+ControlArray::ControlArray(PictureBox& first, QObject* parent)
     : QObject(parent)
 {
     m_elements.emplace(0, &first);
     connectElement(0, first);
 }
 
-DrawingBox& ControlArray::operator()(int index) const
+PictureBox& ControlArray::operator()(int index) const
 {
-    DrawingBox* box = element(index);
+    PictureBox* box = element(index);
     if (!box)
         missing(index);
     return *box;
 }
 
-DrawingBox* ControlArray::element(int index) const
+PictureBox* ControlArray::element(int index) const
 {
     const auto found = m_elements.find(index);
     return found == m_elements.end() ? nullptr : found->second;
@@ -47,9 +47,9 @@ void ControlArray::Load(int index)
         missing(index);
     if (exists(index))
         throw RuntimeError(AlreadyLoaded, QStringLiteral("Object already loaded"));
-    const DrawingBox& first = *m_elements.at(0);
+    const PictureBox& first = *m_elements.at(0);
     // Owned by element 0's container, as every element of the array is.
-    auto* box = new DrawingBox(first.parentWidget());
+    auto* box = new PictureBox(first.parentWidget());
     box->copySettingsFrom(first);
     box->hide();
     box->raise();
@@ -64,18 +64,18 @@ void ControlArray::Unload(int index)
     const auto found = m_elements.find(index);
     if (found == m_elements.end())
         missing(index);
-    DrawingBox* box = found->second;
+    PictureBox* box = found->second;
     m_elements.erase(found);
     delete box;   // a parent-owned widget, removed from its container at once
 }
 
-void ControlArray::connectElement(int index, DrawingBox& box)
+void ControlArray::connectElement(int index, PictureBox& box)
 {
-    connect(&box, &DrawingBox::MouseDown, this,
+    connect(&box, &PictureBox::MouseDown, this,
             [this, index](int button, int shift, double x, double y) { emit MouseDown(index, button, shift, x, y); });
-    connect(&box, &DrawingBox::MouseMove, this,
+    connect(&box, &PictureBox::MouseMove, this,
             [this, index](int button, int shift, double x, double y) { emit MouseMove(index, button, shift, x, y); });
-    connect(&box, &DrawingBox::MouseUp, this,
+    connect(&box, &PictureBox::MouseUp, this,
             [this, index](int button, int shift, double x, double y) { emit MouseUp(index, button, shift, x, y); });
 }
 

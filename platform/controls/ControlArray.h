@@ -7,9 +7,9 @@
 
 namespace vt {
 
-class DrawingBox;
+class PictureBox;
 
-// A control array of picture boxes (DrawingBox): element 0 comes from the layout, further elements are created
+// A control array of picture boxes (PictureBox): element 0 comes from the layout, further elements are created
 // with Load and removed with Unload, as the runtime's Load and Unload statements do.
 //
 // - Load(index) creates a new element in element 0's container with element 0's settings (position,
@@ -30,12 +30,12 @@ public:
     static constexpr int DesignTimeElement = 362;
 
     // Takes `first` as element 0 (the array does not own it: its container does).
-    explicit ControlArray(DrawingBox& first, QObject* parent = nullptr);
+    explicit ControlArray(PictureBox& first, QObject* parent = nullptr);
 
     // The element at an index; RuntimeError 340 when there is none.
-    DrawingBox& operator()(int index) const;
+    PictureBox& operator()(int index) const;
     // The element at an index, or null.
-    DrawingBox* element(int index) const;
+    PictureBox* element(int index) const;
     bool exists(int index) const { return element(index) != nullptr; }
     // The highest index in use.
     int UBound() const;
@@ -50,9 +50,9 @@ signals:
     void MouseUp(int index, int button, int shift, double x, double y);
 
 private:
-    void connectElement(int index, DrawingBox& box);
+    void connectElement(int index, PictureBox& box);
 
-    std::map<int, DrawingBox*> m_elements;
+    std::map<int, PictureBox*> m_elements;
 };
 
 } // namespace vt

@@ -8,7 +8,7 @@
 #include "designer/DesignerWindow.h"
 #include "designer/SelectionOverlay.h"
 #include "platform/controls/ControlArray.h"
-#include "platform/controls/DrawingBox.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/FileListBox.h"
 #include "platform/RuntimeError.h"
 #include "platform/controls/FormFile.h"

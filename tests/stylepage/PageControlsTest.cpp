@@ -2,7 +2,7 @@
 // boxes, the picture box's kept drawing, the text box's key release and the property page.
 #include "platform/RuntimeError.h"
 #include "platform/controls/ControlArray.h"
-#include "platform/controls/DrawingBox.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/FileListBox.h"
 #include "platform/controls/PropertyPage.h"
 #include "platform/controls/ScrollBar.h"
@@ -190,7 +190,7 @@ TEST_F(ScrollBarTest, DraggingRaisesScrollThenChangeOnRelease)
 TEST(ControlArrayTest, NewElementCopiesElementZeroAndStartsHidden)
 {
     QWidget container;
-    auto* first = new DrawingBox(&container);
+    auto* first = new PictureBox(&container);
     first->Move(120, 120, 1335, 300);
     first->setBackColor(0x80000005u);
     first->setForeColor(0x80000008u);
@@ -200,7 +200,7 @@ TEST(ControlArrayTest, NewElementCopiesElementZeroAndStartsHidden)
 
     boxes.Load(1);
 
-    const DrawingBox& made = boxes(1);
+    const PictureBox& made = boxes(1);
     EXPECT_EQ(made.parentWidget(), &container);
     EXPECT_EQ(made.Left(), 120);
     EXPECT_EQ(made.Top(), 120);
@@ -211,14 +211,14 @@ TEST(ControlArrayTest, NewElementCopiesElementZeroAndStartsHidden)
     EXPECT_EQ(made.BorderStyle(), 0);
     EXPECT_EQ(made.Tag(), QStringLiteral("1"));
     EXPECT_TRUE(made.isHidden());
-    EXPECT_GT(container.children().indexOf(const_cast<DrawingBox*>(&made)), container.children().indexOf(first));
+    EXPECT_GT(container.children().indexOf(const_cast<PictureBox*>(&made)), container.children().indexOf(first));
     EXPECT_EQ(boxes.UBound(), 1);
 }
 
 TEST(ControlArrayTest, LoadAndUnloadRefuseWhatTheRuntimeRefuses)
 {
     QWidget container;
-    ControlArray boxes(*new DrawingBox(&container));
+    ControlArray boxes(*new PictureBox(&container));
     boxes.Load(2);
     EXPECT_EQ(codeOf([&] { boxes.Load(2); }), 360);
     EXPECT_EQ(codeOf([&] { boxes.Load(-1); }), 340);
@@ -228,13 +228,13 @@ TEST(ControlArrayTest, LoadAndUnloadRefuseWhatTheRuntimeRefuses)
     boxes.Unload(2);
     EXPECT_FALSE(boxes.exists(2));
     EXPECT_EQ(boxes.UBound(), 0);
-    EXPECT_EQ(container.findChildren<DrawingBox*>().size(), 1);
+    EXPECT_EQ(container.findChildren<PictureBox*>().size(), 1);
 }
 
 TEST(ControlArrayTest, MouseEventsCarryTheElementIndex)
 {
     QWidget container;
-    ControlArray boxes(*new DrawingBox(&container));
+    ControlArray boxes(*new PictureBox(&container));
     boxes.Load(3);
     std::vector<std::pair<int, int>> downs;
     QObject::connect(&boxes, &ControlArray::MouseDown,
@@ -245,11 +245,11 @@ TEST(ControlArrayTest, MouseEventsCarryTheElementIndex)
     EXPECT_EQ(downs, (std::vector<std::pair<int, int>>{{3, 2}}));
 }
 
-TEST(DrawingBoxTest, ImageIsACopyOfTheKeptDrawing)
+TEST(PictureBoxTest, ImageIsACopyOfTheKeptDrawing)
 {
     const std::size_t before = gdi::liveObjectCount();
     {
-        DrawingBox box;
+        PictureBox box;
         box.Move(0, 0, 150, 75);
         box.setBackColor(0x00112233u);
         EXPECT_EQ(box.hDC(), 0u);

@@ -4,7 +4,7 @@
 #include "RecordingTarget.h"
 
 #include "platform/controls/ControlArray.h"
-#include "platform/controls/DrawingBox.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/FileListBox.h"
 #include "platform/controls/ScrollBar.h"
 #include "platform/controls/TextBox.h"
@@ -236,7 +236,7 @@ TEST_P(FirstTick, SelectsTheButtonsFileAndScrollsToItsStyle)
         EXPECT_TRUE(page.ThemePictures().empty());
     }
     if (page.State1().exists(c.styleNo)) {
-        const DrawingBox& box = page.State1()(c.styleNo);
+        const PictureBox& box = page.State1()(c.styleNo);
         EXPECT_LE(box.Top() - page.VScroll1().Value() + box.Height(), page.Picture3().Height());
     }
     EXPECT_TRUE(button.calls.empty());

@@ -5,7 +5,7 @@
 
 #include "button/ctlButton.h"
 #include "platform/controls/ControlArray.h"
-#include "platform/controls/DrawingBox.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/FileListBox.h"
 #include "platform/controls/ScrollBar.h"
 #include "platform/gdi/Gdi.h"
@@ -103,7 +103,7 @@ TEST_F(StyleGrid, FiveStylesFillTheFirstRowAndStartTheSecond)
         SCOPED_TRACE(place.style);
         EXPECT_EQ(page.State1()(place.style).Tag(), QString::fromLatin1(place.tag));
         for (ControlArray* boxes : {&page.State1(), &page.State2(), &page.State3()}) {
-            const DrawingBox& box = (*boxes)(place.style);
+            const PictureBox& box = (*boxes)(place.style);
             EXPECT_EQ(box.Left(), place.left);
             EXPECT_EQ(box.Top(), place.top);
             EXPECT_EQ(box.Width(), 1335);
@@ -119,7 +119,7 @@ TEST_F(StyleGrid, EveryStyleShowsItsNormalPictureInFront)
     load(page, 15);
     for (int k = 0; k <= 4; ++k) {
         SCOPED_TRACE(k);
-        const DrawingBox& normal = page.State1()(k);
+        const PictureBox& normal = page.State1()(k);
         // Each box holds its picture composed at 1335 x 300 twips: 89 x 20 pixels of its colour.
         ASSERT_TRUE(normal.Picture());
         EXPECT_EQ(normal.Picture()->pixelWidth(), 89);
