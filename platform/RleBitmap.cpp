@@ -2,6 +2,7 @@
 
 #include "platform/RuntimeError.h"
 
+#include <QImageReader>
 #include <QtEndian>
 
 #include <algorithm>
@@ -72,6 +73,13 @@ QImage decodeRleBitmap(const QByteArray& bytes)
         const auto* entry = reinterpret_cast<const std::uint8_t*>(bytes.constData() + paletteAt + 4 * i);
         table[i] = qRgb(entry[2], entry[1], entry[0]);
     }
+
+    // A few bytes of runs can declare a bitmap of any size: hold it to the allocation limit that
+    // QImageReader applies to every other bitmap, counted for the 32-bit image it becomes.
+    const qint64 budget = static_cast<qint64>(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (budget > 0 && static_cast<qint64>(width) * height * 4 > budget)
+        invalid(QStringLiteral("a compressed bitmap of %1 x %2 pixels is larger than the picture loader allows")
+                    .arg(width).arg(height));
 
     QImage image(width, height, QImage::Format_Indexed8);
     if (image.isNull())

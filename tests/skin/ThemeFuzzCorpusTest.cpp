@@ -63,4 +63,19 @@ TEST(ThemeFuzzCorpus, BitmapSeedsKeepTheDecodersPromises)
     }
 }
 
+// 109 bytes of run-length data declare a bitmap of 15872 x 10240 pixels; decoding it would take
+// gigabytes. It is refused like any bitmap over the picture loader's allocation limit.
+TEST(ThemeFuzzCorpus, RefusesACompressedBitmapDeclaringHugeDimensions)
+{
+    const QByteArray bytes = contents(fuzzFolder().filePath(QStringLiteral("repro_bmp/rle4_declared_15872x10240.bmp")));
+    ASSERT_EQ(bytes.size(), 109);
+    try {
+        vt::Picture::fromBmp(bytes);
+        ADD_FAILURE() << "decoded";
+    } catch (const vt::RuntimeError& error) {
+        EXPECT_EQ(error.code(), vt::RuntimeError::InvalidPicture);
+        EXPECT_TRUE(error.description().contains(QStringLiteral("15872 x 10240"))) << error.description().toStdString();
+    }
+}
+
 } // namespace
