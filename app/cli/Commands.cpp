@@ -48,8 +48,9 @@ QString helpText()
         "  vantrel --screenshot FILE    render the main window to a PNG file, without a display\n"
         "  vantrel --help               show this text\n");
     for (const CliCommand& command : commands())
-        text += QStringLiteral("  vantrel %1 %2\n      %3\n")
-                    .arg(QLatin1String(command.name), QLatin1String(command.usage), QLatin1String(command.summary));
+        text += QStringLiteral("  vantrel %1\n      %2\n")
+                    .arg(QStringLiteral("%1 %2").arg(QLatin1String(command.name), QLatin1String(command.usage)).trimmed(),
+                         QLatin1String(command.summary));
     text += QStringLiteral(
         "\nDrive letters map to folders on Linux: / is C:, /mnt/<letter> keeps its letter, other mounted\n"
         "volumes take the next free letters. VANTREL_DRIVES=\"E=/some/folder:2;F=/other:3\" replaces the table.\n");
