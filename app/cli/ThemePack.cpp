@@ -29,10 +29,10 @@ int runThemePack(const QStringList& arguments, QTextStream& out, QTextStream& er
         return usage(err, QStringLiteral("unknown option '%1'").arg(output));
 
     // "Y,X:path": the margins end at the first colon, so a path may hold colons of its own.
-    static const QRegularExpression spec(QStringLiteral("^(-?\\d+),(-?\\d+):(.+)$"));
+    static const QRegularExpression pictureArgument(QStringLiteral("^(-?\\d+),(-?\\d+):(.+)$"));
     std::vector<ThemePicture> pictures;
     for (const QString& argument : arguments.mid(1)) {
-        const QRegularExpressionMatch match = spec.match(argument);
+        const QRegularExpressionMatch match = pictureArgument.match(argument);
         if (!match.hasMatch())
             return usage(err, QStringLiteral("'%1' is not Y,X:picture.bmp").arg(argument));
         bool yOk = false;

@@ -28,16 +28,16 @@ public:
 private:
     DriveTable& current()
     {
-        const QString spec = qEnvironmentVariable("VANTREL_DRIVES");
-        if (spec.isEmpty()) {
+        const QString drivesText = qEnvironmentVariable("VANTREL_DRIVES");
+        if (drivesText.isEmpty()) {
             if (!m_mounted)
                 m_mounted = makeFixedDriveTable(mountedDrives());
             return *m_mounted;
         }
-        if (!m_fromSpec || spec != m_spec) {
+        if (!m_fromSpec || drivesText != m_spec) {
             QStringList problems;
-            m_fromSpec = makeFixedDriveTable(parseDriveSpec(spec, &problems));
-            m_spec = spec;
+            m_fromSpec = makeFixedDriveTable(parseDriveSpec(drivesText, &problems));
+            m_spec = drivesText;
             // The table has no caller to answer to; say once per text what was left out.
             QTextStream err(stderr);
             for (const QString& problem : problems)

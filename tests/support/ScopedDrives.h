@@ -9,11 +9,11 @@ namespace vt::test {
 
 class ScopedDrives {
 public:
-    explicit ScopedDrives(const QString& spec)
+    explicit ScopedDrives(const QString& drivesText)
         : m_wasSet(qEnvironmentVariableIsSet("VANTREL_DRIVES"))
         , m_old(qgetenv("VANTREL_DRIVES"))
     {
-        qputenv("VANTREL_DRIVES", spec.toUtf8());
+        qputenv("VANTREL_DRIVES", drivesText.toUtf8());
     }
     ~ScopedDrives()
     {
