@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "ExpectedResultMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
@@ -21,14 +23,7 @@
 namespace vt {
 namespace {
 
-// The result message, written out from its five lines.
-const QString kResultMessage = QString::fromUtf8(
-    "La unidad fue desbloqueada exitosamente\r\n"
-    "\r\n"
-    " Si el problema persiste es posible que su PC se encuentre infectada con algun Virus el cual esta causando "
-    "este problema, le recomendamos usar Brenvax un antivirus dise\xc3\xb1""ado especialmente para este tipo de virus.\r\n"
-    "\r\n"
-    " \xc2\xbf Desea visitar el sitio de Brenvax para mas informacion ?.");
+const QString& kResultMessage = test::kExpectedResultMessage;
 
 // A list that records what is done to it; the selection is set by the test.
 class RecordingList final : public DriveList {

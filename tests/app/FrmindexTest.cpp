@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "ExpectedResultMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,14 +29,7 @@ namespace {
 const QString kSpanishInfo = QStringLiteral("Seleccione la unidad que desea desbloquear");
 const QString kEnglishInfo = QStringLiteral("Select the device to Unlock");
 
-// The result message of an unlock, written out from its five lines.
-const QString kResultMessage = QString::fromUtf8(
-    "La unidad fue desbloqueada exitosamente\r\n"
-    "\r\n"
-    " Si el problema persiste es posible que su PC se encuentre infectada con algun Virus el cual esta causando "
-    "este problema, le recomendamos usar Brenvax un antivirus dise\xc3\xb1""ado especialmente para este tipo de virus.\r\n"
-    "\r\n"
-    " \xc2\xbf Desea visitar el sitio de Brenvax para mas informacion ?.");
+const QString& kResultMessage = test::kExpectedResultMessage;
 
 // The window shown on the offscreen platform, with the service doubles installed and drive E
 // pointing at a temporary folder (a removable drive, type 2).
