@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Picture.h"
+#include "platform/controls/ClickGesture.h"
 #include "platform/controls/MousePointer.h"
 #include "platform/controls/TwipsControl.h"
 
@@ -38,7 +39,7 @@ private:
     PicturePtr m_picture;
     QImage m_image;      // the picture's pixels, kept so that painting copies nothing
     bool m_stretch = false;
-    bool m_pressed = false;
+    ClickGesture m_click;
 };
 
 } // namespace vt

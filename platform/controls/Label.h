@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/ClickGesture.h"
 #include "platform/controls/TwipsControl.h"
 #include "platform/gdi/Gdi.h"
 
@@ -58,7 +59,7 @@ private:
     int m_backStyle = 1;
     bool m_autoSize = false;
     int m_alignment = 0;
-    bool m_pressed = false;
+    ClickGesture m_click;
 };
 
 } // namespace vt
