@@ -7,6 +7,9 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core
+    # Real volumes for tests/volumes: a user-mode Linux kernel with its modules, FAT, NTFS and
+    # exFAT tools and drivers, and what the guest needs to load modules and set NTFS attributes.
+    user-mode-linux kmod dosfstools mtools ntfs-3g exfat-fuse exfatprogs fuse3 attr
 )
 
 missing=()
