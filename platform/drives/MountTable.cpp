@@ -126,8 +126,11 @@ std::vector<MountEntry> parseMountInfo(const QByteArray& text)
         const qsizetype dash = fields.indexOf(QByteArray("-"));
         if (fields.size() < 6 || dash < 6 || dash + 2 >= fields.size())
             continue;
+        QString options = QString::fromUtf8(fields[5]);
+        if (dash + 3 < fields.size())
+            options += QLatin1Char(',') + QString::fromUtf8(fields[dash + 3]);
         mounts.push_back({decodeMountPath(fields[3]), decodeMountPath(fields[4]), QString::fromUtf8(fields[dash + 1]),
-                          decodeMountPath(fields[dash + 2])});
+                          decodeMountPath(fields[dash + 2]), QString::fromUtf8(fields[2]), options});
     }
     return mounts;
 }

@@ -16,6 +16,8 @@ struct MountEntry {
     QString mountPoint;
     QString fsType;
     QString source;         // e.g. "/dev/sdb1", "server:/export", "tmpfs"
+    QString device;         // the st_dev of its files as "major:minor"
+    QString options;        // the mount's options and the volume's own, joined by ','
 };
 
 // What the letter assignment asks of the machine; tests answer it themselves.

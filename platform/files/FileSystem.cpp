@@ -34,6 +34,22 @@ private:
 };
 } // namespace
 
+QStringList Folder::dirAll(const QString& pattern, int attributeMask)
+{
+    const QString first = dir(pattern, attributeMask);
+    return first.isEmpty() ? QStringList() : QStringList { first };
+}
+
+int Folder::linkCount(const QString&)
+{
+    return 1;
+}
+
+VolumeFacts Folder::volume()
+{
+    return {};
+}
+
 std::unique_ptr<Folder> FileSystem::openFolder(const QString& path)
 {
     return std::make_unique<PathFolder>(*this, path);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/files/VolumeFacts.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +34,15 @@ public:
     // The directory query within this folder: `pattern` is one name, '*' and '?' allowed; empty
     // text stands for "*". Returns the first matching name as stored, or empty text.
     virtual QString dir(const QString& pattern, int attributeMask) = 0;
+    // Every entry the query would answer for `pattern`, in name order: all the names that differ
+    // only in case on a volume that tells them apart, and on NTFS an entry its driver hides from
+    // listings but finds by the exact name given. The default answers the first one only.
+    virtual QStringList dirAll(const QString& pattern, int attributeMask);
     virtual int attributes(const QString& name) = 0;
+    // How many names the entry has (hard links); 1 where the volume does not say.
+    virtual int linkCount(const QString& name);
+    // The volume the folder lives on; empty facts where it cannot be told.
+    virtual VolumeFacts volume();
     virtual void setAttributes(const QString& name, int attributes) = 0;
     virtual void remove(const QString& name) = 0;
     virtual std::int64_t length(const QString& name) = 0;
@@ -45,8 +56,10 @@ public:
 // The native form (makeNativeFileSystem) on Linux and other Unix systems:
 // - A name starting with "." counts as hidden. On FAT volumes the real read-only, hidden, system
 //   and archive attributes are read and written with the FAT attribute ioctls on an open descriptor
-//   of the entry itself; elsewhere read-only is a missing owner write permission, and hidden and
-//   system cannot be set (setting them changes nothing).
+//   of the entry itself, on NTFS volumes (ntfs-3g, ntfs3) through the extended attribute
+//   system.ntfs_attrib_be; elsewhere read-only is a missing owner write permission, and hidden and
+//   system cannot be set (setting them changes nothing). On a volume that keeps the attributes but
+//   gives no way to reach them (exfat-fuse) setting them raises a RuntimeError.
 // - A symbolic link is an entry of its own: the query reports it as a plain file, the attribute
 //   reset leaves it (and its target) alone, and deleting it removes the link, never the target.
 // - A drive path never leaves its drive: ".." stops at the root, and the folders below the root

@@ -4,6 +4,7 @@
 #include "platform/files/EntryLookup.h"
 #include "platform/files/FatAttributes.h"
 #include "platform/files/FileError.h"
+#include "platform/files/NtfsAttributes.h"
 #include "platform/files/Wildcard.h"
 
 #include <QFile>
@@ -19,6 +20,8 @@ namespace vt {
 namespace {
 
 constexpr int kMaskedAttributes = AttrHidden | AttrSystem | AttrDirectory;
+// The attributes a reset changes; a volume keeps the directory bit (and NTFS its others) itself.
+constexpr int kChangeable = AttrReadOnly | AttrHidden | AttrSystem | AttrArchive;
 
 // An entry name: one component, not "." or "..".
 void checkName(const QString& name, const QString& shownPath)
@@ -44,7 +47,7 @@ PosixFolder::PosixFolder(UniqueFd fd, QString path, bool confined)
     : m_fd(std::move(fd))
     , m_path(std::move(path))
     , m_confined(confined)
-    , m_fat(isFatVolume(m_fd.get()))
+    , m_store(attributeStoreOf(m_fd.get()))
 {
 }
 
@@ -68,11 +71,14 @@ FoundEntry PosixFolder::existing(const QString& name, const QString& failure)
 int PosixFolder::attributesOf(const FoundEntry& entry)
 {
     const int directory = S_ISDIR(entry.status.st_mode) ? AttrDirectory : 0;
-    if (m_fat && hasOwnAttributes(entry.status)) {
+    if ((m_store == AttributeStore::Fat || m_store == AttributeStore::NtfsXattr) && hasOwnAttributes(entry.status)) {
         UniqueFd fd(::openat(m_fd.get(), entry.name.constData(), entryOpenFlags(entry.status)));
-        if (fd)
+        if (fd && m_store == AttributeStore::Fat)
             if (const auto attributes = fatAttributes(fd.get()))
                 return *attributes | directory;
+        if (fd && m_store == AttributeStore::NtfsXattr)
+            if (const auto attributes = ntfsAttributes(fd.get()))
+                return (static_cast<int>(*attributes) & kChangeable) | directory;
     }
     int attributes = directory;
     if (entry.name.startsWith('.'))
@@ -109,9 +115,51 @@ QString PosixFolder::dir(const QString& pattern, int attributeMask)
     return {};
 }
 
+QStringList PosixFolder::dirAll(const QString& pattern, int attributeMask)
+{
+    const QString wanted = pattern.isEmpty() ? QStringLiteral("*") : pattern;
+    checkName(wanted, shown(wanted));
+    std::vector<QByteArray> names;
+    if (!listEntryNames(m_fd.get(), names))
+        throwFileError(errno, QStringLiteral("Cannot read the folder"), m_path, true);
+    QStringList found;
+    const auto take = [&](const QByteArray& name) {
+        FoundEntry entry { name, {} };
+        if (::fstatat(m_fd.get(), name.constData(), &entry.status, AT_SYMLINK_NOFOLLOW) != 0)
+            return;    // gone since the listing
+        if ((attributesOf(entry) & kMaskedAttributes & ~attributeMask) == 0)
+            found << QFile::decodeName(name);
+    };
+    bool listed = false;
+    for (const QByteArray& name : names) {
+        const QString decoded = QFile::decodeName(name);
+        if (!matchesWildcard(decoded, wanted))
+            continue;
+        listed = listed || QString::compare(decoded, wanted, Qt::CaseInsensitive) == 0;
+        take(name);
+    }
+    // NTFS drivers can leave hidden entries out of their listings (ntfs-3g's hide_hid_files,
+    // ntfs3's nohidden) but still find them by their exact name. Only there, and only when the
+    // listing shows no spelling of it, is the name asked for: elsewhere a volume that ignores case
+    // may answer from a stale cache for a name that just went (exfat-fuse does).
+    if (m_store == AttributeStore::NtfsXattr && !hasWildcard(wanted) && !listed)
+        take(QFile::encodeName(wanted));
+    return found;
+}
+
 int PosixFolder::attributes(const QString& name)
 {
     return attributesOf(existing(name, QStringLiteral("Cannot read the attributes of")));
+}
+
+int PosixFolder::linkCount(const QString& name)
+{
+    return static_cast<int>(existing(name, QStringLiteral("Cannot look up")).status.st_nlink);
+}
+
+VolumeFacts PosixFolder::volume()
+{
+    return volumeFactsOf(m_fd.get());
 }
 
 void PosixFolder::setAttributes(const QString& name, int attributes)
@@ -136,12 +184,25 @@ void PosixFolder::setAttributes(const QString& name, int attributes)
     if (::fstat(fd.get(), &opened) != 0 || opened.st_dev != entry.status.st_dev || opened.st_ino != entry.status.st_ino)
         throw RuntimeError(RuntimeError::PathFileAccess,
                            QStringLiteral("%1 %2: it was replaced while being worked on").arg(failure, shown(name)));
-    if (m_fat && !pathOnly) {
+    if (m_store == AttributeStore::Unreachable)
+        throw RuntimeError(RuntimeError::PathFileAccess,
+                           QStringLiteral("%1 %2: this volume gives no way to change them").arg(failure, shown(name)));
+    if (m_store == AttributeStore::Fat && !pathOnly) {
         const int error = setFatAttributes(fd.get(), attributes);
         if (error == 0)
             return;
         if (error != ENOTTY && error != EINVAL)
             throwFileError(error, failure, shown(name));
+    }
+    if (m_store == AttributeStore::NtfsXattr && !pathOnly) {
+        if (const auto current = ntfsAttributes(fd.get())) {
+            // The volume's other bits (compressed, sparse, not indexed, ...) are kept as they are.
+            const std::uint32_t wanted = (*current & ~std::uint32_t(kChangeable)) | std::uint32_t(attributes & kChangeable);
+            const int error = wanted == *current ? 0 : setNtfsAttributes(fd.get(), wanted);
+            if (error != 0)
+                throwFileError(error, failure, shown(name));
+            return;
+        }
     }
     const mode_t mode = opened.st_mode & 07777;
     const mode_t wanted = (attributes & AttrReadOnly) ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);

@@ -18,7 +18,10 @@ public:
 
     QString path() const override { return m_path; }
     QString dir(const QString& pattern, int attributeMask) override;
+    QStringList dirAll(const QString& pattern, int attributeMask) override;
     int attributes(const QString& name) override;
+    int linkCount(const QString& name) override;
+    VolumeFacts volume() override;
     void setAttributes(const QString& name, int attributes) override;
     void remove(const QString& name) override;
     std::int64_t length(const QString& name) override;
@@ -33,7 +36,7 @@ private:
     UniqueFd m_fd;
     QString m_path;
     bool m_confined;
-    bool m_fat;
+    AttributeStore m_store;
 };
 
 } // namespace vt

@@ -214,5 +214,27 @@ TEST_F(FileSystemTest, AnOpenFolderKeepsWorkingOnTheFolderItOpened)
     EXPECT_EQ(errorCode([&] { m_files->openFolder(QStringLiteral("E:\\nowhere")); }), RuntimeError::PathNotFound);
 }
 
+TEST_F(FileSystemTest, AnOpenFolderListsEveryCaseVariantAndCountsNames)
+{
+    writeAt(QStringLiteral("PLAIN.TXT"), "upper");
+    writeAt(QStringLiteral(".Plain.txt"), "hidden, another name");
+    ASSERT_EQ(::link(QFile::encodeName(at(QStringLiteral("plain.txt"))).constData(),
+                     QFile::encodeName(outside(QStringLiteral("second"))).constData()), 0);
+    auto folder = m_files->openFolder(QStringLiteral("E:\\"));
+    EXPECT_EQ(folder->dirAll(QStringLiteral("plain.txt"), 0), (QStringList { QStringLiteral("PLAIN.TXT"), QStringLiteral("plain.txt") }));
+    EXPECT_EQ(folder->dirAll(QStringLiteral("Plain.Txt"), 22), (QStringList { QStringLiteral("PLAIN.TXT"), QStringLiteral("plain.txt") }));
+    EXPECT_EQ(folder->dirAll(QStringLiteral("*plain.txt"), 2),
+              (QStringList { QStringLiteral(".Plain.txt"), QStringLiteral("PLAIN.TXT"), QStringLiteral("plain.txt") }));
+    EXPECT_EQ(folder->dirAll(QStringLiteral("missing"), 22), QStringList());
+    EXPECT_EQ(folder->linkCount(QStringLiteral("plain.txt")), 2);
+    EXPECT_EQ(folder->linkCount(QStringLiteral("PLAIN.TXT")), 1);
+    EXPECT_EQ(errorCode([&] { folder->linkCount(QStringLiteral("missing")); }), RuntimeError::FileNotFound);
+
+    const VolumeFacts volume = folder->volume();
+    EXPECT_FALSE(volume.readOnly);
+    EXPECT_FALSE(volume.fileSystem.isEmpty());
+    EXPECT_EQ(volume.store, AttributeStore::Posix);
+}
+
 } // namespace
 } // namespace vt
