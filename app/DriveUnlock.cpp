@@ -64,6 +64,26 @@ void DriveUnlock::existearchivo(const QString& path)
     existe = static_cast<std::int16_t>(m_foundName.isEmpty() ? 0 : 1);
 }
 
+int UnlockOutcome::removedCount() const
+{
+    int count = 0;
+    for (const UnlockedEntry& entry : entries)
+        if (entry.handling == UnlockedEntry::Handling::Cleared || entry.handling == UnlockedEntry::Handling::HardLink
+            || entry.handling == UnlockedEntry::Handling::Unreachable)
+            ++count;
+    return count;
+}
+
+bool UnlockOutcome::hasExtraFacts() const
+{
+    if (entries.size() > 1)
+        return true;
+    for (const UnlockedEntry& entry : entries)
+        if (entry.handling == UnlockedEntry::Handling::HardLink || entry.handling == UnlockedEntry::Handling::Unreachable)
+            return true;
+    return false;
+}
+
 UnlockOutcome DriveUnlock::reparaautorun()
 {
     UnlockOutcome outcome;
@@ -82,36 +102,119 @@ UnlockOutcome DriveUnlock::reparaautorun()
         }
     } guard { *this };
 
+    VolumeFacts volume;
     try {
         outcome.stage = UnlockOutcome::Stage::OpenRoot;
         m_root = services().files().openFolder(outcome.root);
         m_rootPath = outcome.root;
+        volume = m_root->volume();
+        outcome.fileSystem = volume.fileSystem;
         outcome.stage = UnlockOutcome::Stage::Query;
         existearchivo(outcome.path);
-        if (existe != 1) {
+        const QStringList variants = foundVariants();
+        // A volume may hide an entry from the query's listing and still find it by its exact
+        // name (ntfs-3g with hide_hid_files); such a find counts as found.
+        if (existe != 1 && !variants.isEmpty()) {
+            m_foundName = variants.first();
+            existe = 1;
+        }
+        if (existe != 1 || variants.isEmpty()) {     // also: gone between the two looks
             outcome.stage = UnlockOutcome::Stage::None;
             outcome.result = UnlockOutcome::Result::NothingFound;
             return outcome;
         }
         outcome.foundName = m_foundName;
-        if (m_root->attributes(kAutorunName) & AttrDirectory) {
-            outcome.stage = UnlockOutcome::Stage::IsFolder;
-            outcome.result = UnlockOutcome::Result::Failed;
-            return outcome;
-        }
-        outcome.stage = UnlockOutcome::Stage::ResetAttributes;
-        m_root->setAttributes(kAutorunName, AttrNormal);
-        outcome.stage = UnlockOutcome::Stage::Delete;
-        m_root->remove(kAutorunName);
+        for (const QString& name : variants)
+            outcome.entries.push_back({ name, UnlockedEntry::Handling::NotReached, 1 });
     } catch (const RuntimeError& error) {
         outcome.result = UnlockOutcome::Result::Failed;
         outcome.errorCode = error.code();
         outcome.detail = error.description();
         return outcome;
     }
+    if (volume.readOnly) {
+        outcome.stage = UnlockOutcome::Stage::ReadOnly;
+        outcome.result = UnlockOutcome::Result::Failed;
+        return outcome;
+    }
+
     outcome.stage = UnlockOutcome::Stage::None;
+    bool failed = false;
+    bool folder = false;
+    for (UnlockedEntry& entry : outcome.entries) {
+        UnlockOutcome::Stage stage = UnlockOutcome::Stage::ResetAttributes;
+        try {
+            if (m_root->attributes(entry.name) & AttrDirectory) {
+                entry.handling = UnlockedEntry::Handling::Folder;
+                folder = true;
+                continue;
+            }
+            entry.links = m_root->linkCount(entry.name);
+            if (entry.links > 1)
+                entry.handling = UnlockedEntry::Handling::HardLink;
+            else if (volume.store == AttributeStore::Unreachable)
+                entry.handling = UnlockedEntry::Handling::Unreachable;
+            else
+                m_root->setAttributes(entry.name, AttrNormal);
+            stage = UnlockOutcome::Stage::Delete;
+            m_root->remove(entry.name);
+            if (entry.handling == UnlockedEntry::Handling::NotReached)
+                entry.handling = UnlockedEntry::Handling::Cleared;
+        } catch (const RuntimeError& error) {
+            entry.handling = UnlockedEntry::Handling::Failed;
+            // The first failure is the one reported; the other names are still tried.
+            if (!failed) {
+                failed = true;
+                outcome.stage = stage;
+                outcome.errorCode = error.code();
+                outcome.detail = error.description();
+                outcome.path = outcome.root + entry.name;
+            }
+        }
+    }
+    if (failed) {
+        outcome.result = UnlockOutcome::Result::Failed;
+        return outcome;
+    }
+    if (folder) {
+        outcome.stage = UnlockOutcome::Stage::IsFolder;
+        outcome.result = UnlockOutcome::Result::Failed;
+        return outcome;
+    }
+    // Success is claimed only when the root holds no autorun.inf any more.
+    try {
+        outcome.leftOver = foundVariants();
+    } catch (const RuntimeError& error) {
+        outcome.stage = UnlockOutcome::Stage::Query;
+        outcome.result = UnlockOutcome::Result::Failed;
+        outcome.errorCode = error.code();
+        outcome.detail = error.description();
+        return outcome;
+    }
+    if (!outcome.leftOver.isEmpty()) {
+        for (UnlockedEntry& entry : outcome.entries)
+            if (outcome.leftOver.contains(entry.name))
+                entry.handling = UnlockedEntry::Handling::Failed;
+        outcome.stage = UnlockOutcome::Stage::StillThere;
+        outcome.result = UnlockOutcome::Result::Failed;
+        outcome.path = outcome.root + outcome.leftOver.first();
+        return outcome;
+    }
     outcome.result = UnlockOutcome::Result::Removed;
     return outcome;
+}
+
+QStringList DriveUnlock::foundVariants()
+{
+    // The query finds one name; the root may hold several that differ in case. The upper-case
+    // spelling is asked for by name as well, because a volume may hide it from listings while still
+    // finding it (ntfs-3g with hide_hid_files tells case apart and hides hidden files).
+    QStringList names = m_root->dirAll(kAutorunName, kQueryMask);
+    for (const QString& spelling : { QStringLiteral("AUTORUN.INF") })
+        for (const QString& name : m_root->dirAll(spelling, kQueryMask))
+            if (!names.contains(name))
+                names << name;
+    return names;
 }
 
 void DriveUnlock::unlockClicked()
@@ -126,6 +229,8 @@ void DriveUnlock::unlockClicked()
         messageBox.show(unlockFailureMessage(outcome), kStyleCritical);
         return;
     }
+    if (outcome.hasExtraFacts())
+        messageBox.show(unlockFactsMessage(outcome), kStyleOk);
     if (messageBox.show(unlockResultMessage(), kStyleYesNoInformation) != MessageBoxService::Yes)
         return;
     try {

@@ -34,6 +34,10 @@ QString stepSentence(const UnlockOutcome& outcome)
         return QStringLiteral("No se pudo abrir la unidad %1: %2.").arg(outcome.root, reasonFor(outcome));
     case UnlockOutcome::Stage::Query:
         return QStringLiteral("No se pudo buscar autorun.inf en la unidad %1: %2.").arg(outcome.root, reasonFor(outcome));
+    case UnlockOutcome::Stage::ReadOnly:
+        return QStringLiteral("La unidad %1 está montada solo para lectura; no se cambió nada.").arg(outcome.root);
+    case UnlockOutcome::Stage::StillThere:
+        return QStringLiteral("%1 sigue en la unidad.").arg(outcome.path);
     case UnlockOutcome::Stage::IsFolder:
         return QStringLiteral("%1 es una carpeta, no un archivo; se dejó sin cambios.").arg(outcome.path);
     case UnlockOutcome::Stage::ResetAttributes:
@@ -44,6 +48,35 @@ QString stepSentence(const UnlockOutcome& outcome)
         break;
     }
     return reasonFor(outcome);
+}
+
+// One line for each entry that went, saying how.
+QStringList removedLines(const UnlockOutcome& outcome)
+{
+    QStringList lines;
+    for (const UnlockedEntry& entry : outcome.entries) {
+        const QString path = outcome.root + entry.name;
+        switch (entry.handling) {
+        case UnlockedEntry::Handling::Cleared:
+            lines << QStringLiteral("Se quitaron los atributos de %1 y se eliminó.").arg(path);
+            break;
+        case UnlockedEntry::Handling::HardLink:
+            lines << QStringLiteral("%1 tenía %2 nombres (enlaces físicos): se quitó solo este nombre, sin cambiar "
+                                    "los atributos del archivo, que sigue existiendo con los demás.")
+                         .arg(path)
+                         .arg(entry.links);
+            break;
+        case UnlockedEntry::Handling::Unreachable:
+            lines << QStringLiteral("%1 se eliminó sin quitar sus atributos: esta unidad (%2) no permite leerlos.")
+                         .arg(path, outcome.fileSystem.isEmpty() ? QStringLiteral("?") : outcome.fileSystem);
+            break;
+        case UnlockedEntry::Handling::Folder:
+        case UnlockedEntry::Handling::Failed:
+        case UnlockedEntry::Handling::NotReached:
+            break;
+        }
+    }
+    return lines;
 }
 
 } // namespace
@@ -69,8 +102,21 @@ QString selectDriveMessage()
 QString unlockFailureMessage(const UnlockOutcome& outcome)
 {
     QStringList lines { QStringLiteral("No se pudo desbloquear la unidad %1").arg(outcome.root), QString(), stepSentence(outcome) };
+    const QStringList removed = removedLines(outcome);
+    if (!removed.isEmpty())
+        lines << QString() << removed;
     if (!outcome.detail.isEmpty())
         lines << QString() << QStringLiteral("Detalle: %1").arg(outcome.detail);
+    return lines.join(kLineBreak);
+}
+
+QString unlockFactsMessage(const UnlockOutcome& outcome)
+{
+    QStringList lines;
+    if (outcome.removedCount() > 1)
+        lines << QStringLiteral("Se eliminaron %1 archivos autorun.inf de la unidad %2:").arg(outcome.removedCount()).arg(outcome.root)
+              << QString();
+    lines << removedLines(outcome);
     return lines.join(kLineBreak);
 }
 

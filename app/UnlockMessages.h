@@ -15,9 +15,13 @@ QString unlockResultMessage();
 // Asks the user to select a drive before pressing the button.
 QString selectDriveMessage();
 
-// Names the drive and the failed step with its reason; the platform's own description follows
-// as a detail line.
+// Names the drive and the failed step with its reason, then what was removed before it; the
+// platform's own description follows as a detail line.
 QString unlockFailureMessage(const UnlockOutcome& outcome);
+
+// What a successful press has to say beyond the result message: several names removed, a hard
+// link unlinked without touching the file, attributes that could not be read. One line per entry.
+QString unlockFactsMessage(const UnlockOutcome& outcome);
 
 // The browser could not be started for an address.
 QString browserFailureMessage(const QString& address, const QString& detail);

@@ -4,7 +4,9 @@
 #include "app/DriveUnlock.h"
 #include "app/cli/CliCommand.h"
 #include "platform/drives/DriveTable.h"
+#include "platform/RuntimeError.h"
 #include "platform/drives/DriveType.h"
+#include "platform/files/FileSystem.h"
 #include "platform/services/Services.h"
 
 namespace vt::cli {
@@ -19,6 +21,16 @@ public:
     QString selectedText() const override { return {}; }
     QStringList entries;
 };
+// The volume a root lives on, or "unknown" when it cannot be opened (gone, no medium).
+QString volumeOf(const QString& root)
+{
+    try {
+        return describeVolume(services().files().openFolder(root)->volume());
+    } catch (const RuntimeError&) {
+        return describeVolume({});
+    }
+}
+
 } // namespace
 
 int runDrives(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -31,7 +43,8 @@ int runDrives(const QStringList& arguments, QTextStream& out, QTextStream& err)
     DriveUnlock unlock(list);
     unlock.Load();
     for (const QString& root : list.entries)
-        out << root << '\t' << GetDriveTypeA(root) << '\t' << services().drives().folderOf(root[0]) << '\n';
+        out << root << '\t' << GetDriveTypeA(root) << '\t' << services().drives().folderOf(root[0]) << '\t'
+            << volumeOf(root) << '\n';
     return kExitOk;
 }
 

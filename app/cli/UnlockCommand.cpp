@@ -33,6 +33,10 @@ QString failureText(const UnlockOutcome& outcome)
     switch (outcome.stage) {
     case UnlockOutcome::Stage::IsFolder:
         return QStringLiteral("%1 is a folder, not a file; left as it is").arg(outcome.path);
+    case UnlockOutcome::Stage::ReadOnly:
+        return QStringLiteral("drive %1 is mounted read-only; nothing was changed").arg(outcome.root);
+    case UnlockOutcome::Stage::StillThere:
+        return QStringLiteral("%1 is still there after the unlock").arg(outcome.path);
     case UnlockOutcome::Stage::OpenRoot:
         return QStringLiteral("cannot open drive %1: %2").arg(outcome.root, outcome.detail);
     case UnlockOutcome::Stage::Query:
@@ -45,6 +49,31 @@ QString failureText(const UnlockOutcome& outcome)
         break;
     }
     return outcome.detail;
+}
+
+// One line for each entry that went, saying how.
+void printRemoved(const UnlockOutcome& outcome, const QString& folder, QTextStream& out)
+{
+    for (const UnlockedEntry& entry : outcome.entries) {
+        const QString removed = QStringLiteral("Removed %1%2 from drive %1 (%3)").arg(outcome.root, entry.name, folder);
+        switch (entry.handling) {
+        case UnlockedEntry::Handling::Cleared:
+            out << removed << ".\n";
+            break;
+        case UnlockedEntry::Handling::HardLink:
+            out << removed << "; it had " << entry.links
+                << " hard links, so only this name was unlinked and the file's mode and attributes were left as they were.\n";
+            break;
+        case UnlockedEntry::Handling::Unreachable:
+            out << removed << " without clearing its attributes: this volume ("
+                << (outcome.fileSystem.isEmpty() ? QStringLiteral("?") : outcome.fileSystem) << ") gives no way to read them.\n";
+            break;
+        case UnlockedEntry::Handling::Folder:
+        case UnlockedEntry::Handling::Failed:
+        case UnlockedEntry::Handling::NotReached:
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -68,7 +97,7 @@ int runUnlock(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const UnlockOutcome outcome = unlock.reparaautorun();
     switch (outcome.result) {
     case UnlockOutcome::Result::Removed:
-        out << "Removed " << root << outcome.foundName << " from drive " << root << " (" << folder << ").\n";
+        printRemoved(outcome, folder, out);
         return kExitOk;
     case UnlockOutcome::Result::NothingFound:
         out << "No autorun.inf on drive " << root << " (" << folder << "); nothing changed.\n";
@@ -77,6 +106,8 @@ int runUnlock(const QStringList& arguments, QTextStream& out, QTextStream& err)
     case UnlockOutcome::Result::NoSelection:
         break;
     }
+    printRemoved(outcome, folder, out);
+    out.flush();
     err << "vantrel unlock: " << failureText(outcome) << '\n';
     return kExitFailure;
 }

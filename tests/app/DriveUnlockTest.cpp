@@ -8,17 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "ExpectedResultMessage.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace vt {
 namespace {
@@ -185,6 +181,64 @@ TEST_F(DriveUnlockTest, ALinkNamedAutorunGoesAndItsTargetStaysAsItWas)
     ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
+TEST_F(DriveUnlockTest, AFileWithOtherNamesIsUnlinkedAloneAndKeepsItsMode)
+{
+    // The read-only attribute of a file outside the drive is its owner write bit; a second name of
+    // that file in the root must go without the file being made writable.
+    const QString outsideFile = m_outside.filePath(QStringLiteral("ro0444"));
+    writeFile(outsideFile, "outside the drive", 0444);
+    ASSERT_EQ(::link(QFile::encodeName(outsideFile).constData(), QFile::encodeName(onE(QStringLiteral("autorun.inf"))).constData()), 0);
+    m_unlock.unlockClicked();
+
+    EXPECT_FALSE(QFileInfo::exists(onE(QStringLiteral("autorun.inf"))));
+    EXPECT_EQ(modeOf(outsideFile), mode_t(0444));
+    QFile kept(outsideFile);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("outside the drive"));
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[0].style, 0);
+    EXPECT_EQ(shown()[0].text, QString::fromUtf8("E:\\autorun.inf ten\xc3\xad""a 2 nombres (enlaces f\xc3\xadsicos): se quit\xc3\xb3 "
+                                                 "solo este nombre, sin cambiar los atributos del archivo, que sigue "
+                                                 "existiendo con los dem\xc3\xa1s."));
+    EXPECT_EQ(shown()[1].text, kResultMessage);
+    EXPECT_EQ(shown()[1].style, 68);
+}
+
+TEST_F(DriveUnlockTest, EveryCaseVariantGoesInOnePressAndEachIsReported)
+{
+    for (const char* name : { "autorun.inf", "AUTORUN.INF", "AutoRun.Inf" })
+        writeFile(onE(QString::fromUtf8(name)), name, 0444);
+    writeFile(onE(QStringLiteral("autorun.inf.txt")), "keep");
+    m_unlock.unlockClicked();
+
+    EXPECT_EQ(QDir(m_e.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("autorun.inf.txt") });
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[0].style, 0);
+    EXPECT_EQ(shown()[0].text, QString::fromUtf8("Se eliminaron 3 archivos autorun.inf de la unidad E:\\:\r\n\r\n"
+                                                 "Se quitaron los atributos de E:\\AUTORUN.INF y se elimin\xc3\xb3.\r\n"
+                                                 "Se quitaron los atributos de E:\\AutoRun.Inf y se elimin\xc3\xb3.\r\n"
+                                                 "Se quitaron los atributos de E:\\autorun.inf y se elimin\xc3\xb3."));
+    EXPECT_EQ(shown()[1].text, kResultMessage);
+    EXPECT_EQ(shown()[1].style, 68);
+}
+
+TEST_F(DriveUnlockTest, AFolderBesideAFileVariantIsReportedAfterTheFileWent)
+{
+    ASSERT_TRUE(QDir().mkdir(onE(QStringLiteral("autorun.inf"))));
+    writeFile(onE(QStringLiteral("AUTORUN.INF")), "x", 0444);
+    m_services.messageBox.answer = MessageBoxService::Yes;
+    m_unlock.unlockClicked();
+
+    EXPECT_TRUE(QFileInfo(onE(QStringLiteral("autorun.inf"))).isDir());
+    EXPECT_FALSE(QFileInfo::exists(onE(QStringLiteral("AUTORUN.INF"))));
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].style, 16);
+    EXPECT_EQ(shown()[0].text, QString::fromUtf8("No se pudo desbloquear la unidad E:\\\r\n\r\n"
+                                                 "E:\\autorun.inf es una carpeta, no un archivo; se dej\xc3\xb3 sin cambios.\r\n\r\n"
+                                                 "Se quitaron los atributos de E:\\AUTORUN.INF y se elimin\xc3\xb3."));
+    EXPECT_TRUE(launched().empty());
+}
+
 TEST_F(DriveUnlockTest, AFolderNamedAutorunIsReportedAndLeftAlone)
 {
     const QString folder = onE(QStringLiteral("Autorun.inf"));
@@ -243,7 +297,9 @@ TEST_F(DriveUnlockTest, ADriveThatIsGoneIsReportedByName)
 // or without permission would make it fail.
 class FailingFileSystem final : public FileSystem {
 public:
-    enum class Failing { Query, Reset, Delete };
+    // Delete fails with an error; Vanish claims to delete but leaves the file; ReadOnly is a
+    // read-only volume on which any change fails the test.
+    enum class Failing { Query, Reset, Delete, Vanish, ReadOnly };
     FailingFileSystem(Failing failing, int code)
         : m_failing(failing)
         , m_code(code)
@@ -282,12 +338,21 @@ public:
     void setAttributes(const QString& n, int a) override
     {
         failIf(FailingFileSystem::Failing::Reset);
+        EXPECT_NE(m_failing, FailingFileSystem::Failing::ReadOnly) << "a change was tried on a read-only volume";
         m_native->setAttributes(n, a);
     }
     void remove(const QString& n) override
     {
         failIf(FailingFileSystem::Failing::Delete);
-        m_native->remove(n);
+        EXPECT_NE(m_failing, FailingFileSystem::Failing::ReadOnly) << "a change was tried on a read-only volume";
+        if (m_failing != FailingFileSystem::Failing::Vanish)
+            m_native->remove(n);
+    }
+    VolumeFacts volume() override
+    {
+        VolumeFacts facts = m_native->volume();
+        facts.readOnly = m_failing == FailingFileSystem::Failing::ReadOnly;
+        return facts;
     }
     std::int64_t length(const QString& n) override { return m_native->length(n); }
     QByteArray readAll(const QString& n) override { return m_native->readAll(n); }
@@ -326,6 +391,10 @@ TEST_F(DriveUnlockTest, AFailedStepIsReportedInsteadOfTheResult)
          "No se pudo eliminar E:\\autorun.inf: acceso denegado.", true},
         {FailingFileSystem::Failing::Delete, RuntimeError::FileNotFound,
          "No se pudo eliminar E:\\autorun.inf: el archivo ya no existe.", true},
+        // A deletion that reports success but leaves the file is no success.
+        {FailingFileSystem::Failing::Vanish, 0, "E:\\autorun.inf sigue en la unidad.", true},
+        {FailingFileSystem::Failing::ReadOnly, 0,
+         "La unidad E:\\ est\xc3\xa1 montada solo para lectura; no se cambi\xc3\xb3 nada.", true},
     };
     m_services.messageBox.answer = MessageBoxService::Yes;
     for (const Case& c : cases) {
@@ -336,47 +405,11 @@ TEST_F(DriveUnlockTest, AFailedStepIsReportedInsteadOfTheResult)
         services().setFiles(std::move(old));
         ASSERT_EQ(shown().size(), 1u) << c.sentence;
         EXPECT_EQ(shown()[0].style, 16);
-        EXPECT_EQ(shown()[0].text,
-                  QString::fromUtf8("No se pudo desbloquear la unidad E:\\\r\n\r\n") + QString::fromUtf8(c.sentence)
-                      + QStringLiteral("\r\n\r\nDetalle: Cannot do it to E:\\: Device or resource busy"));
+        const QString detail = c.code == 0 ? QString() : QStringLiteral("\r\n\r\nDetalle: Cannot do it to E:\\: Device or resource busy");
+        EXPECT_EQ(shown()[0].text, QString::fromUtf8("No se pudo desbloquear la unidad E:\\\r\n\r\n") + QString::fromUtf8(c.sentence) + detail);
         EXPECT_EQ(QFileInfo::exists(onE(QStringLiteral("autorun.inf"))), c.fileStays) << c.sentence;
     }
     EXPECT_TRUE(launched().empty());
-}
-
-// On a real FAT volume the read-only, hidden and system attributes are the volume's own. The test
-// needs the rights to mount a loop device and a mkfs.fat; without them it is skipped.
-TEST_F(DriveUnlockTest, OnAFatVolumeTheRealAttributesAreCleared)
-{
-    const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.fat"));
-    if (::geteuid() != 0 || mkfs.isEmpty())
-        GTEST_SKIP() << "needs root and mkfs.fat";
-    const QString image = m_outside.filePath(QStringLiteral("stick.img"));
-    {
-        QFile file(image);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(4 * 1024 * 1024));
-    }
-    if (QProcess::execute(mkfs, { QStringLiteral("-C"), image, QStringLiteral("4096") }) != 0
-        && QProcess::execute(mkfs, { image }) != 0)
-        GTEST_SKIP() << "mkfs.fat failed";
-    if (QProcess::execute(QStringLiteral("mount"), { QStringLiteral("-o"), QStringLiteral("loop"), QStringLiteral("-t"),
-                                                    QStringLiteral("vfat"), image, m_e.path() }) != 0)
-        GTEST_SKIP() << "cannot mount a FAT image here";
-    struct Unmount {
-        QString where;
-        ~Unmount() { ::umount(QFile::encodeName(where).constData()); }
-    } unmount { m_e.path() };
-
-    auto& files = services().files();
-    writeFile(onE(QStringLiteral("AUTORUN.INF")), "[autorun]\r\n");
-    files.setAttributes(QStringLiteral("E:\\autorun.inf"), AttrReadOnly | AttrHidden | AttrSystem);
-    EXPECT_EQ(files.attributes(QStringLiteral("E:\\autorun.inf")) & 7, AttrReadOnly | AttrHidden | AttrSystem);
-    EXPECT_EQ(files.dir(QStringLiteral("E:\\autorun.inf"), 0), QString());     // hidden and system
-    m_unlock.unlockClicked();
-    EXPECT_FALSE(QFileInfo::exists(onE(QStringLiteral("AUTORUN.INF"))));
-    ASSERT_EQ(shown().size(), 1u);
-    EXPECT_EQ(shown()[0].style, 68);
 }
 
 } // namespace

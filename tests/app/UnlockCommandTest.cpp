@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <functional>
 
 namespace vt::cli {
@@ -61,6 +63,38 @@ TEST_F(UnlockCommandTest, RemovesTheFileAndSaysSo)
     }
     EXPECT_TRUE(m_services.messageBox.shown.empty());
     EXPECT_TRUE(m_services.launcher.launched.empty());
+}
+
+TEST_F(UnlockCommandTest, SaysHowEachNameWentAndSucceedsOnlyWhenNoneIsLeft)
+{
+    // Two spellings side by side, and a second name of a read-only file outside the drive.
+    put(QStringLiteral("AUTORUN.INF"));
+    const QString outsideFile = m_outside.filePath(QStringLiteral("ro0444"));
+    {
+        QFile file(outsideFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("outside");
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+    ASSERT_EQ(::link(QFile::encodeName(outsideFile).constData(), QFile::encodeName(m_e.filePath(QStringLiteral("autorun.inf"))).constData()), 0);
+
+    const RunResult result = run({ QStringLiteral("E:") });
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_EQ(result.out, QStringLiteral("Removed E:\\AUTORUN.INF from drive E:\\ (%1).\n"
+                                         "Removed E:\\autorun.inf from drive E:\\ (%1); it had 2 hard links, so only this "
+                                         "name was unlinked and the file's mode and attributes were left as they were.\n")
+                              .arg(m_e.path()));
+    EXPECT_TRUE(result.err.isEmpty());
+    EXPECT_TRUE(QDir(m_e.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_FALSE(QFileInfo(outsideFile).permissions().testFlag(QFileDevice::WriteOwner));
+
+    // A file removed beside a folder that stays: what went is said, and the press failed.
+    put(QStringLiteral("Autorun.inf"));
+    QDir(m_e.path()).mkdir(QStringLiteral("autorun.inf"));
+    const RunResult mixed = run({ QStringLiteral("E:") });
+    EXPECT_EQ(mixed.status, kExitFailure);
+    EXPECT_EQ(mixed.out, QStringLiteral("Removed E:\\Autorun.inf from drive E:\\ (%1).\n").arg(m_e.path()));
+    EXPECT_EQ(mixed.err, QStringLiteral("vantrel unlock: E:\\autorun.inf is a folder, not a file; left as it is\n"));
 }
 
 TEST_F(UnlockCommandTest, ExitStatusesTellNothingFailureAndUsageApart)
