@@ -298,8 +298,9 @@ TEST_F(DriveUnlockTest, ADriveThatIsGoneIsReportedByName)
 class FailingFileSystem final : public FileSystem {
 public:
     // Delete fails with an error; Vanish claims to delete but leaves the file; ReadOnly is a
-    // read-only volume on which any change fails the test.
-    enum class Failing { Query, Reset, Delete, Vanish, ReadOnly };
+    // read-only volume on which any change fails the test; Unreachable is a volume that keeps
+    // attributes but gives no way to reach them, where a reset fails the test.
+    enum class Failing { Query, Reset, Delete, Vanish, ReadOnly, Unreachable };
     FailingFileSystem(Failing failing, int code)
         : m_failing(failing)
         , m_code(code)
@@ -339,6 +340,7 @@ public:
     {
         failIf(FailingFileSystem::Failing::Reset);
         EXPECT_NE(m_failing, FailingFileSystem::Failing::ReadOnly) << "a change was tried on a read-only volume";
+        EXPECT_NE(m_failing, FailingFileSystem::Failing::Unreachable) << "a reset was tried where it cannot be done";
         m_native->setAttributes(n, a);
     }
     void remove(const QString& n) override
@@ -352,6 +354,10 @@ public:
     {
         VolumeFacts facts = m_native->volume();
         facts.readOnly = m_failing == FailingFileSystem::Failing::ReadOnly;
+        if (m_failing == FailingFileSystem::Failing::Unreachable) {
+            facts.fileSystem = QStringLiteral("exfat-fuse");
+            facts.store = AttributeStore::Unreachable;
+        }
         return facts;
     }
     std::int64_t length(const QString& n) override { return m_native->length(n); }
@@ -410,6 +416,22 @@ TEST_F(DriveUnlockTest, AFailedStepIsReportedInsteadOfTheResult)
         EXPECT_EQ(QFileInfo::exists(onE(QStringLiteral("autorun.inf"))), c.fileStays) << c.sentence;
     }
     EXPECT_TRUE(launched().empty());
+}
+
+TEST_F(DriveUnlockTest, WhereAttributesCannotBeReadTheFileGoesAndTheResultSaysSo)
+{
+    writeFile(onE(QStringLiteral("AUTORUN.INF")), "x");
+    auto old = services().setFiles(std::make_unique<FailingFileSystem>(FailingFileSystem::Failing::Unreachable, 0));
+    m_unlock.unlockClicked();
+    services().setFiles(std::move(old));
+
+    EXPECT_FALSE(QFileInfo::exists(onE(QStringLiteral("AUTORUN.INF"))));
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[0].style, 0);
+    EXPECT_EQ(shown()[0].text, QString::fromUtf8("E:\\AUTORUN.INF se elimin\xc3\xb3 sin quitar sus atributos: esta unidad "
+                                                 "(exfat-fuse) no permite leerlos."));
+    EXPECT_EQ(shown()[1].text, kResultMessage);
+    EXPECT_EQ(shown()[1].style, 68);
 }
 
 } // namespace
