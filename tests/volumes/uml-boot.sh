@@ -43,11 +43,17 @@ cannot_boot() {
 kernel=$(command -v linux.uml || command -v linux || true)
 [ -n "$kernel" ] || cannot_boot "no linux.uml (install the package user-mode-linux)"
 command -v insmod >/dev/null || cannot_boot "no insmod (install the package kmod)"
-# The guest's memory is a file that must be mapped executable: /dev/shm when it is a tmpfs, else
-# $TMPDIR or /tmp.
-shm=${TMPDIR:-/dev/shm}
-[ -d "$shm" ] && [ -w "$shm" ] || shm=/tmp
-[ -d "$shm" ] && [ -w "$shm" ] || cannot_boot "neither /dev/shm nor /tmp is a writable folder for the guest's memory"
+# The guest's memory is a file that must be mapped executable, in /dev/shm when that has room for
+# it (a container's is often 64 MB), else in $TMPDIR or /tmp.
+memory_mb=192
+room_kb() { df -Pk "$1" 2>/dev/null | awk 'NR == 2 { print $4 }'; }
+shm=/dev/shm
+if ! [ -d "$shm" ] || ! [ -w "$shm" ] || [ "$(room_kb "$shm" || echo 0)" -lt $(((memory_mb + 64) * 1024)) ]; then
+    shm=${TMPDIR:-/tmp}
+fi
+[ -d "$shm" ] && [ -w "$shm" ] || cannot_boot "neither /dev/shm nor ${TMPDIR:-/tmp} is a writable folder for the guest's memory"
+[ "$(room_kb "$shm" || echo 0)" -ge $(((memory_mb + 64) * 1024)) ] \
+    || cannot_boot "$shm has less than $((memory_mb + 64)) MB free for the guest's memory"
 ls -d /usr/lib/uml/modules/*/kernel/fs/fat >/dev/null 2>&1 \
     || cannot_boot "no kernel modules under /usr/lib/uml/modules (the user-mode-linux package is incomplete)"
 
@@ -67,7 +73,7 @@ exec >>"$results" 2>&1
 mount -t proc proc /proc
 mount -t sysfs sysfs /sys
 mount -t tmpfs -o mode=0755 tmpfs /mnt
-[ -e /dev/ubda ] || mount -t devtmpfs devtmpfs /dev
+grep -q ' /dev devtmpfs ' /proc/mounts || mount -t devtmpfs devtmpfs /dev
 folder=/usr/lib/uml/modules/$(uname -r)
 for name in $modules; do
     file=$(find "$folder" -name "$name.ko*" | head -n 1)
@@ -96,7 +102,7 @@ for image in "$@"; do
 done
 
 set +e
-TMPDIR=$shm timeout --kill-after=10 "$timeout_seconds" "$kernel" quiet mem=192M \
+TMPDIR=$shm timeout --kill-after=10 "$timeout_seconds" "$kernel" quiet mem=${memory_mb}M \
     umid="vt$$" uml_dir="$work" root=/dev/root rootfstype=hostfs rootflags=/ rw \
     "${disks[@]}" init="$work/init" con=null con0=null,fd:1 >"$work/console" 2>&1 </dev/null
 kernel_status=$?
