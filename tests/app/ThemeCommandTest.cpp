@@ -7,6 +7,7 @@
 
 #include "support/BmpFixtures.h"
 #include "support/ServiceDoubles.h"
+#include "support/SourceTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -405,7 +406,7 @@ TEST_F(ThemeCommand, PackRefusesWhatTheLoaderWouldNotReadBack)
 TEST(SampleThemes, LoadAsCompleteStylesWithKeyedCorners)
 {
     test::ScopedServices services;
-    const QDir assets(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../assets/themes")));
+    const QDir assets(test::sourceTree().filePath(QStringLiteral("assets/themes")));
     const QStringList files = assets.entryList({QStringLiteral("*.vqs")}, QDir::Files);
     ASSERT_GE(files.size(), 3);
     const std::vector<gdi::COLORREF> keys {0x00FF95FF, 0x00989898, 0x009E2294, 0x00C2B8B1,

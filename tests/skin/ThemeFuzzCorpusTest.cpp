@@ -3,6 +3,7 @@
 #include "fuzz/FuzzEntries.h"
 
 #include "support/ServiceDoubles.h"
+#include "support/SourceTree.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +15,7 @@ namespace {
 
 QDir fuzzFolder()
 {
-    return QDir(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../fuzz")));
+    return QDir(vt::test::sourceTree().filePath(QStringLiteral("fuzz")));
 }
 
 // Every file of the named folders under fuzz/ (a missing folder holds none).
