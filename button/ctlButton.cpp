@@ -3,6 +3,7 @@
 #include "button/SkinCords.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeError.h"
+#include "platform/controls/AccessibleDeclaration.h"
 #include "platform/controls/CursorWindow.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/Timer.h"
@@ -48,6 +49,7 @@ ctlButton::ctlButton(QWidget* parent)
     // Creating the button draws nothing: its first size is set before the resize handling listens.
     Move(0, 0, kNewWidth, kNewHeight);
     m_created = true;
+    declareAccessible();
 }
 
 ctlButton::~ctlButton() = default;
@@ -252,6 +254,8 @@ void ctlButton::Draw(bool Down, std::int16_t lngState)
     if (!m_ToolbarMode)
         skipOnError([&] { DrawFace(Down); });
     Refresh();
+    // The face shown may have changed the pressed state a screen reader reports.
+    AccessibleDeclaration::refresh(this);
 }
 
 void ctlButton::onMouseDown(int Button, int, double, double)

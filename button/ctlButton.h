@@ -116,6 +116,8 @@ private:
     static bool holdsPicture(const PicturePtr& picture) { return picture && picture->handle() != 0; }
     void DrawFace(bool Down);
     void tmr_focus_Timer();
+    // Declares the button's role, name, states and Press action to assistive technology.
+    void declareAccessible();
 
     Label* m_demo_caption;
     Timer* m_tmr_focus;
