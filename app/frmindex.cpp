@@ -127,6 +127,7 @@ frmindex::frmindex(const FormData& form, QWidget* parent)
     connect(m_en, &ImageControl::Click, this, &frmindex::en_Click);
     connect(m_es, &ImageControl::Click, this, &frmindex::es_Click);
     connect(m_lbllink, &Label::Click, this, &frmindex::lbllink_Click);
+    describeForScreenReaders();
 
     Form_Load();
 }

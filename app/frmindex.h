@@ -33,6 +33,10 @@ public:
     static inline const QString kEnglishInfo = QStringLiteral("Select the device to Unlock");
     static inline const QString kEnglishCaption = QStringLiteral("Vantrel");
     static inline const QString kLinkTip = QStringLiteral("Visitar Qorvi");
+    // What a screen reader calls the flags and the maker's link.
+    static inline const QString kSpanishName = QStringLiteral("Español");
+    static inline const QString kEnglishName = QStringLiteral("English");
+    static inline const QString kMakerName = QStringLiteral("Qorvi");
 
     // The embedded form file; a damaged one raises RuntimeError 321 naming what is wrong.
     static FormData storedForm();
@@ -60,6 +64,8 @@ private:
     void en_Click();
     void es_Click();
     void lbllink_Click();
+    // Roles, names and actions for assistive technology, and the keyboard's way to every action.
+    void describeForScreenReaders();
 
     ctlButton* m_cmd_desbloquear;
     PictureBox* m_fondo;

@@ -3,6 +3,7 @@
 #include "app/frmindex.h"
 #include "app/cli/CliCommand.h"
 #include "platform/RuntimeError.h"
+#include "platform/controls/AccessibleFactory.h"
 #include "platform/controls/QtMessageBox.h"
 #include "platform/services/Services.h"
 
@@ -54,6 +55,7 @@ int runMainWindow(int argc, char** argv)
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("vantrel"));
     vt::installWidgetServices();
+    vt::installAccessibleFactory();
     std::unique_ptr<vt::frmindex> window;
     try {
         window = std::make_unique<vt::frmindex>();

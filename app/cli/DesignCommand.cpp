@@ -1,6 +1,7 @@
 // `vantrel design FORMFILE`: the design-time host on a form file.
 #include "app/cli/CliCommand.h"
 #include "designer/DesignerWindow.h"
+#include "platform/controls/AccessibleFactory.h"
 #include "platform/controls/QtMessageBox.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int runDesign(const QStringList& arguments)
         return kExitUsage;
     }
     installWidgetServices();
+    installAccessibleFactory();
     DesignerWindow window;
     if (!window.open(arguments.front()))
         return kExitFailure;
