@@ -140,6 +140,7 @@ void shtStyles::buildLayout()
             skipOnError([&] { State_MouseMove(index); });
         });
     }
+    describeForScreenReaders();
 }
 
 QString shtStyles::joinFolder(const QString& folder, const QString& name) const

@@ -94,6 +94,10 @@ private:
     QString skinCords(int first) const;
     void placeStyle(int k);
     void updateScrollRange();
+    // Labels for the folder box and the file list, and a button for style k of the grid, as a
+    // screen reader reads them.
+    void describeForScreenReaders();
+    void describePreview(int k);
 
     Label* m_Label2 = nullptr;
     TextBox* m_Text1 = nullptr;

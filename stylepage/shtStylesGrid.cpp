@@ -92,6 +92,7 @@ void shtStyles::ShowStyles()
     RenderPreview(2, hover0);
     RenderPreview(3, pressed0);
     normal0.setTag(QStringLiteral("1"));
+    describePreview(0);
 
     int k = 1;
     for (int first = 4; first <= last; first += 3, ++k) {
@@ -109,6 +110,7 @@ void shtStyles::ShowStyles()
         RenderPreview(first, normal);
         RenderPreview(first + 1, (*m_State2)(k));
         RenderPreview(first + 2, (*m_State3)(k));
+        describePreview(k);
     }
     updateScrollRange();
 }
