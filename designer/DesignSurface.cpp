@@ -32,6 +32,7 @@ DesignSurface::DesignSurface(QWidget* parent)
 {
     setAutoFillBackground(true);
     fitToControls();
+    describeForScreenReaders();
 }
 
 void DesignSurface::load(const FormData& form)
@@ -171,6 +172,7 @@ ctlButton* DesignSurface::createButton(const QString& name)
     button->setDisplayName(name);
     button->setFocusPolicy(Qt::NoFocus);
     button->installEventFilter(this);
+    describeButton(*button, name, kButtonType);
     return button;
 }
 
@@ -197,6 +199,7 @@ void DesignSurface::selectionUpdated()
     for (ctlButton* button : selection())
         marked.append(button);
     m_overlay->setMarked(marked);
+    announceSelection();
     emit selectionChanged();
 }
 

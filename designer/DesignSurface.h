@@ -64,10 +64,16 @@ private:
     void fitToControls();
     void selectionUpdated();
     QString freeButtonName() const;
+    // For assistive technology: the surface as a list of its buttons, each button named by its
+    // name and type, and the selection's changes announced.
+    void describeForScreenReaders();
+    void describeButton(ctlButton& button, const QString& name, const QString& type);
+    void announceSelection();
 
     std::vector<Entry> m_entries;
     QList<QPointer<ctlButton>> m_selection;
     SelectionOverlay* m_overlay;
+    QList<QPointer<ctlButton>> m_heardSelection;   // the selection as last announced
 };
 
 } // namespace vt

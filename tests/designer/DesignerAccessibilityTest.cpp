@@ -1,0 +1,60 @@
+// The design surface as a screen reader finds it: its buttons named with their name and type,
+// selectable, and the selection's changes announced.
+#include "button/ctlButton.h"
+#include "designer/DesignSurface.h"
+#include "platform/controls/AccessibleFactory.h"
+#include "support/AccessibilityEvents.h"
+#include "support/ServiceDoubles.h"
+
+#include <QAccessibleActionInterface>
+
+#include <gtest/gtest.h>
+
+namespace vt::test {
+namespace {
+
+QAccessibleInterface& read(QWidget& control)
+{
+    QAccessibleInterface* found = QAccessible::queryAccessibleInterface(&control);
+    EXPECT_NE(found, nullptr);
+    return *found;
+}
+
+TEST(DesignerAccessibility, ButtonsAreNamedWithTheirTypeAndTheSelectionIsAnnounced)
+{
+    installAccessibleFactory();
+    ScopedServices fakes;
+    AccessibilityEvents events;
+    DesignSurface surface;
+    ctlButton* first = surface.addButton();
+    ctlButton* second = surface.addButton();   // selected alone
+
+    EXPECT_EQ(read(surface).role(), QAccessible::List);
+    EXPECT_EQ(read(*first).role(), QAccessible::ListItem);
+    EXPECT_EQ(read(*first).text(QAccessible::Name), QStringLiteral("ctlButton1 (ctlButton)"));
+    EXPECT_EQ(read(*second).text(QAccessible::Name), QStringLiteral("ctlButton2 (ctlButton)"));
+    EXPECT_TRUE(read(*first).state().selectable);
+    EXPECT_FALSE(read(*first).state().selected);
+    EXPECT_TRUE(read(*second).state().selected);
+    // At design time a button is selected, not pressed.
+    const QStringList actions = read(*first).actionInterface()->actionNames();
+    EXPECT_FALSE(actions.contains(QAccessibleActionInterface::pressAction()));
+    ASSERT_TRUE(actions.contains(QStringLiteral("Select")));
+
+    events.clear();
+    read(*first).actionInterface()->doAction(QStringLiteral("Select"));
+    EXPECT_EQ(surface.selection(), QList<ctlButton*> {first});
+    EXPECT_EQ(events.count(first, QAccessible::SelectionAdd), 1);
+    EXPECT_EQ(events.count(second, QAccessible::SelectionRemove), 1);
+    EXPECT_EQ(events.count(&surface, QAccessible::SelectionWithin), 1);
+    EXPECT_TRUE(read(*first).state().selected);
+    EXPECT_FALSE(read(*second).state().selected);
+
+    events.clear();
+    surface.clearSelection();
+    EXPECT_EQ(events.count(first, QAccessible::SelectionRemove), 1);
+    EXPECT_EQ(events.count(&surface, QAccessible::SelectionWithin), 1);
+}
+
+} // namespace
+} // namespace vt::test
