@@ -2,6 +2,7 @@
 
 #include "platform/controls/AccessibleControl.h"
 #include "platform/controls/AccessibleDeclaration.h"
+#include "platform/controls/Form.h"
 #include "platform/controls/ImageControl.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
@@ -27,6 +28,8 @@ QAccessibleInterface* accessibleControlFactory(const QString& className, QObject
     // Qt asks once per class of the object; answering at the most derived one is enough.
     if (!widget || className != QLatin1String(object->metaObject()->className()))
         return nullptr;
+    if (qobject_cast<Form*>(widget))
+        return new AccessibleControl(widget, widget->isWindow() ? QAccessible::Window : QAccessible::Pane);
     if (qobject_cast<UserControl*>(widget))
         return new AccessibleControl(widget, QAccessible::Client);
     if (qobject_cast<Label*>(widget))

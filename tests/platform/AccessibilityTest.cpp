@@ -1,6 +1,7 @@
 #include "platform/controls/AccessibleDeclaration.h"
 #include "platform/controls/AccessibleFactory.h"
 #include "platform/controls/ControlLabel.h"
+#include "platform/controls/Form.h"
 #include "platform/controls/ImageControl.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/ListBox.h"
@@ -44,6 +45,8 @@ TEST_F(Accessibility, ControlsThatDeclareNothingTakeTheRoleOfTheirKind)
     auto* frame = new PictureBox(&window);
     new Label(frame);
     auto* control = new UserControl(&window);
+    Form form;
+    form.setCaption(QStringLiteral("Vantrel"));
 
     const struct {
         QWidget* control;
@@ -54,10 +57,12 @@ TEST_F(Accessibility, ControlsThatDeclareNothingTakeTheRoleOfTheirKind)
         {emptyBox, QAccessible::Graphic},
         {frame, QAccessible::Pane},
         {control, QAccessible::Client},
+        {&form, QAccessible::Window},
     };
     for (const auto& c : cases)
         EXPECT_EQ(of(*c.control).role(), c.role) << c.control->metaObject()->className();
     EXPECT_EQ(of(*label).text(QAccessible::Name), QStringLiteral("Seleccione"));
+    EXPECT_EQ(of(form).text(QAccessible::Name), QStringLiteral("Vantrel"));
 }
 
 TEST_F(Accessibility, APressableImageIsAButtonForTheKeyboardAndTheScreenReaderAlike)
