@@ -58,6 +58,7 @@ void DesignSurface::load(const FormData& form)
     }
     fitToControls();
     m_overlay->raise();
+    describePaintedControls();
     update();
 }
 

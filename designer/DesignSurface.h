@@ -27,6 +27,7 @@ class DesignSurface : public QWidget {
     Q_OBJECT
 public:
     explicit DesignSurface(QWidget* parent = nullptr);
+    ~DesignSurface() override;
 
     // Replaces what the surface shows by the controls of a form.
     void load(const FormData& form);
@@ -69,11 +70,15 @@ private:
     void describeForScreenReaders();
     void describeButton(ctlButton& button, const QString& name, const QString& type);
     void announceSelection();
+    // Registers the controls the surface only draws as its accessible children (and removes those
+    // of the form shown before).
+    void describePaintedControls();
 
     std::vector<Entry> m_entries;
     QList<QPointer<ctlButton>> m_selection;
     SelectionOverlay* m_overlay;
     QList<QPointer<ctlButton>> m_heardSelection;   // the selection as last announced
+    QList<unsigned> m_paintedIds;                   // QAccessible ids of the drawn controls
 };
 
 } // namespace vt

@@ -4,7 +4,9 @@
 #include "designer/DesignSurface.h"
 
 #include "button/ctlButton.h"
+#include "designer/PaintedControlAccessible.h"
 #include "designer/SelectionOverlay.h"
+#include "platform/Numbers.h"
 #include "platform/controls/AccessibleDeclaration.h"
 
 #include <QAccessibleActionInterface>
@@ -22,8 +24,38 @@ void DesignSurface::describeForScreenReaders()
     AccessibleDeclaration& declared = AccessibleDeclaration::of(*this);
     declared.setRole(QAccessible::List);
     declared.setName(QStringLiteral("Form"));
+    declared.setExtraChildren([this] {
+        QList<QAccessibleInterface*> painted;
+        for (const unsigned id : m_paintedIds)
+            if (QAccessibleInterface* control = QAccessible::accessibleInterface(id))
+                painted.append(control);
+        return painted;
+    });
     // The selection marks are drawn over the form; the buttons' states say the same.
     AccessibleDeclaration::of(*m_overlay).setStates([](QAccessible::State& state) { state.invisible = true; });
+}
+
+DesignSurface::~DesignSurface()
+{
+    for (const unsigned id : m_paintedIds)
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+void DesignSurface::describePaintedControls()
+{
+    for (const unsigned id : m_paintedIds)
+        QAccessible::deleteAccessibleInterface(id);
+    m_paintedIds.clear();
+    const auto pixels = [](std::int32_t twips) { return num::twipsToPixels(static_cast<double>(twips)); };
+    for (const Entry& entry : m_entries) {
+        if (entry.button)
+            continue;
+        const ControlRecord& r = entry.record;
+        const QRect place(pixels(r.left), pixels(r.top), pixels(r.width), pixels(r.height));
+        // Owned by Qt's registry from here on, until deleteAccessibleInterface.
+        m_paintedIds.append(QAccessible::registerAccessibleInterface(
+            new PaintedControlAccessible(*this, r.name, r.type, place)));
+    }
 }
 
 void DesignSurface::describeButton(ctlButton& button, const QString& name, const QString& type)

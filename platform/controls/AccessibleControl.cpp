@@ -47,6 +47,31 @@ QAccessible::Role AccessibleControl::role() const
     return declared && declared->role() ? *declared->role() : QAccessibleWidget::role();
 }
 
+int AccessibleControl::childCount() const
+{
+    const AccessibleDeclaration* declared = declaration();
+    return QAccessibleWidget::childCount() + (declared ? static_cast<int>(declared->extraChildren().size()) : 0);
+}
+
+QAccessibleInterface* AccessibleControl::child(int index) const
+{
+    const int widgets = QAccessibleWidget::childCount();
+    if (index < widgets)
+        return QAccessibleWidget::child(index);
+    const AccessibleDeclaration* declared = declaration();
+    return declared ? declared->extraChildren().value(index - widgets) : nullptr;
+}
+
+int AccessibleControl::indexOfChild(const QAccessibleInterface* child) const
+{
+    const int found = QAccessibleWidget::indexOfChild(child);
+    if (found >= 0)
+        return found;
+    const AccessibleDeclaration* declared = declaration();
+    const int extra = declared ? static_cast<int>(declared->extraChildren().indexOf(const_cast<QAccessibleInterface*>(child))) : -1;
+    return extra >= 0 ? QAccessibleWidget::childCount() + extra : -1;
+}
+
 QAccessible::State AccessibleControl::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();

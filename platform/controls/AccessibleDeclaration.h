@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -78,6 +79,11 @@ public:
     QWidget* labelledBy() const { return m_labelledBy; }
     void setLabelledBy(QWidget* label) { m_labelledBy = label; }
 
+    // Children that are no widgets (parts the control draws itself), after its child widgets. The
+    // control registers them with QAccessible and removes them when they go.
+    QList<QAccessibleInterface*> extraChildren() const { return m_extraChildren ? m_extraChildren() : QList<QAccessibleInterface*>(); }
+    void setExtraChildren(std::function<QList<QAccessibleInterface*>()> children) { m_extraChildren = std::move(children); }
+
     // What assistive technology was told last; kept by the accessible interface as it answers.
     void heardName(const QString& name) { m_heardName = name; }
     void heardState(QAccessible::State state) { m_heardState = state; }
@@ -93,6 +99,7 @@ private:
     std::function<QString()> m_description;
     std::function<void(QAccessible::State&)> m_states;
     std::vector<Action> m_actions;
+    std::function<QList<QAccessibleInterface*>()> m_extraChildren;
     QPointer<QWidget> m_labelFor;
     QPointer<QWidget> m_labelledBy;
     std::optional<QString> m_heardName;

@@ -2,6 +2,7 @@
 // selectable, and the selection's changes announced.
 #include "button/ctlButton.h"
 #include "designer/DesignSurface.h"
+#include "platform/controls/FormFile.h"
 #include "platform/controls/AccessibleFactory.h"
 #include "support/AccessibilityEvents.h"
 #include "support/ServiceDoubles.h"
@@ -54,6 +55,47 @@ TEST(DesignerAccessibility, ButtonsAreNamedWithTheirTypeAndTheSelectionIsAnnounc
     surface.clearSelection();
     EXPECT_EQ(events.count(first, QAccessible::SelectionRemove), 1);
     EXPECT_EQ(events.count(&surface, QAccessible::SelectionWithin), 1);
+}
+
+TEST(DesignerAccessibility, ControlsTheSurfaceOnlyDrawsAreReadWithTheirNameAndType)
+{
+    installAccessibleFactory();
+    ScopedServices fakes;
+    DesignSurface surface;
+    const auto form = [](std::initializer_list<std::pair<const char*, const char*>> controls) {
+        FormData data;
+        for (const auto& [name, type] : controls) {
+            ControlRecord record;
+            record.name = QString::fromLatin1(name);
+            record.type = QString::fromLatin1(type);
+            record.left = 120;
+            record.top = 1200;
+            record.width = 7335;
+            record.height = 495;
+            data.controls.push_back(record);
+        }
+        return data;
+    };
+    const auto drawnNames = [&] {
+        QAccessibleInterface& list = read(surface);
+        QStringList names;
+        for (int i = 0; i < list.childCount(); ++i) {
+            QAccessibleInterface* child = list.child(i);
+            if (child && !child->object()) {
+                EXPECT_EQ(list.indexOfChild(child), i);
+                EXPECT_EQ(child->parent(), &list);
+                EXPECT_EQ(child->role(), QAccessible::ListItem);
+                names << child->text(QAccessible::Name);
+            }
+        }
+        return names;
+    };
+
+    surface.load(form({{"lbl_info", "Label"}, {"List1", "ListBox"}}));
+    EXPECT_EQ(drawnNames(), (QStringList {QStringLiteral("lbl_info (Label)"), QStringLiteral("List1 (ListBox)")}));
+    // Another form replaces them.
+    surface.load(form({{"fondo", "PictureBox"}}));
+    EXPECT_EQ(drawnNames(), QStringList {QStringLiteral("fondo (PictureBox)")});
 }
 
 } // namespace
