@@ -1,8 +1,9 @@
 // Composing a nine-slice skin with DrawSkin, plain and smoothed, side by side with Qt's own
 // nine-slice drawing (qDrawBorderPixmap onto a QImage of the same size, smooth pixmap transform on
 // for the smoothed case and off for the plain one). A 153 x 33 pixel skin with 4-pixel margins is
-// composed at 153 x 33, 200 x 40 and 1000 x 300 pixels; each result reports the time per
-// destination pixel, and a table after the run gives both and their ratio.
+// composed at 153 x 33, 200 x 40, 1000 x 300 and 2000 x 600 pixels; each result reports the time per
+// destination pixel, and a table after the run gives both and their ratio (with repetitions, the
+// table takes the medians).
 //
 // Build and run (from the repository root, in a Release or RelWithDebInfo build folder):
 //   cmake --build build/skin --target bench_skin && build/skin/bench/bench_skin
@@ -111,9 +112,11 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+            // Single runs fill the table; with --benchmark_repetitions the medians replace them.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type != Run::RT_Iteration && !median) || run.iterations == 0)
                 continue;
-            const std::string name = run.benchmark_name();
+            const std::string name = run.run_name.str();
             const auto slash = name.find('/');
             if (slash == std::string::npos)
                 continue;
@@ -122,8 +125,13 @@ public:
                 continue;
             // The counter is already finished (seconds per pixel) when it reaches the reporter.
             const double ns = perPixel->second.value * 1e9;
-            auto& pair = m_pairs[name.substr(slash + 1)];
-            (name.compare(0, slash, "DrawSkin") == 0 ? pair.first : pair.second) = ns;
+            Entry& entry = m_pairs[name.substr(slash + 1)];
+            const bool ours = name.compare(0, slash, "DrawSkin") == 0;
+            bool& fromMedian = ours ? entry.oursMedian : entry.qtMedian;
+            if (fromMedian && !median)
+                continue;
+            (ours ? entry.ours : entry.qt) = ns;
+            fromMedian = median;
         }
     }
 
@@ -131,18 +139,23 @@ public:
     {
         ConsoleReporter::Finalize();
         std::printf("\n%-22s %16s %16s %8s\n", "case", "DrawSkin ns/px", "Qt ns/px", "ratio");
-        for (const auto& [what, pair] : m_pairs)
-            std::printf("%-22s %16.3f %16.3f %8.2f\n", what.c_str(), pair.first, pair.second,
-                        pair.second > 0 ? pair.first / pair.second : 0.0);
+        for (const auto& [what, e] : m_pairs)
+            std::printf("%-22s %16.3f %16.3f %8.2f\n", what.c_str(), e.ours, e.qt, e.qt > 0 ? e.ours / e.qt : 0.0);
     }
 
 private:
-    std::map<std::string, std::pair<double, double>> m_pairs;
+    struct Entry {
+        double ours = 0;
+        double qt = 0;
+        bool oursMedian = false;
+        bool qtMedian = false;
+    };
+    std::map<std::string, Entry> m_pairs;
 };
 
 void registerAll()
 {
-    const Size sizes[] = {{153, 33}, {200, 40}, {1000, 300}};
+    const Size sizes[] = {{153, 33}, {200, 40}, {1000, 300}, {2000, 600}};
     for (const bool smooth : {false, true})
         for (const Size& s : sizes) {
             const std::string what =

@@ -24,13 +24,17 @@ constexpr gdi::COLORREF kMagenta = 0x00FF00FFu;
 
 } // namespace
 
+gdi::COLORREF detail::keyColourFor(gdi::COLORREF topLeft)
+{
+    for (const gdi::COLORREF key : kKeyColours)
+        if (topLeft == key)
+            return topLeft;
+    return kMagenta;
+}
+
 gdi::COLORREF GetMaskColor(gdi::HDC dc)
 {
-    const gdi::COLORREF c = gdi::GetPixel(dc, 0, 0);
-    for (const gdi::COLORREF key : kKeyColours)
-        if (c == key)
-            return c;
-    return kMagenta;
+    return detail::keyColourFor(gdi::GetPixel(dc, 0, 0));
 }
 
 void BlitPart(gdi::HDC destDC, std::int32_t xDest, std::int32_t yDest, std::int32_t wDest, std::int32_t hDest,

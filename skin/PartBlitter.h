@@ -10,6 +10,12 @@ namespace vt::basGeneral {
 // colours, otherwise magenta.
 gdi::COLORREF GetMaskColor(gdi::HDC dc);
 
+namespace detail {
+// The key colour for a picture whose pixel (0, 0) has colour `topLeft`: the rule of GetMaskColor
+// for a caller that has the pixel already.
+gdi::COLORREF keyColourFor(gdi::COLORREF topLeft);
+} // namespace detail
+
 // Copies one slice: smoothly through SmoothStretch when `smooth` is exactly -1, otherwise with
 // TransparentBlt leaving out `maskColour`. The smooth path takes its coordinates and sizes as 16-bit
 // values: one outside -32768..32767 raises RuntimeError(Overflow) before anything is drawn.

@@ -4,11 +4,10 @@
 #include "platform/RuntimeError.h"
 #include "platform/gdi/HandleTable.h"
 #include "skin/BusyGate.h"
+#include "skin/ReferencePaths.h"
+#include "skin/SmoothSpans.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
-#include <vector>
 
 namespace vt::basGeneral {
 
@@ -21,17 +20,6 @@ inline int roundEven(double v)
 {
     constexpr double kShift = 6755399441055744.0;
     return static_cast<int>((v + kShift) - kShift);
-}
-
-// The same rounding, read from the bits of the shifted value: its low 32 bits hold the rounded
-// whole number, which saves the subtraction and the conversion in the innermost loop.
-inline int roundEvenBits(double v)
-{
-    constexpr double kShift = 6755399441055744.0;
-    const double shifted = v + kShift;
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &shifted, sizeof bits);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
 }
 
 // Start value moved toward `to` by `position` steps of a `span`: the difference is taken between
@@ -120,133 +108,18 @@ void stretchStatementByStatement(const Geometry& g)
     }
 }
 
-// The quotients d / span of one span length for the channel differences d = -256..256 that
-// blending between -1 and 255 can meet, each worked out on first use and then looked up: the
-// same double the division gives, without a division per block row.
-class StepTable {
-public:
-    int span() const { return m_span; }
-    void prepare(int span)
-    {
-        m_span = span;
-        m_steps.fill(kUnknown);
-    }
-    double operator()(int difference)
-    {
-        const auto index = static_cast<unsigned>(difference + 256);
-        if (index >= m_steps.size())
-            return static_cast<double>(difference) / m_span;
-        double& step = m_steps[index];
-        if (step == kUnknown)
-            step = static_cast<double>(difference) / m_span;
-        return step;
-    }
-
-private:
-    static constexpr double kUnknown = 1e300;   // no quotient of this table comes near it
-    int m_span = 0;
-    std::array<double, 513> m_steps {};
-};
-
-// A table per span length in use. The span ends of one call differ by the floor or the ceiling of
-// the scale, so a call meets only a few column widths and row heights.
-class StepTables {
-public:
-    StepTable& forSpan(int span)
-    {
-        for (StepTable& t : m_tables)
-            if (t.span() == span)
-                return t;
-        StepTable& t = m_tables[m_next];
-        m_next = (m_next + 1) % m_tables.size();
-        t.prepare(span);
-        return t;
-    }
-
-private:
-    std::array<StepTable, 6> m_tables {};
-    std::size_t m_next = 0;
-};
-
-// The same pixels, for geometry whose coordinate sums all stay in 16 bits. The contexts are
-// resolved once, the span ends are computed once per call and the quotients of the blends are
-// looked up; per block the vertical steps, and per block row the horizontal ones, are settled
-// before the columns are written. Reads and writes keep the order of the statement-by-statement
-// form (a block's four reads, then its pixels), so even a source and destination in one bitmap
-// give the same result.
-void stretchResolved(const Geometry& g)
+// The destination's bitmap when the blends may be written straight into its pixels: a colour
+// bitmap of its own (a monochrome one keeps the nearer of black and white, the stock one takes
+// nothing) that is not the source's, whose pixels the stretch reads while it writes.
+gdi::detail::Bitmap* directDestination(gdi::HDC srcDC, gdi::HDC dstDC)
 {
-    gdi::detail::PixelSurface src(g.srcDC);
-    gdi::detail::PixelSurface dst(g.dstDC);
-    if (!dst)
-        return;   // nothing can be written
-
-    std::vector<int> columnEnds(static_cast<std::size_t>(g.srcW));
-    for (int j = 0; j < g.srcW; ++j)
-        columnEnds[static_cast<std::size_t>(j)] = spanEnd(g.dstW, g.srcW, j + 1);
-    StepTables tables;
-
-    int p = 0;
-    for (int i = 0; i < g.srcH; ++i) {
-        const int top = p;
-        p = spanEnd(g.dstH, g.srcH, i + 1);
-        const int sh = p - top;
-        if (sh <= 0)
-            continue;   // the row's reads write nothing
-        const int ys = g.ySrc + i;
-        const int yd = g.yDst + top;
-        int left = 0;
-        for (int j = 0; j < g.srcW; ++j) {
-            const int right = columnEnds[static_cast<std::size_t>(j)];
-            const int sw = right - left;
-            if (sw <= 0) {
-                left = right;
-                continue;
-            }
-            const int xs = g.xSrc + j;
-            const Channels a1 = split(src.get(xs, ys));
-            const Channels a2 = split(src.get(xs + 1, ys));
-            const Channels a3 = split(src.get(xs, ys + 1));
-            const Channels a4 = split(src.get(xs + 1, ys + 1));
-            const int xd = g.xDst + left;
-            left = right;
-
-            if (sw == 1 && sh == 1) {   // a copied pixel: the block is its own top-left corner
-                dst.set(xd, yd, compose(a1.red, a1.green, a1.blue));
-                continue;
-            }
-            // Vertical steps of the block's left and right edges, per channel.
-            StepTable& down = tables.forSpan(sh);
-            const double dlr = down(a3.red - a1.red);
-            const double dlg = down(a3.green - a1.green);
-            const double dlb = down(a3.blue - a1.blue);
-            const double drr = down(a4.red - a2.red);
-            const double drg = down(a4.green - a2.green);
-            const double drb = down(a4.blue - a2.blue);
-            StepTable& across = tables.forSpan(sw);
-            for (int k = 0; k < sh; ++k) {
-                const double fk = k;
-                const int lr = roundEvenBits(a1.red + dlr * fk), rr = roundEvenBits(a2.red + drr * fk);
-                const int lg = roundEvenBits(a1.green + dlg * fk), rg = roundEvenBits(a2.green + drg * fk);
-                const int lb = roundEvenBits(a1.blue + dlb * fk), rb = roundEvenBits(a2.blue + drb * fk);
-                const int y = yd + k;
-                if (lr == rr && lg == rg && lb == rb) {
-                    const gdi::COLORREF flat = compose(lr, lg, lb);
-                    for (int x = 0; x < sw; ++x)
-                        dst.set(xd + x, y, flat);
-                    continue;
-                }
-                const double sr = across(rr - lr), sg = across(rg - lg), sb = across(rb - lb);
-                const double r0 = lr, g0 = lg, b0 = lb;
-                for (int x = 0; x < sw; ++x) {
-                    const double fx = x;
-                    dst.set(xd + x, y,
-                            compose(roundEvenBits(r0 + sr * fx), roundEvenBits(g0 + sg * fx),
-                                    roundEvenBits(b0 + sb * fx)));
-                }
-            }
-        }
-    }
+    auto& table = gdi::detail::HandleTable::instance();
+    const gdi::detail::Dc* dst = table.dc(dstDC);
+    gdi::detail::Bitmap* bitmap = dst ? dst->bits : nullptr;
+    if (!bitmap || bitmap->stock || bitmap->monochrome)
+        return nullptr;
+    const gdi::detail::Dc* src = table.dc(srcDC);
+    return src && src->bits == bitmap ? nullptr : bitmap;
 }
 
 } // namespace
@@ -267,10 +140,19 @@ void SmoothStretch(gdi::HDC srcDC, std::int16_t xSrc, std::int16_t ySrc, std::in
     // destination pixel; while both stay in 16 bits no statement can fail.
     const bool sumsFit = xSrc + srcW <= 32767 && ySrc + srcH <= 32767 && xDst + dstW - 1 <= 32767
                          && yDst + dstH - 1 <= 32767;
-    if (sumsFit)
-        stretchResolved(g);
-    else
+    gdi::detail::Bitmap* direct = sumsFit && !detail::referencePathsForced() ? directDestination(srcDC, dstDC) : nullptr;
+    if (!direct) {
         stretchStatementByStatement(g);
+        return;
+    }
+    // Reads outside the source bitmap (or from a context without one) give the invalid colour, as
+    // GetPixel does.
+    detail::PixelRect source;
+    if (const gdi::detail::Dc* src = gdi::detail::HandleTable::instance().dc(srcDC); src && src->bits)
+        source = {src->bits->readablePixels(), src->bits->width, src->bits->height, src->bits->stride};
+    const detail::WritablePixelRect destination {direct->writablePixels(), direct->width, direct->height,
+                                                 direct->stride};
+    detail::smoothStretchPixels(source, xSrc, ySrc, srcW, srcH, dstW, dstH, xDst, yDst, destination);
 }
 
 } // namespace vt::basGeneral

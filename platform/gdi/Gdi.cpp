@@ -14,8 +14,7 @@ using detail::HandleTable;
 
 namespace {
 
-// Larger bitmaps are refused as GDI refuses what it cannot allocate (here: 256 Mi pixels).
-constexpr long long kMaxBitmapPixels = 1LL << 28;
+using detail::kMaxBitmapPixels;
 
 HandleTable& table() { return HandleTable::instance(); }
 
@@ -372,6 +371,7 @@ QImage* bitmapImageForWriting(HBITMAP handle)
         return nullptr;
     // The caller paints onto the image; the cached view is re-read before the next pixel access.
     bitmap->mayBeShared = true;
+    bitmap->viewStale = true;
     return &bitmap->image;
 }
 

@@ -87,12 +87,11 @@ inline COLORREF GetPixel(HDC dc, int x, int y)
     detail::Bitmap* b = d ? d->bits : nullptr;
     if (!b)
         return CLR_INVALID;
-    if (b->mayBeShared)
-        b->unshare();
+    const std::uint32_t* pixels = b->readablePixels();   // a read never copies the image
     if (static_cast<unsigned>(x) >= static_cast<unsigned>(b->width)
         || static_cast<unsigned>(y) >= static_cast<unsigned>(b->height))
         return CLR_INVALID;
-    return detail::fromRgb32(b->pixels[y * b->stride + x]);
+    return detail::fromRgb32(pixels[y * b->stride + x]);
 }
 
 // Returns the colour written, or CLR_INVALID when the point is outside the bitmap.

@@ -8,6 +8,7 @@ void Bitmap::refresh()
     width = image.width();
     height = image.height();
     stride = image.bytesPerLine() / 4;
+    viewStale = false;
 }
 
 void Bitmap::unshare()
@@ -110,9 +111,7 @@ PixelSurface::PixelSurface(Handle dc)
     if (!d || !d->bits)
         return;
     m_bitmap = d->bits;
-    if (m_bitmap->mayBeShared)
-        m_bitmap->unshare();
-    m_read = m_bitmap->pixels;
+    m_read = m_bitmap->readablePixels();   // reading never copies the image; the first write may
     m_width = m_bitmap->width;
     m_height = m_bitmap->height;
     m_stride = m_bitmap->stride;

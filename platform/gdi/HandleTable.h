@@ -15,6 +15,9 @@ using Colour = std::uint32_t;
 
 enum class Kind : std::uint8_t { Free, Dc, Bitmap, Brush };
 
+// Larger bitmaps are refused as GDI refuses what it cannot allocate (here: 256 Mi pixels).
+constexpr long long kMaxBitmapPixels = 1LL << 28;
+
 // RGB32 pixels (0xffRRGGBB) to and from COLORREF (0x00BBGGRR).
 // The raw value a colour is compared with, ignoring the alpha byte; a value with any of the top
 // bits set (a system colour, CLR_INVALID) matches no pixel.
@@ -35,15 +38,27 @@ struct Bitmap {
     std::ptrdiff_t stride = 0;  // in pixels
 
     // Set when the image has been handed out (bitmapImage) and so may share its pixels with a copy:
-    // the next write detaches it first.
+    // the next write detaches it first. Reads never do: they see the shared pixels, which are ours
+    // until something writes.
     bool mayBeShared = false;
+    // Set when the image has been handed out for painting, which may have moved its pixels: the
+    // view is re-read before the next access.
+    bool viewStale = false;
 
     void refresh();             // re-reads the view after the image changed
     void unshare();             // detaches the image and refreshes the view
+    const std::uint32_t* readablePixels()
+    {
+        if (viewStale)
+            refresh();
+        return pixels;
+    }
     std::uint32_t* writablePixels()
     {
         if (mayBeShared)
             unshare();
+        else if (viewStale)
+            refresh();
         return const_cast<std::uint32_t*>(pixels);
     }
     // The RGB32 value this bitmap stores for a colour: monochrome bitmaps keep the nearer of black
@@ -95,6 +110,8 @@ public:
     void release(Handle h);
 
     std::size_t live() const { return m_live; }
+    // Whether `count` more objects can be added before the table is full.
+    bool hasRoomFor(std::size_t count) const { return m_free.size() + (0x10000 - m_slots.size()) >= count; }
     Handle stockBitmap() const { return m_stockBitmap; }
     Handle stockBrush(int which) const { return which == 4 ? m_blackBrush : m_whiteBrush; }
 

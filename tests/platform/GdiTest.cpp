@@ -464,3 +464,23 @@ TEST(GdiFloodFill, LargeRegionNeedsNoRecursion)
     EXPECT_EQ(GetPixel(canvas.dc(), size - 2, size - 1), kWhite);
     EXPECT_EQ(GetPixel(canvas.dc(), 1, 0), kRed);
 }
+
+TEST(GdiPixels, ReadsNeverCopyAnImageHandedOutAndTheFirstWriteDoes)
+{
+    Canvas canvas(4, 3, kGrey);
+    Canvas other(4, 3, kBack);
+    const QImage copy = *bitmapImage(canvas.bitmap());   // shares the canvas's pixels
+    const uchar* shared = copy.constBits();
+
+    // GetPixel, and a pixel surface reading the canvas as a source, see the shared pixels.
+    EXPECT_EQ(GetPixel(canvas.dc(), 1, 1), kGrey);
+    EXPECT_TRUE(TransparentBlt(other.dc(), 0, 0, 4, 3, canvas.dc(), 0, 0, 4, 3, kKey));
+    EXPECT_EQ(bitmapImage(canvas.bitmap())->constBits(), shared);
+    EXPECT_EQ(other.row(2), (std::vector<COLORREF> {kGrey, kGrey, kGrey, kGrey}));
+
+    // A write gives the canvas pixels of its own; the copy keeps what it held.
+    EXPECT_EQ(SetPixel(canvas.dc(), 1, 1, kRed), kRed);
+    EXPECT_NE(bitmapImage(canvas.bitmap())->constBits(), shared);
+    EXPECT_EQ(GetPixel(canvas.dc(), 1, 1), kRed);
+    EXPECT_EQ(copy.pixel(1, 1), 0xFF808080u);
+}

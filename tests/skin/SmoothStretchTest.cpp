@@ -3,6 +3,7 @@
 #include "SkinTestSupport.h"
 #include "platform/Numbers.h"
 #include "skin/BusyGate.h"
+#include "skin/SmoothSpans.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,55 @@ TEST(SmoothStretchAgreement, ASourceAndDestinationInOneBitmapGiveTheSamePixelsTo
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 12; ++x)
             EXPECT_EQ(actual.at(x, y), expected.at(x, y)) << x << "," << y;
+    SubBusy = 0;
+}
+
+TEST(SmoothStretchAgreement, LargeRandomStretchesAgreeWithEitherKernel)
+{
+    // Destinations from 1 to 2000 pixels a side (the area kept small enough for the reference),
+    // sources that read beyond the bitmap, and destinations partly off a canvas of odd width.
+    std::mt19937 random(4099u);
+    const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (const auto kernel : {detail::BlendKernel::Sse2, detail::BlendKernel::Avx2}) {
+        const detail::ScopedBlendKernel use(kernel);
+        for (int n = 0; n < 12; ++n) {
+            Geometry g {};
+            g.bitmapW = between(1, 80);
+            g.bitmapH = between(1, 40);
+            g.xSrc = between(-2, g.bitmapW - 1);
+            g.ySrc = between(-2, g.bitmapH - 1);
+            g.srcW = between(1, g.bitmapW + 2);
+            g.srcH = between(1, g.bitmapH + 2);
+            g.dstW = between(1, 2000);
+            g.dstH = std::max(1, std::min(between(1, 2000), 30000 / g.dstW));
+            g.xDst = between(-8, 8);
+            g.yDst = between(-8, 8);
+            const int canvasW = (std::max(1, g.dstW + between(-20, 5))) | 1;
+            const int canvasH = std::max(1, g.dstH + between(-5, 5));
+            const auto seed = static_cast<std::uint32_t>(random());
+            const auto pixel = [seed](int x, int y) {
+                return static_cast<gdi::COLORREF>((seed ^ (static_cast<std::uint32_t>(x) * 2654435761u)
+                                                   ^ (static_cast<std::uint32_t>(y) * 40503u * 65537u)) & 0xFFFFFFu);
+            };
+            Canvas src(g.bitmapW, g.bitmapH, pixel);
+            Canvas expected(canvasW, canvasH, kUntouched);
+            Canvas actual(canvasW, canvasH, kUntouched);
+
+            stretchLiterally(src.dc(), g.xSrc, g.ySrc, g.srcW, g.srcH, g.dstW, g.dstH, g.xDst, g.yDst, expected.dc());
+            SmoothStretch(src.dc(), static_cast<std::int16_t>(g.xSrc), static_cast<std::int16_t>(g.ySrc),
+                          static_cast<std::int16_t>(g.srcW), static_cast<std::int16_t>(g.srcH),
+                          static_cast<std::int16_t>(g.dstW), static_cast<std::int16_t>(g.dstH),
+                          static_cast<std::int16_t>(g.xDst), static_cast<std::int16_t>(g.yDst), actual.dc());
+
+            int differences = 0;
+            for (int y = 0; y < canvasH; ++y)
+                for (int x = 0; x < canvasW; ++x)
+                    differences += expected.at(x, y) != actual.at(x, y);
+            EXPECT_EQ(differences, 0) << "bitmap " << g.bitmapW << "x" << g.bitmapH << ", source " << g.xSrc << ","
+                                      << g.ySrc << " " << g.srcW << "x" << g.srcH << " -> " << g.xDst << ","
+                                      << g.yDst << " " << g.dstW << "x" << g.dstH;
+        }
+    }
     SubBusy = 0;
 }
 

@@ -1,0 +1,361 @@
+#include "skin/DirectCompose.h"
+
+#include "platform/Numbers.h"
+#include "platform/RuntimeError.h"
+#include "platform/gdi/HandleTable.h"
+#include "platform/services/Services.h"
+#include "skin/BusyGate.h"
+#include "skin/PartBlitter.h"
+#include "skin/PixelRect.h"
+#include "skin/SkinLayout.h"
+#include "skin/SliceObserver.h"
+#include "skin/SmoothSpans.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace vt::basGeneral::detail {
+
+namespace {
+
+using gdi::detail::Bitmap;
+
+constexpr std::uint32_t kAlpha = 0xFF000000u;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+// In a composed row: leave the target's pixel as it is. Every composed pixel has alpha 0xFF.
+constexpr std::uint32_t kKeep = 0;
+// The contexts and bitmaps the slice path makes during a call: the picture's context, the working
+// context and bitmap, and the screen's context.
+constexpr std::size_t kSliceObjects = 4;
+
+PixelRect readView(Bitmap& b)
+{
+    const std::uint32_t* pixels = b.readablePixels();
+    return {pixels, b.width, b.height, b.stride};
+}
+
+WritablePixelRect writeView(Bitmap& b)
+{
+    std::uint32_t* pixels = b.writablePixels();
+    return {pixels, b.width, b.height, b.stride};
+}
+
+bool fits16(long long v)
+{
+    return v >= -32768 && v <= 32767;
+}
+
+// What BlitPart hands SmoothStretch, and everything SmoothStretch adds to it, stays within 16 bits,
+// so that no statement of the stretch could fail.
+bool smoothSliceFits(const SliceRect& s)
+{
+    const std::int32_t values[] = {s.xDest, s.yDest, s.wDest, s.hDest, s.xSrc, s.ySrc, s.wSrc, s.hSrc};
+    if (!std::all_of(std::begin(values), std::end(values), [](std::int32_t v) { return fits16(v); }))
+        return false;
+    return s.xSrc + s.wSrc <= 32767 && s.ySrc + s.hSrc <= 32767 && s.xDest + s.wDest - 1 <= 32767
+           && s.yDest + s.hDest - 1 <= 32767;
+}
+
+// A slice as TransparentBlt draws it: the destination columns [x0, x1) and rows [y0, y1) it
+// reaches within the composed area, and where each one's source column and row are listed.
+struct PlainSlice {
+    int x0, x1, y0, y1;
+    std::size_t columns;   // first entry of the slice in the column table
+    std::size_t rows;      // first entry in the row table
+};
+
+// Every table a call needs, kept from call to call so that a small composition allocates nothing.
+// The skin engine runs on the GUI thread only.
+struct Scratch {
+    std::vector<int> columnTable;
+    std::vector<int> rowTable;
+    std::vector<PlainSlice> slices;
+    std::vector<int> bandEdges;
+    std::vector<int> columnEdges;
+    std::vector<int> covering;          // slices over the current band, in drawing order
+    std::vector<int> segmentEdges;      // per segment of the band: [start, end) and its slices
+    std::vector<int> segmentSlices;     // covering slices of each segment, the last drawn first
+    std::vector<std::size_t> segmentFirst;
+    std::vector<int> sourceRows;        // the source row of each covering slice for the row built
+    std::vector<std::uint32_t> row;
+    std::vector<std::uint32_t> work;
+};
+
+Scratch& scratch()
+{
+    static Scratch s;
+    return s;
+}
+
+// Adds the slice that TransparentBlt(work, s, picture, key) would draw into the composed area of
+// width x height, with its nearest-neighbour tables; false when it draws nothing there.
+bool addPlainSlice(const SliceRect& s, const PixelRect& picture, int width, int height, Scratch& t)
+{
+    if (s.wDest <= 0 || s.hDest <= 0 || s.wSrc <= 0 || s.hSrc <= 0)
+        return false;
+    if (s.xSrc < 0 || s.ySrc < 0 || static_cast<long long>(s.xSrc) + s.wSrc > picture.width
+        || static_cast<long long>(s.ySrc) + s.hSrc > picture.height)
+        return false;
+    const auto clip = [](std::int32_t origin, std::int32_t extent, int limit, long long& from, long long& to) {
+        from = std::clamp<long long>(-static_cast<long long>(origin), 0, extent);
+        to = std::clamp<long long>(static_cast<long long>(limit) - origin, 0, extent);
+        return from < to;
+    };
+    long long dx0 = 0, dx1 = 0, dy0 = 0, dy1 = 0;
+    if (!clip(s.xDest, s.wDest, width, dx0, dx1) || !clip(s.yDest, s.hDest, height, dy0, dy1))
+        return false;
+    PlainSlice p {static_cast<int>(s.xDest + dx0), static_cast<int>(s.xDest + dx1), static_cast<int>(s.yDest + dy0),
+                  static_cast<int>(s.yDest + dy1), t.columnTable.size(), t.rowTable.size()};
+    // Destination d of a span takes source floor((2d + 1) * wSrc / (2 * wDest)).
+    for (long long d = dx0; d < dx1; ++d)
+        t.columnTable.push_back(s.xSrc + static_cast<int>((2 * d + 1) * s.wSrc / (2LL * s.wDest)));
+    for (long long d = dy0; d < dy1; ++d)
+        t.rowTable.push_back(s.ySrc + static_cast<int>((2 * d + 1) * s.hSrc / (2LL * s.hDest)));
+    t.slices.push_back(p);
+    return true;
+}
+
+// Copies a composed row onto the target, leaving the pixels marked kKeep.
+void copyKeeping(const std::uint32_t* from, std::uint32_t* to, int count)
+{
+    const __m128i keep = _mm_setzero_si128();
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+        const __m128i mask = _mm_cmpeq_epi32(v, keep);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_or_si128(_mm_and_si128(mask, old), _mm_andnot_si128(mask, v)));
+    }
+    for (; x < count; ++x)
+        if (from[x] != kKeep)
+            to[x] = from[x];
+}
+
+// Copies a row onto the target, leaving out the pixels of the key colour (compared without alpha).
+void copyWithoutKey(const std::uint32_t* from, std::uint32_t* to, int count, std::uint32_t key)
+{
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i keyed = _mm_set1_epi32(static_cast<int>(key));
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+        const __m128i mask = _mm_cmpeq_epi32(_mm_and_si128(v, rgb), keyed);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_or_si128(_mm_and_si128(mask, old), _mm_andnot_si128(mask, v)));
+    }
+    for (; x < count; ++x)
+        if (!gdi::detail::matches(from[x], key))
+            to[x] = from[x];
+}
+
+// Plain composition in one pass over the target. The slices' edges cut the area into bands of rows
+// and each band into segments of columns; a segment's pixel is the last-drawn covering slice's
+// source pixel that is not the key colour, else the prepared colour, and it reaches the target
+// unless it is the key colour. A row is worked out once and copied to every following row of its
+// band that reads the same source rows.
+void composePlain(const std::array<SliceRect, 9>& slices, const PixelRect& picture, const WritablePixelRect& target,
+                  int width, int height, std::uint32_t key, std::uint32_t prepared)
+{
+    Scratch& t = scratch();
+    t.columnTable.clear();
+    t.rowTable.clear();
+    t.slices.clear();
+    for (const SliceRect& s : slices)
+        addPlainSlice(s, picture, width, height, t);
+
+    const std::uint32_t background = gdi::detail::matches(prepared, key) ? kKeep : prepared;
+    t.row.resize(static_cast<std::size_t>(width));
+    std::uint32_t* const row = t.row.data();
+
+    t.bandEdges.assign({0, height});
+    for (const PlainSlice& p : t.slices) {
+        t.bandEdges.push_back(p.y0);
+        t.bandEdges.push_back(p.y1);
+    }
+    std::sort(t.bandEdges.begin(), t.bandEdges.end());
+    t.bandEdges.erase(std::unique(t.bandEdges.begin(), t.bandEdges.end()), t.bandEdges.end());
+
+    for (std::size_t b = 0; b + 1 < t.bandEdges.size(); ++b) {
+        const int ya = t.bandEdges[b];
+        const int yb = t.bandEdges[b + 1];
+        t.covering.clear();
+        for (std::size_t n = 0; n < t.slices.size(); ++n)
+            if (t.slices[n].y0 <= ya && yb <= t.slices[n].y1)
+                t.covering.push_back(static_cast<int>(n));
+
+        t.columnEdges.assign({0, width});
+        for (const int n : t.covering) {
+            t.columnEdges.push_back(t.slices[static_cast<std::size_t>(n)].x0);
+            t.columnEdges.push_back(t.slices[static_cast<std::size_t>(n)].x1);
+        }
+        std::sort(t.columnEdges.begin(), t.columnEdges.end());
+        t.columnEdges.erase(std::unique(t.columnEdges.begin(), t.columnEdges.end()), t.columnEdges.end());
+        t.segmentSlices.clear();
+        t.segmentFirst.clear();
+        for (std::size_t g = 0; g + 1 < t.columnEdges.size(); ++g) {
+            t.segmentFirst.push_back(t.segmentSlices.size());
+            for (auto it = t.covering.rbegin(); it != t.covering.rend(); ++it) {
+                const PlainSlice& p = t.slices[static_cast<std::size_t>(*it)];
+                if (p.x0 <= t.columnEdges[g] && t.columnEdges[g + 1] <= p.x1)
+                    t.segmentSlices.push_back(*it);
+            }
+        }
+        t.segmentFirst.push_back(t.segmentSlices.size());
+
+        bool built = false;
+        for (int y = ya; y < yb; ++y) {
+            // The source row each covering slice reads for this row; the row is built again only
+            // when one of them changes.
+            bool same = built;
+            for (std::size_t c = 0; c < t.covering.size(); ++c) {
+                const PlainSlice& p = t.slices[static_cast<std::size_t>(t.covering[c])];
+                const int sourceRow = t.rowTable[p.rows + static_cast<std::size_t>(y - p.y0)];
+                if (c >= t.sourceRows.size())
+                    t.sourceRows.push_back(sourceRow), same = false;
+                else if (t.sourceRows[c] != sourceRow)
+                    t.sourceRows[c] = sourceRow, same = false;
+            }
+            if (!same) {
+                for (std::size_t g = 0; g + 1 < t.columnEdges.size(); ++g) {
+                    const int xa = t.columnEdges[g];
+                    const int xb = t.columnEdges[g + 1];
+                    const std::size_t first = t.segmentFirst[g];
+                    const std::size_t count = t.segmentFirst[g + 1] - first;
+                    if (count == 0) {
+                        std::fill(row + xa, row + xb, background);
+                        continue;
+                    }
+                    // The slices of the segment, last drawn first; their source rows and columns.
+                    const auto sliceAt = [&](std::size_t n) -> const PlainSlice& {
+                        return t.slices[static_cast<std::size_t>(t.segmentSlices[first + n])];
+                    };
+                    const auto sourceRowOf = [&](const PlainSlice& p) {
+                        return picture.row(t.rowTable[p.rows + static_cast<std::size_t>(y - p.y0)]);
+                    };
+                    if (count == 1) {
+                        const PlainSlice& p = sliceAt(0);
+                        const std::uint32_t* source = sourceRowOf(p);
+                        const int* columns = t.columnTable.data() + p.columns + (xa - p.x0);
+                        for (int x = xa; x < xb; ++x) {
+                            const std::uint32_t raw = source[*columns++];
+                            row[x] = (raw & 0xFFFFFFu) == key ? background : (raw | kAlpha);
+                        }
+                        continue;
+                    }
+                    for (int x = xa; x < xb; ++x) {
+                        std::uint32_t v = background;
+                        for (std::size_t n = 0; n < count; ++n) {
+                            const PlainSlice& p = sliceAt(n);
+                            const std::uint32_t raw =
+                                sourceRowOf(p)[t.columnTable[p.columns + static_cast<std::size_t>(x - p.x0)]];
+                            if ((raw & 0xFFFFFFu) != key) {
+                                v = raw | kAlpha;
+                                break;
+                            }
+                        }
+                        row[x] = v;
+                    }
+                }
+                built = true;
+            }
+            std::uint32_t* out = target.row(y);
+            if (background == kKeep)
+                copyKeeping(row, out, width);
+            else
+                std::memcpy(out, row, static_cast<std::size_t>(width) * sizeof *out);
+        }
+        t.sourceRows.clear();
+    }
+}
+
+// Smooth composition: the slices are blended into a buffer prepared as the working bitmap would
+// be, in drawing order, and the buffer is copied onto the target without the key colour.
+void composeSmooth(const std::array<SliceRect, 9>& slices, const PixelRect& picture, const WritablePixelRect& target,
+                   int width, int height, std::uint32_t key, std::uint32_t prepared)
+{
+    Scratch& t = scratch();
+    t.work.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), prepared);
+    const WritablePixelRect work {t.work.data(), width, height, width};
+    for (const SliceRect& s : slices)
+        smoothStretchPixels(picture, s.xSrc, s.ySrc, s.wSrc, s.hSrc, s.wDest, s.hDest, s.xDest, s.yDest, work);
+    for (int y = 0; y < height; ++y)
+        copyWithoutKey(work.row(y), target.row(y), width, key);
+}
+
+} // namespace
+
+bool composeDirectly(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t& marginX, std::int32_t& marginY,
+                     std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour)
+{
+    auto& table = gdi::detail::HandleTable::instance();
+    if (picture->type() != Picture::TypeBitmap)
+        return false;
+    Bitmap* source = table.bitmap(picture->handle());
+    if (!source || source->stock || source->monochrome || source->selectedInto != 0)
+        return false;
+    const gdi::detail::Dc* targetContext = table.dc(targetDC);
+    Bitmap* target = targetContext ? targetContext->bits : nullptr;
+    if (!target || target->stock || target->monochrome || target == source)
+        return false;
+    if (!table.hasRoomFor(kSliceObjects))
+        return false;
+    const int tx = services().screen().twipsPerPixelX();
+    const int ty = services().screen().twipsPerPixelY();
+    if (width < 1 || tx <= 0 || ty <= 0)
+        return false;
+
+    // Everything the call decides, worked out on copies first: any failure leaves the rest to the
+    // statement-by-statement path, which meets it at the same step.
+    std::int32_t mx = marginX;
+    std::int32_t my = marginY;
+    SkinLayout layout;
+    try {
+        const std::int32_t pw = num::hiMetricToTwips(picture->width());
+        const std::int32_t ph = num::hiMetricToTwips(picture->height());
+        if (mx < 1) {
+            mx = 60;
+            my = 60;
+        }
+        mx = fitMargin(mx, pw, tx);
+        my = fitMargin(my, ph, ty);
+        layout = layoutSkin(width, height, mx, my, pw, ph, tx, ty);
+    } catch (const RuntimeError&) {
+        return false;
+    }
+    // The working bitmap would be px(width) x py(height), the size of the final copy.
+    if (layout.outW < 1 || layout.outH < 1
+        || static_cast<long long>(layout.outW) * layout.outH > gdi::detail::kMaxBitmapPixels)
+        return false;
+    const bool smoothed = smooth == num::kTrue;
+    if (smoothed && !std::all_of(layout.slices.begin(), layout.slices.end(), smoothSliceFits))
+        return false;
+
+    marginX = mx;
+    marginY = my;
+    const PixelRect pictureView = readView(*source);
+    const gdi::COLORREF keyColour = keyColourFor(gdi::detail::fromRgb32(pictureView.row(0)[0]));
+    for (const SliceRect& s : layout.slices)
+        reportSlice({s.xDest, s.yDest, s.wDest, s.hDest, s.xSrc, s.ySrc, s.wSrc, s.hSrc, keyColour, smooth});
+
+    // The working bitmap starts black; the fill from (1, 1) makes it white unless the back colour
+    // is black or the bitmap is one pixel wide or high.
+    const std::uint32_t prepared = backColour == 0 || layout.outW < 2 || layout.outH < 2 ? kBlack : kWhite;
+    const std::uint32_t key = gdi::detail::matchKey(keyColour);
+    const WritablePixelRect targetView = writeView(*target);
+    // Only the part of the composed area that lies on the target can show.
+    const int w = std::min(layout.outW, targetView.width);
+    const int h = std::min(layout.outH, targetView.height);
+    if (smoothed) {
+        SubBusy = num::kTrue;
+        composeSmooth(layout.slices, pictureView, targetView, w, h, key, prepared);
+    } else {
+        composePlain(layout.slices, pictureView, targetView, w, h, key, prepared);
+    }
+    return true;
+}
+
+} // namespace vt::basGeneral::detail

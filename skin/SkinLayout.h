@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The geometry of one nine-slice composition, shared by the composer's two paths.
+namespace vt::basGeneral::detail {
+
+struct SliceRect {
+    std::int32_t xDest, yDest, wDest, hDest;
+    std::int32_t xSrc, ySrc, wSrc, hSrc;
+};
+
+// The nine slices in drawing order (corners, edges, centre) and the size of the composed skin, in
+// pixels.
+struct SkinLayout {
+    std::array<SliceRect, 9> slices;
+    std::int32_t outW = 0;
+    std::int32_t outH = 0;
+};
+
+// Shrinks a margin one twip at a time while the picture's middle column (row) would be no more
+// than a fifth of the picture: while size / 5 / perPixel >= (size - 2 * margin) / perPixel.
+// Overflow of 2 * margin raises RuntimeError(Overflow).
+std::int32_t fitMargin(std::int32_t margin, std::int32_t pictureSize, int twipsPerPixel);
+
+// The slices of a skin of width x height twips with margins mx, my, from a picture of pw x ph
+// twips, each term converted to pixels by itself. A difference or product that overflows 32 bits
+// raises RuntimeError(Overflow).
+SkinLayout layoutSkin(std::int32_t width, std::int32_t height, std::int32_t mx, std::int32_t my, std::int32_t pw,
+                      std::int32_t ph, int tx, int ty);
+
+} // namespace vt::basGeneral::detail
