@@ -1,9 +1,9 @@
 // Composing a nine-slice skin with DrawSkin, plain and smoothed, side by side with Qt's own
 // nine-slice drawing (qDrawBorderPixmap onto a QImage of the same size, smooth pixmap transform on
 // for the smoothed case and off for the plain one). A 153 x 33 pixel skin with 4-pixel margins is
-// composed at 153 x 33, 200 x 40, 1000 x 300 and 2000 x 600 pixels; each result reports the time per
-// destination pixel, and a table after the run gives both and their ratio (with repetitions, the
-// table takes the medians).
+// composed at 89 x 20 (a preview of the style page), 153 x 33, 200 x 40, 1000 x 300 and 2000 x 600
+// pixels; each result reports the time per destination pixel, and a table after the run gives both
+// and their ratio (with repetitions, the table takes the medians).
 //
 // Build and run (from the repository root, in a Release or RelWithDebInfo build folder):
 //   cmake --build build/skin --target bench_skin && build/skin/bench/bench_skin
@@ -155,7 +155,7 @@ private:
 
 void registerAll()
 {
-    const Size sizes[] = {{153, 33}, {200, 40}, {1000, 300}, {2000, 600}};
+    const Size sizes[] = {{89, 20}, {153, 33}, {200, 40}, {1000, 300}, {2000, 600}};
     for (const bool smooth : {false, true})
         for (const Size& s : sizes) {
             const std::string what =

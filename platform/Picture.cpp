@@ -112,21 +112,28 @@ PicturePtr Picture::fromBmp(const QByteArray& bytes)
     QImage image;
     if (!reader.read(&image) || image.isNull())
         invalid(reader.errorString());
-    return fromImage(image);
+    return fromImage(std::move(image));
 }
 
 PicturePtr Picture::fromImage(const QImage& image)
 {
+    return fromImage(QImage(image));   // shares the pixels, so the bitmap copies them
+}
+
+PicturePtr Picture::fromImage(QImage&& image)
+{
     PicturePtr picture(new Picture());
     if (image.isNull())
         return picture;
-    if (image.width() > kMaxDimension || image.height() > kMaxDimension)
-        invalid(QStringLiteral("image of %1 x %2 pixels").arg(image.width()).arg(image.height()));
-    picture->m_handle = gdi::CreateBitmapFromImage(image);
+    const int width = image.width();
+    const int height = image.height();
+    if (width > kMaxDimension || height > kMaxDimension)
+        invalid(QStringLiteral("image of %1 x %2 pixels").arg(width).arg(height));
+    picture->m_handle = gdi::CreateBitmapFromImage(std::move(image));
     if (!picture->m_handle)
-        invalid(QStringLiteral("no memory for a bitmap of %1 x %2").arg(image.width()).arg(image.height()));
-    picture->m_widthHiMetric = num::pixelsToHiMetric(image.width());
-    picture->m_heightHiMetric = num::pixelsToHiMetric(image.height());
+        invalid(QStringLiteral("no memory for a bitmap of %1 x %2").arg(width).arg(height));
+    picture->m_widthHiMetric = num::pixelsToHiMetric(width);
+    picture->m_heightHiMetric = num::pixelsToHiMetric(height);
     return picture;
 }
 

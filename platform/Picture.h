@@ -30,6 +30,8 @@ public:
     // RuntimeError (InvalidPicture) with a description.
     static PicturePtr fromBmp(const QByteArray& bytes);
     static PicturePtr fromImage(const QImage& image);
+    // The same for an image that owns its pixels: the picture takes them over without a copy.
+    static PicturePtr fromImage(QImage&& image);
     // A new picture holding a copy of a bitmap's pixels (an empty picture for no bitmap).
     static PicturePtr fromBitmap(gdi::HBITMAP bitmap);
     static PicturePtr fromDc(gdi::HDC dc);

@@ -98,9 +98,13 @@ inline void stretchRows(const PixelRect& src, int xSrc, int ySrc, int srcW, int 
             channelsAt(src, xs + 1, ys, b.right);
             channelsAt(src, xs, ys + 1, below);
             channelsAt(src, xs + 1, ys + 1, belowRight);
-            for (int c = 0; c < 4; ++c) {
-                b.leftStep[c] = (below[c] - b.left[c]) / height;
-                b.rightStep[c] = (belowRight[c] - b.right[c]) / height;
+            // One destination row per source row (sh = 1) needs no vertical step: row 0 of a block
+            // is its top edge, whatever the step.
+            if (sh == 1) {
+                std::fill(std::begin(b.leftStep), std::end(b.leftStep), 0.0);
+                std::fill(std::begin(b.rightStep), std::end(b.rightStep), 0.0);
+            } else {
+                Kernel::verticalSteps(b, below, belowRight, height);
             }
             b.width = sw;
             b.x = x;
@@ -126,6 +130,24 @@ inline __m128d roundEven(__m128d v)
 
 // Two doubles per register: blue and green in one, red and 0 in the other.
 struct Sse2Kernel {
+    static void verticalSteps(SpanBlock& b, const double* below, const double* belowRight, double height)
+    {
+        const __m128d h = _mm_set1_pd(height);
+        for (int c = 0; c < 4; c += 2) {
+            _mm_store_pd(b.leftStep + c, _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(below + c), _mm_load_pd(b.left + c)), h));
+            _mm_store_pd(b.rightStep + c,
+                         _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(belowRight + c), _mm_load_pd(b.right + c)), h));
+        }
+    }
+
+    static std::uint32_t pack(__m128d bg, __m128d r)
+    {
+        __m128i v = _mm_unpacklo_epi64(_mm_cvttpd_epi32(bg), _mm_cvttpd_epi32(r));   // b, g, r, 0
+        v = _mm_andnot_si128(_mm_srai_epi32(v, 31), v);   // a channel below 0 is written as 0
+        v = _mm_packus_epi16(_mm_packs_epi32(v, v), v);
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(v)) | 0xFF000000u;
+    }
+
     static void blendRow(const SpanBlock& b, double k, std::uint32_t* out)
     {
         const __m128d fk = _mm_set1_pd(k);
@@ -136,20 +158,17 @@ struct Sse2Kernel {
             roundEven(_mm_add_pd(_mm_load_pd(b.right), _mm_mul_pd(_mm_load_pd(b.rightStep), fk)));
         const __m128d rightR =
             roundEven(_mm_add_pd(_mm_load_pd(b.right + 2), _mm_mul_pd(_mm_load_pd(b.rightStep + 2), fk)));
+        if (b.width == 1) {   // one column: the block's left edge
+            out[0] = pack(leftBg, leftR);
+            return;
+        }
         const __m128d width = _mm_set1_pd(b.width);
         const __m128d stepBg = _mm_div_pd(_mm_sub_pd(rightBg, leftBg), width);
         const __m128d stepR = _mm_div_pd(_mm_sub_pd(rightR, leftR), width);
-        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-        const __m128d one = _mm_set1_pd(1.0);
-        __m128d position = _mm_set1_pd(b.first);
         for (int l = b.first; l < b.last; ++l) {
-            const __m128d bg = roundEven(_mm_add_pd(leftBg, _mm_mul_pd(stepBg, position)));
-            const __m128d r = roundEven(_mm_add_pd(leftR, _mm_mul_pd(stepR, position)));
-            __m128i v = _mm_unpacklo_epi64(_mm_cvttpd_epi32(bg), _mm_cvttpd_epi32(r));   // b, g, r, 0
-            v = _mm_andnot_si128(_mm_srai_epi32(v, 31), v);   // a channel below 0 is written as 0
-            v = _mm_packus_epi16(_mm_packs_epi32(v, v), v);
-            out[l] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_or_si128(v, alpha)));
-            position = _mm_add_pd(position, one);
+            const __m128d position = _mm_set1_pd(static_cast<double>(l));
+            out[l] = pack(roundEven(_mm_add_pd(leftBg, _mm_mul_pd(stepBg, position))),
+                          roundEven(_mm_add_pd(leftR, _mm_mul_pd(stepR, position))));
         }
     }
 };
@@ -162,6 +181,23 @@ __attribute__((target("avx2"))) inline __m256d roundEven4(__m256d v)
 
 // Four doubles per register: blue, green, red and 0 of one pixel.
 struct Avx2Kernel {
+    __attribute__((target("avx2"))) static void verticalSteps(SpanBlock& b, const double* below,
+                                                             const double* belowRight, double height)
+    {
+        const __m256d h = _mm256_set1_pd(height);
+        _mm256_store_pd(b.leftStep, _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(below), _mm256_load_pd(b.left)), h));
+        _mm256_store_pd(b.rightStep,
+                        _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(belowRight), _mm256_load_pd(b.right)), h));
+    }
+
+    __attribute__((target("avx2"))) static std::uint32_t pack(__m256d v)
+    {
+        __m128i c = _mm256_cvttpd_epi32(v);               // b, g, r, 0
+        c = _mm_max_epi32(c, _mm_setzero_si128());        // a channel below 0 is written as 0
+        c = _mm_packus_epi16(_mm_packs_epi32(c, c), c);
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(c)) | 0xFF000000u;
+    }
+
     __attribute__((target("avx2"))) static void blendRow(const SpanBlock& b, double k, std::uint32_t* out)
     {
         const __m256d fk = _mm256_set1_pd(k);
@@ -169,17 +205,14 @@ struct Avx2Kernel {
             roundEven4(_mm256_add_pd(_mm256_load_pd(b.left), _mm256_mul_pd(_mm256_load_pd(b.leftStep), fk)));
         const __m256d right =
             roundEven4(_mm256_add_pd(_mm256_load_pd(b.right), _mm256_mul_pd(_mm256_load_pd(b.rightStep), fk)));
+        if (b.width == 1) {   // one column: the block's left edge
+            out[0] = pack(left);
+            return;
+        }
         const __m256d step = _mm256_div_pd(_mm256_sub_pd(right, left), _mm256_set1_pd(b.width));
-        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-        const __m256d one = _mm256_set1_pd(1.0);
-        __m256d position = _mm256_set1_pd(b.first);
         for (int l = b.first; l < b.last; ++l) {
-            const __m256d v = roundEven4(_mm256_add_pd(left, _mm256_mul_pd(step, position)));
-            __m128i c = _mm256_cvttpd_epi32(v);               // b, g, r, 0
-            c = _mm_andnot_si128(_mm_srai_epi32(c, 31), c);   // a channel below 0 is written as 0
-            c = _mm_packus_epi16(_mm_packs_epi32(c, c), c);
-            out[l] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_or_si128(c, alpha)));
-            position = _mm256_add_pd(position, one);
+            const __m256d position = _mm256_set1_pd(static_cast<double>(l));
+            out[l] = pack(roundEven4(_mm256_add_pd(left, _mm256_mul_pd(step, position))));
         }
     }
 };

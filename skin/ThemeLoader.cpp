@@ -5,8 +5,9 @@
 #include "platform/services/Services.h"
 #include "skin/BusyGate.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <optional>
 
@@ -45,17 +46,27 @@ public:
     }
 
     // The position of the first "BM" that starts at or after `from` and ends inside [first, last],
-    // or 0 when there is none.
+    // or 0 when there is none. Sixteen starting places are tested at a time: every record's search
+    // runs through the whole of its bitmap, whose pixels often hold the byte 'B'.
     qsizetype findBm(qsizetype from, qsizetype last) const
     {
+        if (from > last)
+            return 0;
+        const unsigned char* b = m_data + (from < 1 ? 0 : from - 1);
         const unsigned char* const end = m_data + last - 1;   // a 'B' here has no room for 'M'
-        for (const unsigned char* b = m_data + (from < 1 ? 0 : from - 1); b < end; ++b) {
-            b = static_cast<const unsigned char*>(std::memchr(b, 'B', static_cast<std::size_t>(end - b)));
-            if (!b)
-                return 0;
-            if (b[1] == 'M')
-                return b - m_data + 1;
+        const __m128i letterB = _mm_set1_epi8('B');
+        const __m128i letterM = _mm_set1_epi8('M');
+        for (; end - b >= 16; b += 16) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 1));
+            const int found = _mm_movemask_epi8(
+                _mm_and_si128(_mm_cmpeq_epi8(here, letterB), _mm_cmpeq_epi8(next, letterM)));
+            if (found != 0)
+                return b - m_data + 1 + __builtin_ctz(static_cast<unsigned>(found));
         }
+        for (; b < end; ++b)
+            if (b[0] == 'B' && b[1] == 'M')
+                return b - m_data + 1;
         return 0;
     }
 

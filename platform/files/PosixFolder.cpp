@@ -254,19 +254,25 @@ QByteArray PosixFolder::readAll(const QString& name)
 {
     struct stat status {};
     const UniqueFd fd = openForReading(name, status);
+    // Read straight into the array, sized for the whole file and one byte more, so that a file of
+    // the size it had when opened is read without a copy and its end is seen by a read of 0.
     QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(std::min<off_t>(status.st_size, off_t(1) << 26)));
-    char buffer[65536];
+    bytes.resize(static_cast<qsizetype>(std::min<off_t>(std::max<off_t>(status.st_size, 0), off_t(1) << 26)) + 1);
+    qsizetype used = 0;
     for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got == 0)
+        if (used == bytes.size())
+            bytes.resize(used + std::max<qsizetype>(65536, used / 2));
+        const ssize_t got = ::read(fd.get(), bytes.data() + used, static_cast<std::size_t>(bytes.size() - used));
+        if (got == 0) {
+            bytes.resize(used);
             return bytes;
+        }
         if (got < 0) {
             if (errno == EINTR)
                 continue;
             throwFileError(errno, QStringLiteral("Cannot read"), shown(name));
         }
-        bytes.append(buffer, static_cast<qsizetype>(got));
+        used += static_cast<qsizetype>(got);
     }
 }
 

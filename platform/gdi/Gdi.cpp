@@ -348,11 +348,16 @@ std::size_t liveObjectCount()
 
 HBITMAP CreateBitmapFromImage(const QImage& image)
 {
+    return CreateBitmapFromImage(QImage(image));   // shares the pixels, so the bitmap copies them
+}
+
+HBITMAP CreateBitmapFromImage(QImage&& image)
+{
     if (image.isNull() || static_cast<long long>(image.width()) * image.height() > kMaxBitmapPixels)
         return 0;
-    QImage copy = image.convertToFormat(QImage::Format_RGB32);
-    copy.detach();
-    return addBitmap(std::move(copy), false);
+    QImage owned = std::move(image).convertToFormat(QImage::Format_RGB32);
+    owned.detach();   // copies only pixels that something else still shares
+    return addBitmap(std::move(owned), false);
 }
 
 const QImage* bitmapImage(HBITMAP handle)

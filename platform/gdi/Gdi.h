@@ -76,6 +76,9 @@ std::size_t liveObjectCount();
 // Bridges to Qt for the layers that keep their drawing in a gdi bitmap. Not Windows functions.
 // A returned image pointer is valid until the next gdi call; take a copy to keep the pixels.
 HBITMAP CreateBitmapFromImage(const QImage& image);  // a new bitmap holding a copy of the image
+// The same for an image that owns its pixels (not one made over a caller's buffer): the bitmap takes
+// them over without a copy where nothing else shares them.
+HBITMAP CreateBitmapFromImage(QImage&& image);
 const QImage* bitmapImage(HBITMAP bitmap);           // the pixels of a bitmap, or nullptr
 QImage* bitmapImageForWriting(HBITMAP bitmap);       // the same, for painting onto it
 HBITMAP selectedBitmap(HDC dc);                      // the bitmap selected into a DC, or 0
