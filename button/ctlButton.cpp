@@ -45,7 +45,7 @@ ctlButton::ctlButton(QWidget* parent)
     m_tmr_focus->setObjectName(QStringLiteral("tmr_focus"));
     m_tmr_focus->setEnabled(false);
     m_tmr_focus->setInterval(50);
-    connect(m_tmr_focus, &Timer::tick, this, &ctlButton::tmr_focus_Timer);
+    connect(m_tmr_focus, &Timer::tick, this, [this] { runAsHandler([this] { tmr_focus_Timer(); }); });
     // Creating the button draws nothing: its first size is set before the resize handling listens.
     Move(0, 0, kNewWidth, kNewHeight);
     m_created = true;

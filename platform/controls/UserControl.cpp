@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace vt {
 
@@ -58,10 +59,46 @@ QString UserControl::displayName() const
     return m_displayName.isEmpty() ? objectName() : m_displayName;
 }
 
+void UserControl::AmbientChanged(const QString& propertyName)
+{
+    runAsHandler([&] { onAmbientChanged(propertyName); });
+}
+
+void UserControl::HitTest(double x, double y, int& hitResult)
+{
+    runAsHandler([&] { onHitTest(x, y, hitResult); });
+}
+
+void UserControl::runAsHandler(const std::function<void()>& handler)
+{
+    // A handler may pump events, and a handler of another control reached that way may delete this
+    // one: the control is looked at again only while it lives.
+    const QPointer<UserControl> alive(this);
+    ++m_handlerDepth;
+    struct Leave {
+        const QPointer<UserControl>& control;
+        ~Leave()
+        {
+            if (control)
+                --control->m_handlerDepth;
+        }
+    } leave{alive};
+    handler();
+    if (!alive || m_handlerDepth != 1)
+        return;
+    // The outermost handler is done: the held events go out one by one, each as a handler of its own,
+    // so that what arrives while they run queues up behind them.
+    while (alive && !m_heldMouse.empty()) {
+        const HeldMouseEvent next = m_heldMouse.front();
+        m_heldMouse.pop_front();
+        deliverMouse(next);
+    }
+}
+
 void UserControl::resized()
 {
     m_surface.resize(pixelWidth(), pixelHeight());
-    onResize();
+    runAsHandler([this] { onResize(); });
 }
 
 void UserControl::paintEvent(QPaintEvent*)
@@ -74,45 +111,106 @@ void UserControl::paintEvent(QPaintEvent*)
 void UserControl::mousePressEvent(QMouseEvent* event)
 {
     const QPointF at = event->position();
-    onMouseDown(mouseButtonNumber(event->button()), shiftMask(event->modifiers()), twips(at.x()), twips(at.y()));
+    const HeldMouseEvent press{QEvent::MouseButtonPress, mouseButtonNumber(event->button()), shiftMask(event->modifiers()),
+                               twips(at.x()), twips(at.y())};
+    // Qt has already made this control its window's focus widget; in a window that is not active
+    // yet the focus-in only follows once the window manager activates it, after this press.
+    const bool focusComesLate =
+        isVisible() && isEnabled() && !hasFocus() && window()->focusWidget() == this && !m_focusAhead;
+    if (focusComesLate && m_handlerDepth == 0) {
+        runAsHandler([&] {
+            m_focusAhead = true;
+            onEnterFocus();
+            onGotFocus();
+            deliverMouse(press);
+        });
+        return;
+    }
+    mouseEvent(press);
 }
 
 void UserControl::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF at = event->position();
-    onMouseMove(mouseButtonMask(event->buttons()), shiftMask(event->modifiers()), twips(at.x()), twips(at.y()));
+    mouseEvent({QEvent::MouseMove, mouseButtonMask(event->buttons()), shiftMask(event->modifiers()), twips(at.x()),
+                twips(at.y())});
 }
 
 void UserControl::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPointF at = event->position();
-    onMouseUp(mouseButtonNumber(event->button()), shiftMask(event->modifiers()), twips(at.x()), twips(at.y()));
+    mouseEvent({QEvent::MouseButtonRelease, mouseButtonNumber(event->button()), shiftMask(event->modifiers()),
+                twips(at.x()), twips(at.y())});
+}
+
+void UserControl::mouseEvent(const HeldMouseEvent& event)
+{
+    if (m_handlerDepth > 0) {
+        m_heldMouse.push_back(event);
+        return;
+    }
+    deliverMouse(event);
+}
+
+void UserControl::deliverMouse(const HeldMouseEvent& event)
+{
+    runAsHandler([&] {
+        switch (event.type) {
+        case QEvent::MouseButtonPress: onMouseDown(event.button, event.shift, event.x, event.y); break;
+        case QEvent::MouseMove: onMouseMove(event.button, event.shift, event.x, event.y); break;
+        default: onMouseUp(event.button, event.shift, event.x, event.y); break;
+        }
+    });
 }
 
 void UserControl::keyPressEvent(QKeyEvent* event)
 {
     std::int16_t code = windowsKeyCode(event->key());
-    onKeyDown(code, shiftMask(event->modifiers()));
+    runAsHandler([&] { onKeyDown(code, shiftMask(event->modifiers())); });
 }
 
 void UserControl::keyReleaseEvent(QKeyEvent* event)
 {
     std::int16_t code = windowsKeyCode(event->key());
-    onKeyUp(code, shiftMask(event->modifiers()));
+    runAsHandler([&] { onKeyUp(code, shiftMask(event->modifiers())); });
 }
 
 void UserControl::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    onEnterFocus();
-    onGotFocus();
+    if (m_focusAhead) {
+        m_focusAhead = false;   // notified already, before the press that brought it
+        return;
+    }
+    runAsHandler([this] {
+        onEnterFocus();
+        onGotFocus();
+    });
 }
 
 void UserControl::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
-    onLostFocus();
-    onExitFocus();
+    m_focusAhead = false;
+    runAsHandler([this] {
+        onLostFocus();
+        onExitFocus();
+    });
+}
+
+void UserControl::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The window became active without giving this control the focus notified ahead of it (another
+    // control took it meanwhile): the control is told it lost the focus, so the two stay paired.
+    if (event->type() == QEvent::ActivationChange && m_focusAhead && isActiveWindow()
+        && window()->focusWidget() != this) {
+        m_focusAhead = false;
+        runAsHandler([this] {
+            onLostFocus();
+            onExitFocus();
+        });
+    }
 }
 
 void UserControl::showEvent(QShowEvent* event)
@@ -123,7 +221,7 @@ void UserControl::showEvent(QShowEvent* event)
     QMetaObject::invokeMethod(
         this, [this] {
             if (isVisible())
-                onShow();
+                runAsHandler([this] { onShow(); });
         },
         Qt::QueuedConnection);
 }

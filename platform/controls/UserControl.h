@@ -4,11 +4,14 @@
 #include "platform/controls/PropertyBag.h"
 #include "platform/controls/TwipsControl.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 
 namespace vt {
@@ -27,6 +30,16 @@ namespace vt {
 //   creates a saved one and WriteProperties when it saves.
 // The control tells its host about changed properties with PropertyChanged (the propertyChanged
 // signal). The surface is painted to the widget as it is; it follows the control's size.
+//
+// Input reaches the control in the order a person made it, whatever the window system does:
+// - A press that gives the control the focus in a window that is not active yet is preceded by the
+//   focus notifications, as on Windows, where activation and focus come before the button-down.
+//   X delivers them after the press, and a control redrawing itself on focus would otherwise undo
+//   the press; the late focus-in that follows is then not notified a second time.
+// - A mouse event that arrives while a handler of the same control runs (also from inside the event
+//   pumping of that handler, such as a busy wait) is held back and delivered after the outermost
+//   handler has returned, in the order the events came. A tap, whose release is already waiting
+//   when the press is handled, therefore gives press, then release, never the release first.
 class UserControl : public QWidget, public TwipsControl {
     Q_OBJECT
 public:
@@ -53,8 +66,8 @@ public:
     void InitProperties() { onInitProperties(); }
     void ReadProperties(const PropertyBag& bag) { onReadProperties(bag); }
     void WriteProperties(PropertyBag& bag) { onWriteProperties(bag); }
-    void AmbientChanged(const QString& propertyName) { onAmbientChanged(propertyName); }
-    void HitTest(double x, double y, int& hitResult) { onHitTest(x, y, hitResult); }
+    void AmbientChanged(const QString& propertyName);
+    void HitTest(double x, double y, int& hitResult);
 
 signals:
     void propertyChanged(const QString& name);
@@ -79,6 +92,10 @@ protected:
     virtual void onAmbientChanged(const QString& /*propertyName*/) {}
     virtual void onHitTest(double /*x*/, double /*y*/, int& /*hitResult*/) {}
 
+    // Runs one of the control's own handlers (for instance the tick of a timer it owns) as the
+    // runtime runs its notifications: mouse events arriving meanwhile wait until it has returned.
+    void runAsHandler(const std::function<void()>& handler);
+
     void resized() final;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -89,12 +106,29 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // A mouse event held back while a handler ran, in the runtime's numbers.
+    struct HeldMouseEvent {
+        QEvent::Type type;
+        int button;
+        int shift;
+        double x;
+        double y;
+    };
+    void mouseEvent(const HeldMouseEvent& event);
+    void deliverMouse(const HeldMouseEvent& event);
+    void deliverFocusIn();
+
+
     DrawingSurface m_surface;
     std::uint32_t m_hWnd;
     std::optional<QFont> m_ambientFont;
     QString m_displayName;
+    int m_handlerDepth = 0;                       // handlers of this control now running
+    std::deque<HeldMouseEvent> m_heldMouse;       // mouse events waiting for them to return
+    bool m_focusAhead = false;                    // focus notified before the window's late focus-in
 };
 
 // Translations of Qt input to the runtime's numbers.

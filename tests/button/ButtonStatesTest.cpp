@@ -186,6 +186,66 @@ TEST_F(ButtonStates, NotificationsAndUnknownStatesShowTheNormalPicture)
     EXPECT_EQ(button->CurrentState(), 0);
 }
 
+// Mouse events that arrive together, as a touchpad tap or a fast click makes them: the busy wait of
+// the mouse-down lets the waiting events run, as it does in the program.
+TEST_F(ButtonStates, EventsArrivingTogetherClickOnceEachAndEndOnTheNormalFace)
+{
+    services.pump.onEveryPump = [] { QCoreApplication::processEvents(); };
+    struct Case {
+        const char* name;
+        std::vector<QEvent::Type> events;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"tap", {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}, 1},
+        {"press, move, release", {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease}, 1},
+        {"two taps",
+         {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress, QEvent::MouseButtonRelease},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clicks = 0;
+        for (QEvent::Type type : c.events) {
+            const Qt::MouseButton which = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QCoreApplication::postEvent(button.get(), new QMouseEvent(type, QPointF(20, 10), QPointF(20, 10), which,
+                                                                      held, Qt::NoModifier));
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ(button->CurrentState(), 1);   // the release inside shows hover, never pressed
+        EXPECT_EQ(shown(), hover);
+        tick(false);                            // the cursor moves on
+        EXPECT_EQ(shown(), normal);
+    }
+}
+
+// X activates a window and gives it the focus after the press that was made on it; the button's
+// redraw on focus must not undo that press.
+TEST_F(ButtonStates, APressOnAWindowThatIsNotActiveClicksOnce)
+{
+    button->show();                            // the button is a window of its own here
+    QWidget other;
+    other.resize(40, 40);
+    other.show();
+    other.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(button->isActiveWindow());
+
+    // A press from the window system first makes the control its window's focus widget (Qt does so
+    // before delivering it), then reaches it; the window manager activates the window afterwards.
+    button->setFocus(Qt::MouseFocusReason);
+    press({20, 10});
+    button->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(button->isActiveWindow());
+    EXPECT_EQ(button->CurrentState(), 2);
+    release({20, 10});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(shown(), hover);
+}
+
 TEST(ButtonStatesWithoutSkin, NormalAndHoverAreRaisedAndPressedIsSunken)
 {
     ScopedServices services;

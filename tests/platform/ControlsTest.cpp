@@ -244,6 +244,91 @@ TEST(UserControl, HasAStableNonZeroIdentityAndAmbientDefaults)
     a.setParent(nullptr);
 }
 
+// A user control whose mouse-down handler lets waiting events run, as a busy wait does; it writes
+// what reaches it into a log: F focus in, f focus out, D/d the start and end of a mouse-down,
+// M a move, U a mouse-up.
+class PumpingControl : public UserControl {
+public:
+    QString log;
+
+protected:
+    void onMouseDown(int, int, double, double) override
+    {
+        log += QLatin1Char('D');
+        QCoreApplication::processEvents();
+        log += QLatin1Char('d');
+    }
+    void onMouseMove(int, int, double, double) override { log += QLatin1Char('M'); }
+    void onMouseUp(int, int, double, double) override { log += QLatin1Char('U'); }
+    void onEnterFocus() override { log += QLatin1Char('F'); }
+    void onLostFocus() override { log += QLatin1Char('f'); }
+};
+
+void post(QWidget& target, QEvent::Type type, QPointF at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QCoreApplication::postEvent(&target, new QMouseEvent(type, at, target.mapToGlobal(at),
+                                                         type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                                                         held, Qt::NoModifier));
+}
+
+TEST(UserControl, HoldsBackMouseEventsThatArriveWhileAHandlerRunsAndDeliversThemInOrder)
+{
+    PumpingControl control;
+    control.setFocusPolicy(Qt::NoFocus);
+    control.Move(0, 0, 1500, 750);
+    // A tap: the release and a move are already waiting when the press is handled.
+    post(control, QEvent::MouseButtonPress, {5, 5});
+    post(control, QEvent::MouseButtonRelease, {5, 5});
+    post(control, QEvent::MouseMove, {6, 5});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control.log, QStringLiteral("DdUM"));
+    // A second tap goes the same way: nothing is left held from the first.
+    control.log.clear();
+    post(control, QEvent::MouseButtonPress, {5, 5});
+    post(control, QEvent::MouseButtonRelease, {5, 5});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control.log, QStringLiteral("DdU"));
+}
+
+TEST(UserControl, HearsOfTheFocusBeforeThePressThatBringsItToAnInactiveWindow)
+{
+    QWidget form;
+    PumpingControl* control = new PumpingControl;   // owned by the form
+    control->setParent(&form);
+    control->Move(0, 0, 1500, 750);
+    form.resize(200, 100);
+    form.show();
+    QWidget other;
+    other.resize(50, 50);
+    other.show();
+    other.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(form.isActiveWindow());
+    control->log.clear();
+
+    // A press from the window system first makes the control its window's focus widget (Qt does so
+    // before delivering it), then reaches it; the window manager activates the window afterwards.
+    control->setFocus(Qt::MouseFocusReason);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), control->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &press);
+    form.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.isActiveWindow());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), control->mapToGlobal(QPointF(5, 5)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &release);
+    EXPECT_EQ(control->log, QStringLiteral("FDdU"));
+
+    // Focus goes and comes back as usual afterwards.
+    other.activateWindow();
+    QCoreApplication::processEvents();
+    form.activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control->log, QStringLiteral("FDdUfF"));
+}
+
 TEST(Timer, FiresOnlyWhileEnabledWithAnInterval)
 {
     Timer timer;
