@@ -4,6 +4,7 @@
 #include "designer/SelectionOverlay.h"
 #include "platform/Numbers.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,6 +19,9 @@ constexpr std::int32_t kMinimumWidth = 7515;    // twips: a small window's clien
 constexpr std::int32_t kMinimumHeight = 4725;
 constexpr std::int32_t kBorder = 600;
 constexpr std::int32_t kNewButtonStep = 240;
+constexpr std::int32_t kSmallestSide = 15;      // one pixel
+constexpr std::int32_t kArrowStep = 15;         // one pixel
+constexpr std::int32_t kShiftArrowStep = 120;   // eight pixels
 
 int pixels(std::int32_t twips)
 {
@@ -30,6 +34,7 @@ DesignSurface::DesignSurface(QWidget* parent)
     : QWidget(parent)
     , m_overlay(new SelectionOverlay(this))
 {
+    setFocusPolicy(Qt::ClickFocus);
     setAutoFillBackground(true);
     fitToControls();
     describeForScreenReaders();
@@ -166,6 +171,113 @@ void DesignSurface::resizeSelection(std::int32_t width, std::int32_t height)
     emit modified();
 }
 
+void DesignSurface::moveSelection(std::int32_t dx, std::int32_t dy)
+{
+    bool changed = false;
+    for (ctlButton* button : selection()) {
+        const std::int32_t left = std::max(0, button->Left() + dx);
+        const std::int32_t top = std::max(0, button->Top() + dy);
+        if (left == button->Left() && top == button->Top())
+            continue;
+        button->Move(left, top, button->Width(), button->Height());
+        changed = true;
+    }
+    if (!changed)
+        return;
+    fitToControls();
+    m_overlay->update();
+    emit geometryChanged();
+    emit modified();
+}
+
+bool DesignSurface::startsResize(const QPoint& at)
+{
+    for (ctlButton* button : selection()) {
+        const int corner = SelectionOverlay::gripAt(button->geometry(), at);
+        if (corner >= 0) {
+            m_corner = corner;
+            return true;
+        }
+    }
+    return false;
+}
+
+void DesignSurface::beginDrag(const QPoint& at)
+{
+    m_drag = startsResize(at) ? Drag::Resize : Drag::Move;
+    m_dragOrigin = at;
+    m_dragChanged = false;
+    m_dragStart.clear();
+    for (ctlButton* button : selection())
+        m_dragStart.push_back({button, button->Left(), button->Top(), button->Width(), button->Height()});
+    setFocus(Qt::MouseFocusReason);
+}
+
+void DesignSurface::dragTo(const QPoint& at)
+{
+    if (m_drag == Drag::None)
+        return;
+    // A resize recomposes the faces and lets waiting events run; the moves that arrive meanwhile
+    // only leave their point, and the latest one is applied when the step in hand is done.
+    m_pendingDrag = at;
+    m_hasPendingDrag = true;
+    if (m_placing)
+        return;
+    m_placing = true;
+    while (m_hasPendingDrag && m_drag != Drag::None) {
+        m_hasPendingDrag = false;
+        placeDragged(m_pendingDrag);
+    }
+    m_placing = false;
+}
+
+void DesignSurface::placeDragged(const QPoint& at)
+{
+    const auto dx = static_cast<std::int32_t>(at.x() - m_dragOrigin.x()) * num::kTwipsPerPixel;
+    const auto dy = static_cast<std::int32_t>(at.y() - m_dragOrigin.y()) * num::kTwipsPerPixel;
+    const bool leftSide = m_corner == 0 || m_corner == 2;
+    const bool topSide = m_corner == 0 || m_corner == 1;
+    for (const DragStart& start : m_dragStart) {
+        if (!start.button)
+            continue;
+        std::int32_t left = start.left;
+        std::int32_t top = start.top;
+        std::int32_t width = start.width;
+        std::int32_t height = start.height;
+        if (m_drag == Drag::Move) {
+            left = std::max(0, start.left + dx);
+            top = std::max(0, start.top + dy);
+        } else {
+            // The opposite corner stays where it was.
+            width = std::max(kSmallestSide, leftSide ? start.width - dx : start.width + dx);
+            height = std::max(kSmallestSide, topSide ? start.height - dy : start.height + dy);
+            if (leftSide)
+                left = std::max(0, start.left + start.width - width);
+            if (topSide)
+                top = std::max(0, start.top + start.height - height);
+        }
+        ctlButton& button = *start.button;
+        if (left == button.Left() && top == button.Top() && width == button.Width() && height == button.Height())
+            continue;
+        button.Move(left, top, width, height);
+        m_dragChanged = true;
+    }
+    m_overlay->update();
+    emit geometryChanged();
+}
+
+void DesignSurface::endDrag()
+{
+    if (m_drag == Drag::None)
+        return;
+    m_drag = Drag::None;
+    m_dragStart.clear();
+    if (!m_dragChanged)
+        return;
+    fitToControls();
+    emit modified();
+}
+
 ctlButton* DesignSurface::createButton(const QString& name)
 {
     auto* button = new ctlButton(this);   // owned by the surface
@@ -224,13 +336,34 @@ bool DesignSurface::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() == Qt::LeftButton)
-            select(button, press->modifiers().testFlag(Qt::ControlModifier));
+        if (press->button() != Qt::LeftButton)
+            return true;
+        const QPoint at = mapFromGlobal(press->globalPosition().toPoint());
+        if (press->modifiers().testFlag(Qt::ControlModifier)) {
+            select(button, true);
+            return true;
+        }
+        // A grip of a selected button may lie over this one's edge: the grip wins.
+        if (!startsResize(at) && !selection().contains(button))
+            select(button);
+        beginDrag(at);
         return true;
     }
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove: {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if (move->buttons().testFlag(Qt::LeftButton))
+            dragTo(mapFromGlobal(move->globalPosition().toPoint()));
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() == Qt::LeftButton) {
+            dragTo(mapFromGlobal(release->globalPosition().toPoint()));
+            endDrag();
+        }
+        return true;
+    }
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return true;   // at design time a button is placed and styled, not pressed
@@ -250,8 +383,49 @@ bool DesignSurface::eventFilter(QObject* watched, QEvent* event)
 
 void DesignSurface::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && !event->modifiers().testFlag(Qt::ControlModifier))
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint at = event->position().toPoint();
+    if (startsResize(at)) {
+        beginDrag(at);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    if (!event->modifiers().testFlag(Qt::ControlModifier))
         clearSelection();
+}
+
+void DesignSurface::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons().testFlag(Qt::LeftButton))
+        dragTo(event->position().toPoint());
+}
+
+void DesignSurface::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    dragTo(event->position().toPoint());
+    endDrag();
+}
+
+void DesignSurface::keyPressEvent(QKeyEvent* event)
+{
+    const std::int32_t step = event->modifiers().testFlag(Qt::ShiftModifier) ? kShiftArrowStep : kArrowStep;
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+    switch (event->key()) {
+    case Qt::Key_Left: dx = -step; break;
+    case Qt::Key_Right: dx = step; break;
+    case Qt::Key_Up: dy = -step; break;
+    case Qt::Key_Down: dy = step; break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    if (selection().isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    moveSelection(dx, dy);
 }
 
 void DesignSurface::paintEvent(QPaintEvent*)

@@ -23,6 +23,15 @@ class ctlButton;
 // (with Ctrl it joins or leaves the selection), a press on the empty surface clears the selection,
 // and the selected buttons are marked by a frame with grips. Every change the host must save is
 // announced by modified(): a property a button reports as changed, a new size, a new button.
+//
+// Placing by hand, as form designers do:
+// - dragging a selected button moves every selected button by the dragged amount (a press on a
+//   button outside the selection selects it alone first);
+// - dragging a grip resizes every selected button from that corner, the opposite corner staying
+//   where it is; a button is never made smaller than one pixel (15 twips) each way;
+// - the arrow keys move the selection by one pixel (15 twips), with Shift by 8 pixels (120 twips).
+// Positions never go below 0. Each step is announced by geometryChanged(), so that fields showing
+// a size follow the mouse; modified() is announced once the drag ends with something changed.
 class DesignSurface : public QWidget {
     Q_OBJECT
 public:
@@ -45,14 +54,20 @@ public:
     ctlButton* addButton();
     // Gives every selected button a new size in twips; the buttons recompose their faces.
     void resizeSelection(std::int32_t width, std::int32_t height);
+    // Moves every selected button by a number of twips.
+    void moveSelection(std::int32_t dx, std::int32_t dy);
 
 signals:
     void selectionChanged();
     void modified();
+    void geometryChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -61,6 +76,19 @@ private:
         QPointer<ctlButton> button;        // null for the controls the designer only shows
     };
 
+    enum class Drag { None, Move, Resize };
+    struct DragStart {
+        QPointer<ctlButton> button;
+        std::int32_t left, top, width, height;   // twips, when the drag began
+    };
+
+    // Starts a drag at a point of the surface: on a grip of a selected button it resizes, else it
+    // moves the selection.
+    void beginDrag(const QPoint& at);
+    void dragTo(const QPoint& at);
+    void endDrag();
+    void placeDragged(const QPoint& at);
+    bool startsResize(const QPoint& at);
     ctlButton* createButton(const QString& name);
     void fitToControls();
     void selectionUpdated();
@@ -79,6 +107,14 @@ private:
     SelectionOverlay* m_overlay;
     QList<QPointer<ctlButton>> m_heardSelection;   // the selection as last announced
     QList<unsigned> m_paintedIds;                   // QAccessible ids of the drawn controls
+    Drag m_drag = Drag::None;
+    int m_corner = -1;                    // the grip being dragged
+    QPoint m_dragOrigin;                  // surface pixels
+    std::vector<DragStart> m_dragStart;
+    bool m_dragChanged = false;
+    bool m_placing = false;               // a drag step is being applied
+    QPoint m_pendingDrag;                 // the latest point reached meanwhile
+    bool m_hasPendingDrag = false;
 };
 
 } // namespace vt

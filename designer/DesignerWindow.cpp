@@ -2,6 +2,7 @@
 
 #include "button/ctlButton.h"
 #include "designer/DesignSurface.h"
+#include "designer/PagePlacement.h"
 #include "platform/RuntimeError.h"
 #include "platform/controls/FormFile.h"
 #include "platform/services/Services.h"
@@ -9,9 +10,13 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDockWidget>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QToolBar>
@@ -22,7 +27,7 @@ namespace vt {
 namespace {
 
 constexpr int kCritical = 16;
-constexpr int kYesNo = 68;
+constexpr int kYesNoCancel = 35;
 constexpr int kLargestSize = 99990;   // twips
 
 QSpinBox* sizeField(QWidget* parent)
@@ -42,7 +47,10 @@ DesignerWindow::DesignerWindow(QWidget* parent)
     , m_surface(new DesignSurface)
     , m_width(sizeField(this))
     , m_height(sizeField(this))
+    , m_caption(new QLineEdit(this))
 {
+    m_caption->setEnabled(false);
+    m_caption->setMinimumWidth(160);
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(m_surface);
     setCentralWidget(scroll);
@@ -51,6 +59,8 @@ DesignerWindow::DesignerWindow(QWidget* parent)
     connect(m_surface, &DesignSurface::selectionChanged, this, &DesignerWindow::selectionChanged);
     connect(m_width, &QSpinBox::editingFinished, this, &DesignerWindow::applySizeFields);
     connect(m_height, &QSpinBox::editingFinished, this, &DesignerWindow::applySizeFields);
+    connect(m_caption, &QLineEdit::editingFinished, this, &DesignerWindow::applyCaptionField);
+    connect(m_surface, &DesignSurface::geometryChanged, this, &DesignerWindow::showSelectedSize);
     updateTitle();
 }
 
@@ -60,8 +70,15 @@ void DesignerWindow::buildActions()
 {
     QToolBar* bar = addToolBar(QStringLiteral("Form"));
     bar->setMovable(false);
+    QAction* openAction = bar->addAction(QStringLiteral("Open..."), this, &DesignerWindow::openOther);
+    openAction->setShortcut(QKeySequence::Open);
     QAction* saveAction = bar->addAction(QStringLiteral("Save"), this, [this] { save(); });
     saveAction->setShortcut(QKeySequence::Save);
+    auto* quitAction = new QAction(QStringLiteral("Quit"), this);
+    quitAction->setObjectName(QStringLiteral("quit"));
+    quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quitAction, &QAction::triggered, this, &QWidget::close);
+    addAction(quitAction);
     bar->addAction(QStringLiteral("Add Button"), this, [this] { m_surface->addButton(); });
     bar->addAction(QStringLiteral("Styles..."), this, [this] { showStylePage(); });
     bar->addSeparator();
@@ -69,10 +86,14 @@ void DesignerWindow::buildActions()
     bar->addWidget(m_width);
     bar->addWidget(new QLabel(QStringLiteral(" Height "), bar));
     bar->addWidget(m_height);
+    bar->addWidget(new QLabel(QStringLiteral(" Caption "), bar));
+    bar->addWidget(m_caption);
 }
 
 bool DesignerWindow::open(const QString& path)
 {
+    if (!m_path.isEmpty() && !mayLeaveForm())
+        return false;
     FormData form;
     try {
         form = FormFile::read(path);
@@ -101,27 +122,62 @@ bool DesignerWindow::save()
     return true;
 }
 
+bool DesignerWindow::mayLeaveForm()
+{
+    if (!m_modified)
+        return true;
+    const QString question = QStringLiteral("Save the changes to %1?").arg(QFileInfo(m_path).fileName());
+    switch (services().messageBox().show(question, kYesNoCancel)) {
+    case MessageBoxService::Yes: return save();
+    case MessageBoxService::No: return true;
+    default: return false;   // Cancel, Escape, or a box closed without an answer
+    }
+}
+
+void DesignerWindow::openOther()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Form"), QFileInfo(m_path).path(),
+                                                      QStringLiteral("Forms (*.vfm);;All files (*)"));
+    if (!path.isEmpty())
+        open(path);
+}
+
 shtStyles& DesignerWindow::showStylePage()
 {
     if (!m_page) {
-        auto* dialog = new QDialog(this);   // owned by the window; goes when closed
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        auto* page = new shtStyles(dialog);
-        auto* layout = new QVBoxLayout(dialog);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(page);
+        auto* page = new shtStyles;
         page->setFixedSize(page->pixelWidth(), page->pixelHeight());
-        dialog->setWindowTitle(page->Caption());
-        connect(page, &PropertyPage::captionChanged, dialog, &QDialog::setWindowTitle);
-        m_pageDialog = dialog;
+        const QRect form = frameGeometry();
+        const QSize decoration = form.size() - geometry().size();   // the window manager's frame
+        const QRect screenArea = screen() ? screen()->availableGeometry() : QRect();
+        const PagePlacement placement = PagePlacement::beside(form, page->size() + decoration, screenArea);
+        if (placement.side == PagePlacement::Side::Dock) {
+            auto* dock = new QDockWidget(page->Caption(), this);   // owned by the window
+            dock->setAttribute(Qt::WA_DeleteOnClose);
+            dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+            dock->setWidget(page);
+            connect(page, &PropertyPage::captionChanged, dock, &QDockWidget::setWindowTitle);
+            addDockWidget(Qt::RightDockWidgetArea, dock);
+            m_pageHost = dock;
+        } else {
+            auto* dialog = new QDialog(this);   // owned by the window; goes when closed
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            auto* layout = new QVBoxLayout(dialog);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(page);
+            dialog->setWindowTitle(page->Caption());
+            connect(page, &PropertyPage::captionChanged, dialog, &QDialog::setWindowTitle);
+            dialog->move(placement.topLeft);
+            m_pageHost = dialog;
+        }
         m_page = page;
     }
     QList<QObject*> selected;
     for (ctlButton* button : m_surface->selection())
         selected.append(button);
     m_page->setSelectedControls(selected);
-    m_pageDialog->show();
-    m_pageDialog->raise();
+    m_pageHost->show();
+    m_pageHost->raise();
     return *m_page;
 }
 
@@ -130,17 +186,22 @@ void DesignerWindow::applySizeFields()
     m_surface->resizeSelection(m_width->value(), m_height->value());
 }
 
+void DesignerWindow::applyCaptionField()
+{
+    const QString caption = m_caption->text();
+    for (ctlButton* button : m_surface->selection())
+        if (button->Caption() != caption)
+            button->setCaption(caption);
+}
+
 void DesignerWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_modified) {
-        const QString question = QStringLiteral("Save the changes to %1?").arg(QFileInfo(m_path).fileName());
-        if (services().messageBox().show(question, kYesNo) == MessageBoxService::Yes && !save()) {
-            event->ignore();
-            return;
-        }
+    if (!mayLeaveForm()) {
+        event->ignore();
+        return;
     }
-    if (m_pageDialog)
-        m_pageDialog->close();
+    if (m_pageHost)
+        m_pageHost->close();
     event->accept();
 }
 
@@ -157,18 +218,26 @@ void DesignerWindow::updateTitle()
                    + QStringLiteral(" Designer"));
 }
 
+void DesignerWindow::showSelectedSize()
+{
+    const QList<ctlButton*> selected = m_surface->selection();
+    if (selected.isEmpty())
+        return;
+    const QSignalBlocker blockWidth(m_width);
+    const QSignalBlocker blockHeight(m_height);
+    m_width->setValue(selected.first()->Width());
+    m_height->setValue(selected.first()->Height());
+}
+
 void DesignerWindow::selectionChanged()
 {
     const QList<ctlButton*> selected = m_surface->selection();
     const bool any = !selected.isEmpty();
     m_width->setEnabled(any);
     m_height->setEnabled(any);
-    if (any) {
-        const QSignalBlocker blockWidth(m_width);
-        const QSignalBlocker blockHeight(m_height);
-        m_width->setValue(selected.first()->Width());
-        m_height->setValue(selected.first()->Height());
-    }
+    m_caption->setEnabled(any);
+    showSelectedSize();
+    m_caption->setText(any ? selected.first()->Caption() : QString());
     if (m_page) {
         QList<QObject*> controls;
         for (ctlButton* button : selected)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+class QLineEdit;
 class QSpinBox;
 
 namespace vt {
@@ -21,12 +22,17 @@ class DesignSurface;
 //   changes that are not saved: a property a button reports as changed, a new size, a new button.
 // - Saving writes the whole form at once (QSaveFile): on a failure the file on disk stays as it was,
 //   the user is told why, and the changes stay marked.
-// - Closing with unsaved changes asks whether to save them; Yes saves first (and a failed save
-//   keeps the window open), No closes without saving.
-// - The width and height fields show the first selected button's size in twips; a value entered
-//   there sizes every selected button.
-// - The style page opens beside the form for the selected buttons and follows the selection while
-//   it is open. It finds and remembers its theme folder itself.
+// - Every way of leaving a form with unsaved changes (closing the window, Quit with Ctrl+Q, opening
+//   another form) asks "Save the changes to <file>?" with Yes, No and Cancel: Yes saves first (a
+//   failed save keeps the form), No leaves without saving, Cancel and Escape keep the window, the
+//   form and its changes.
+// - The width and height fields show the first selected button's size in twips and follow it while
+//   a grip is dragged; a value entered there sizes every selected button. The caption field shows
+//   the first selected button's caption; a text entered there becomes the caption of every
+//   selected button.
+// - The style page opens beside the form for the selected buttons, never over it: to the right of
+//   the window when the screen has room, else below it, else docked in the window at the right. It
+//   follows the selection while it is open, and finds and remembers its theme folder itself.
 class DesignerWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -38,20 +44,27 @@ public:
     bool open(const QString& path);
     // Saves to the file opened; returns whether it was written.
     bool save();
+    // Asks what to do with unsaved changes before the form is left; returns whether it may be left
+    // (nothing unsaved, saved, or No). Cancel, Escape and a failed save keep it.
+    bool mayLeaveForm();
 
     const QString& path() const { return m_path; }
     bool isModified() const { return m_modified; }
     DesignSurface& surface() const { return *m_surface; }
     QSpinBox& widthField() const { return *m_width; }
     QSpinBox& heightField() const { return *m_height; }
+    QLineEdit& captionField() const { return *m_caption; }
 
     // Shows the style page for the selected buttons and returns it.
     shtStyles& showStylePage();
-    // The open style page, or null.
+    // The open style page, or null, and the window or dock that holds it.
     shtStyles* stylePage() const { return m_page.data(); }
+    QWidget* stylePageHost() const { return m_pageHost.data(); }
 
     // Sizes the selected buttons to the values of the width and height fields.
     void applySizeFields();
+    // Gives the selected buttons the caption in the caption field.
+    void applyCaptionField();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -61,11 +74,14 @@ private:
     void setModified(bool modified);
     void updateTitle();
     void selectionChanged();
+    void showSelectedSize();
+    void openOther();
 
     DesignSurface* m_surface;
     QSpinBox* m_width;
     QSpinBox* m_height;
-    QPointer<QDialog> m_pageDialog;
+    QLineEdit* m_caption;
+    QPointer<QWidget> m_pageHost;
     QPointer<shtStyles> m_page;
     QString m_path;
     bool m_modified = false;

@@ -50,10 +50,25 @@ void SelectionOverlay::paintEvent(QPaintEvent*)
         painter.drawRect(frame);
         painter.setPen(mark);
         painter.setBrush(first ? QBrush(mark) : QBrush(Qt::white));
-        for (const QPoint corner : {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()})
-            painter.drawRect(QRect(corner - QPoint(kGrip / 2, kGrip / 2), QSize(kGrip, kGrip)));
+        for (int corner = 0; corner < 4; ++corner)
+            painter.drawRect(gripRect(control->geometry(), corner));
         first = false;
     }
+}
+
+QRect SelectionOverlay::gripRect(const QRect& control, int corner)
+{
+    const QRect frame = control.adjusted(-2, -2, 1, 1);
+    const QPoint corners[] = {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()};
+    return QRect(corners[corner & 3] - QPoint(kGrip / 2, kGrip / 2), QSize(kGrip, kGrip));
+}
+
+int SelectionOverlay::gripAt(const QRect& control, const QPoint& point)
+{
+    for (int corner = 0; corner < 4; ++corner)
+        if (gripRect(control, corner).adjusted(-2, -2, 2, 2).contains(point))
+            return corner;
+    return -1;
 }
 
 bool SelectionOverlay::eventFilter(QObject* watched, QEvent* event)

@@ -17,6 +17,12 @@ public:
     void setMarked(const QList<QWidget*>& controls);
     QList<QWidget*> marked() const;
 
+    // The grips of a control with this geometry, in the order top-left, top-right, bottom-left,
+    // bottom-right (the corner numbers 0 to 3), and the grip a point hits: -1 for none. A grip is
+    // hit a little beyond its drawn square, so that it is easy to take with the mouse.
+    static QRect gripRect(const QRect& control, int corner);
+    static int gripAt(const QRect& control, const QPoint& point);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

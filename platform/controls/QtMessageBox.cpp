@@ -17,6 +17,15 @@ int QtMessageBox::show(const QString& text, int style, const QString& title)
                 : icon == 48 ? QMessageBox::Warning
                 : icon == 64 ? QMessageBox::Information
                              : QMessageBox::NoIcon);
+    if ((style & 0xF) == 3) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int answer = box.exec();
+        return answer == QMessageBox::Yes  ? MessageBoxService::Yes
+               : answer == QMessageBox::No ? MessageBoxService::No
+                                           : MessageBoxService::Cancel;
+    }
     if ((style & 0xF) == 4) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);

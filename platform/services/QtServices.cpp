@@ -20,6 +20,9 @@ int ConsoleMessageBox::show(const QString& text, int style, const QString& title
 {
     QTextStream err(stderr);
     err << (title.isEmpty() ? kApplicationTitle : title) << ": " << text << Qt::endl;
+    // Nobody can answer here: a question that may keep work answers Cancel, a Yes/No one No.
+    if ((style & 0xF) == 3)
+        return MessageBoxService::Cancel;
     return (style & 0xF) == 4 ? MessageBoxService::No : MessageBoxService::Ok;
 }
 

@@ -10,11 +10,13 @@
 // install doubles (tests/support/ServiceDoubles.h) and get the previous ones back afterwards.
 namespace vt {
 
-// Modal message box. Styles: 0 OK; 16 critical icon, OK; 68 Yes/No, information icon. Returns
-// 1 for OK, 6 for Yes, 7 for No. An empty title shows the application title.
+// Modal message box. Styles: 0 OK; 16 critical icon, OK; 68 Yes/No, information icon; 35 Yes/No/
+// Cancel, question icon, where Escape answers Cancel. Returns 1 for OK, 6 for Yes, 7 for No, 2 for
+// Cancel. An empty title shows the application title.
 class MessageBoxService {
 public:
     static constexpr int Ok = 1;
+    static constexpr int Cancel = 2;
     static constexpr int Yes = 6;
     static constexpr int No = 7;
     virtual ~MessageBoxService() = default;

@@ -6,6 +6,7 @@
 #include "button/ctlButton.h"
 #include "designer/DesignSurface.h"
 #include "designer/DesignerWindow.h"
+#include "designer/PagePlacement.h"
 #include "designer/SelectionOverlay.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/PictureBox.h"
@@ -19,13 +20,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QAction>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace vt::test {
@@ -316,30 +321,215 @@ struct CloseCase {
     const char* name;
     int answer;
     bool saved;
+    bool leaves;   // whether the form is left (the window closed, the other form opened)
 };
 
 class CloseQuestion : public Designer, public ::testing::WithParamInterface<CloseCase> {};
 
-TEST_P(CloseQuestion, UnsavedChangesAreOfferedForSavingOnClose)
+// Every way out of a form with unsaved changes: closing the window, Quit (Ctrl+Q), opening another form.
+TEST_P(CloseQuestion, UnsavedChangesAreOfferedForSavingOnEveryWayOut)
 {
     const CloseCase& c = GetParam();
     fakes.messageBox.answer = c.answer;
-    DesignerWindow window;
-    ASSERT_TRUE(window.open(formPath));
-    window.surface().addButton();
+    const QString other = dir.filePath(QStringLiteral("other.vfm"));
+    ASSERT_TRUE(QFile::copy(formPath, other));
+    const QByteArray original = [&] {
+        QFile file(formPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const std::vector<std::pair<const char*, std::function<bool(DesignerWindow&)>>> waysOut = {
+        {"close", [](DesignerWindow& w) { return w.close(); }},
+        {"ctrl+q",
+         [](DesignerWindow& w) {
+             auto* quit = w.findChild<QAction*>(QStringLiteral("quit"));
+             if (!quit || quit->shortcut() != QKeySequence(Qt::CTRL | Qt::Key_Q))
+                 throw std::logic_error("no Quit on Ctrl+Q");
+             w.show();
+             quit->trigger();
+             return !w.isVisible();
+         }},
+        {"open another", [&](DesignerWindow& w) { return w.open(other); }},
+    };
+    for (const auto& [way, leave] : waysOut) {
+        SCOPED_TRACE(way);
+        QFile restore(formPath);
+        ASSERT_TRUE(restore.open(QIODevice::WriteOnly));
+        restore.write(original);
+        restore.close();
+        fakes.messageBox.shown.clear();
+        DesignerWindow window;
+        ASSERT_TRUE(window.open(formPath));
+        window.surface().addButton();
 
-    EXPECT_TRUE(window.close());
+        EXPECT_EQ(leave(window), c.leaves);
 
-    ASSERT_EQ(fakes.messageBox.shown.size(), 1u);
-    EXPECT_EQ(fakes.messageBox.shown.front().style, 68);
-    EXPECT_EQ(fakes.messageBox.shown.front().text, QStringLiteral("Save the changes to frmindex.vfm?"));
-    EXPECT_EQ(FormFile::read(formPath).find(QStringLiteral("ctlButton1")) != nullptr, c.saved);
+        ASSERT_EQ(fakes.messageBox.shown.size(), 1u);
+        EXPECT_EQ(fakes.messageBox.shown.front().style, 35);   // Yes, No and Cancel, question icon
+        EXPECT_EQ(fakes.messageBox.shown.front().text, QStringLiteral("Save the changes to frmindex.vfm?"));
+        EXPECT_EQ(FormFile::read(formPath).find(QStringLiteral("ctlButton1")) != nullptr, c.saved);
+        if (!c.leaves) {
+            // The window keeps the form and its unsaved change.
+            EXPECT_EQ(window.path(), formPath);
+            EXPECT_TRUE(window.isModified());
+            EXPECT_NE(window.surface().button(QStringLiteral("ctlButton1")), nullptr);
+        }
+        window.hide();
+        fakes.messageBox.answer = MessageBoxService::No;   // let the window go at the end
+        window.close();
+        fakes.messageBox.answer = c.answer;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Designer, CloseQuestion,
-                         ::testing::Values(CloseCase{"yesSaves", MessageBoxService::Yes, true},
-                                           CloseCase{"noDiscards", MessageBoxService::No, false}),
+                         ::testing::Values(CloseCase{"yesSaves", MessageBoxService::Yes, true, true},
+                                           CloseCase{"noDiscards", MessageBoxService::No, false, true},
+                                           CloseCase{"cancelKeeps", MessageBoxService::Cancel, false, false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A drag with the left button from one point of the target to another (pixels of the target where
+// the press is made), with a step half-way; all events go to the target, as the mouse grab sends them.
+void drag(QWidget& target, QPoint from, QPoint to)
+{
+    const QPoint half = from + (to - from) / 2;
+    // The screen points are fixed before anything moves: the mouse moves over the screen.
+    const QPointF fromOnScreen = target.mapToGlobal(QPointF(from));
+    const QPointF halfOnScreen = target.mapToGlobal(QPointF(half));
+    const QPointF toOnScreen = target.mapToGlobal(QPointF(to));
+    QMouseEvent down(QEvent::MouseButtonPress, from, fromOnScreen, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &down);
+    QMouseEvent step(QEvent::MouseMove, half, halfOnScreen, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &step);
+    QMouseEvent end(QEvent::MouseMove, to, toOnScreen, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &end);
+    QMouseEvent up(QEvent::MouseButtonRelease, to, toOnScreen, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &up);
+}
+
+TEST_F(Designer, DraggingAButtonMovesTheSelectionByTheDraggedAmount)
+{
+    DesignerWindow window;
+    ASSERT_TRUE(window.open(formPath));
+    ctlButton& button = mainButton(window);
+    ctlButton* added = window.surface().addButton();
+    const std::int32_t addedLeft = added->Left();
+    const std::int32_t addedTop = added->Top();
+    window.surface().clearSelection();
+    press(button);
+    press(*added, Qt::ControlModifier);
+    ASSERT_TRUE(window.save());
+
+    drag(button, {3, 3}, {13, -1});   // 10 pixels right, 4 up
+
+    EXPECT_EQ(button.Left(), 2640 + 150);
+    EXPECT_EQ(button.Top(), 3360 - 60);
+    EXPECT_EQ(added->Left(), addedLeft + 150);
+    EXPECT_EQ(added->Top(), addedTop - 60);
+    EXPECT_EQ(button.Width(), 2295);
+    EXPECT_EQ(window.surface().selection(), QList<ctlButton*>({&button, added}));
+    EXPECT_TRUE(window.isModified());
+}
+
+TEST_F(Designer, DraggingAGripResizesFromThatCornerAndTheFieldsFollow)
+{
+    DesignerWindow window;
+    ASSERT_TRUE(window.open(formPath));
+    ctlButton& button = mainButton(window);
+    press(button);
+    // The bottom-right grip lies on the frame one pixel outside the button's corner.
+    const QPoint grip = button.geometry().bottomRight() + QPoint(2, 2);
+
+    drag(window.surface(), grip, grip + QPoint(20, 6));
+
+    EXPECT_EQ(button.Left(), 2640);
+    EXPECT_EQ(button.Top(), 3360);
+    EXPECT_EQ(button.Width(), 2295 + 300);
+    EXPECT_EQ(button.Height(), 495 + 90);
+    EXPECT_EQ(button.Skin_Cords(), QStringLiteral("2595,585,60,60,60,60,60,60"));
+    EXPECT_EQ(button.PicState1()->pixelWidth(), 173);
+    EXPECT_EQ(button.PicState1()->pixelHeight(), 39);
+    EXPECT_EQ(window.widthField().value(), 2595);
+    EXPECT_EQ(window.heightField().value(), 585);
+    EXPECT_EQ(window.surface().selection(), QList<ctlButton*>({&button})) << "a grip drag keeps the selection";
+    EXPECT_TRUE(window.isModified());
+
+    // The top-left grip keeps the bottom-right corner in place.
+    const QPoint topLeft = button.geometry().topLeft() - QPoint(2, 2);
+    drag(window.surface(), topLeft, topLeft + QPoint(4, 2));
+    EXPECT_EQ(button.Left(), 2640 + 60);
+    EXPECT_EQ(button.Top(), 3360 + 30);
+    EXPECT_EQ(button.Width(), 2595 - 60);
+    EXPECT_EQ(button.Height(), 585 - 30);
+}
+
+TEST_F(Designer, ArrowKeysMoveTheSelectionByOnePixelOrEightWithShift)
+{
+    DesignerWindow window;
+    ASSERT_TRUE(window.open(formPath));
+    ctlButton& button = mainButton(window);
+    press(button);
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::int32_t left, top;
+    };
+    const Step steps[] = {{Qt::Key_Right, Qt::NoModifier, 2655, 3360},
+                          {Qt::Key_Down, Qt::NoModifier, 2655, 3375},
+                          {Qt::Key_Left, Qt::ShiftModifier, 2535, 3375},
+                          {Qt::Key_Up, Qt::ShiftModifier, 2535, 3255}};
+    for (const Step& s : steps) {
+        QKeyEvent key(QEvent::KeyPress, s.key, s.modifiers);
+        QCoreApplication::sendEvent(&window.surface(), &key);
+        EXPECT_EQ(button.Left(), s.left) << s.key;
+        EXPECT_EQ(button.Top(), s.top) << s.key;
+    }
+    EXPECT_TRUE(window.isModified());
+}
+
+TEST_F(Designer, CaptionFieldNamesTheSelectedButton)
+{
+    DesignerWindow window;
+    ASSERT_TRUE(window.open(formPath));
+    EXPECT_FALSE(window.captionField().isEnabled());
+    ctlButton* added = window.surface().addButton();
+    EXPECT_EQ(window.captionField().text(), QStringLiteral("ctlButton1"));
+    window.captionField().setText(QStringLiteral("Aceptar"));
+    window.applyCaptionField();
+    EXPECT_EQ(added->Caption(), QStringLiteral("Aceptar"));
+    ASSERT_TRUE(window.save());
+    DesignerWindow reopened;
+    ASSERT_TRUE(reopened.open(formPath));
+    EXPECT_EQ(reopened.surface().button(QStringLiteral("ctlButton1"))->Caption(), QStringLiteral("Aceptar"));
+}
+
+// The style page's frame beside a form at (100, 50), 600 x 400, on screens of several sizes.
+TEST(StylePagePlacement, GoesRightElseBelowElseDocks)
+{
+    const QRect form(100, 50, 600, 400);
+    const QSize page(470, 380);
+    struct Case {
+        const char* name;
+        QRect screen;
+        PagePlacement::Side side;
+        QPoint topLeft;
+    };
+    const Case cases[] = {
+        {"room at the right", QRect(0, 0, 1280, 1024), PagePlacement::Side::Right, QPoint(700, 50)},
+        {"exactly room at the right", QRect(0, 0, 1170, 500), PagePlacement::Side::Right, QPoint(700, 50)},
+        {"right, pushed up to stay on screen", QRect(0, 0, 1280, 420), PagePlacement::Side::Right, QPoint(700, 40)},
+        {"no room at the right: below", QRect(0, 0, 1169, 1024), PagePlacement::Side::Below, QPoint(100, 450)},
+        {"below, pushed left", QRect(0, 0, 560, 1024), PagePlacement::Side::Below, QPoint(90, 450)},
+        {"no room anywhere: docked", QRect(0, 0, 1024, 768), PagePlacement::Side::Dock, QPoint()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PagePlacement placement = PagePlacement::beside(form, page, c.screen);
+        EXPECT_EQ(placement.side, c.side);
+        if (c.side != PagePlacement::Side::Dock) {
+            EXPECT_EQ(placement.topLeft, c.topLeft);
+            EXPECT_FALSE(QRect(placement.topLeft, page).intersects(form));
+        }
+    }
+}
 
 TEST_F(Designer, CloseWithoutChangesAsksNothing)
 {

@@ -22,7 +22,7 @@ class FakeMessageBox final : public MessageBoxService {
 public:
     int show(const QString& text, int style, const QString& title = {}) override;
     std::vector<ShownMessage> shown;
-    int answer = MessageBoxService::No;    // what a Yes/No question is answered with
+    int answer = MessageBoxService::No;    // what a Yes/No or Yes/No/Cancel question is answered with
 };
 
 struct LaunchedCommand {
