@@ -14,8 +14,11 @@
 #include "platform/services/Services.h"
 #include "stylepage/StyleTarget.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFont>
+#include <QStandardPaths>
+#include <QWheelEvent>
 
 namespace vt {
 
@@ -112,6 +115,8 @@ void shtStyles::buildLayout()
     m_VScroll1->setSmallChange(100);
     m_VScroll1->setLargeChange(1000);
 
+    m_Picture3->installEventFilter(this);
+
     m_Picture1 = makeBox(this, 1920, 1920, 735, 255);
     m_Picture1->setAutoRedraw(true);
     m_Picture1->hide();
@@ -166,8 +171,16 @@ void shtStyles::PropertyPage_Initialize()
     });
     skipOnError([&] {
         const QString folder = joinFolder(application.path(), QStringLiteral("themes"));
-        if (!files.dir(joinFolder(folder, kThemePattern), AttrNormal).isEmpty())
+        if (!files.dir(joinFolder(folder, kThemePattern), AttrNormal).isEmpty()) {
             m_Text1->setText(folder);
+            return;
+        }
+        for (const QString& installed : installedThemeFolders(application.path())) {
+            if (!files.dir(joinFolder(installed, kThemePattern), AttrNormal).isEmpty()) {
+                m_Text1->setText(installed);
+                return;
+            }
+        }
     });
     skipOnError([&] {
         const QString remembered = settings.get(kMorvane, kButtonThemes, kPathKey, QString());
@@ -176,6 +189,36 @@ void shtStyles::PropertyPage_Initialize()
     });
     skipOnError([&] { m_File1->setPath(m_Text1->Text()); });
     skipOnError([&] { m_File1->Refresh(); });
+}
+
+QStringList shtStyles::installedThemeFolders(const QString& applicationFolder)
+{
+    QStringList folders;
+    if (!applicationFolder.isEmpty())
+        folders << QDir::cleanPath(applicationFolder + QStringLiteral("/../share/vantrel/themes"));
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString folder = QDir::cleanPath(data + QStringLiteral("/vantrel/themes"));
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    return folders;
+}
+
+bool shtStyles::eventFilter(QObject* watched, QEvent* event)
+{
+    // The wheel anywhere over the grid turns the scroll bar, which steps by its own rule (its small
+    // change, 100 twips, for each line of a notch) and raises Change, which scrolls the grid.
+    if (watched == m_Picture3 && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (m_VScroll1->isEnabled() && m_VScroll1->Max() > m_VScroll1->Min()) {
+            QWheelEvent forwarded(m_VScroll1->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
+                                  wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                                  wheel->phase(), wheel->inverted(), wheel->source());
+            QCoreApplication::sendEvent(m_VScroll1, &forwarded);
+        }
+        return true;
+    }
+    return PropertyPage::eventFilter(watched, event);
 }
 
 void shtStyles::Text1_KeyUp()

@@ -4,6 +4,7 @@
 #include "skin/ThemeLoader.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -25,7 +26,8 @@ class Timer;
 // Theme folder, from weakest to strongest: the layout's "C:\Program Files\Zentabor\themes", the
 // application's "ThemePath" setting (section "Settings"), the application's folder and its "themes"
 // subfolder when they hold a theme file, and the folder remembered in "Morvane" / "Button Themes" /
-// "Path" when it exists. A folder typed into Text1 is remembered when it holds a theme file.
+// "Path" when it exists. The installed sample themes (installedThemeFolders(), the first that holds
+// a theme file) stand level with the "themes" subfolder: they are taken when that holds none. A folder typed into Text1 is remembered when it holds a theme file.
 // Paths are joined with the platform's separator; typed paths may use '\' or '/'.
 //
 // The handlers of the page itself (creation, key release in Text1, the Timer1 tick, Click in File1)
@@ -46,6 +48,15 @@ class shtStyles : public PropertyPage {
     Q_OBJECT
 public:
     static inline const QString kDefaultFolder = QStringLiteral("C:\\Program Files\\Zentabor\\themes");
+    // The page's status line after a left press on a style while no button is selected, after
+    // the application's title.
+    static inline const QString kNothingSelected =
+        QStringLiteral(" - No button selected: select a button on the form, then press a style.");
+
+    // Where an installation keeps its sample themes: the application's own ../share/vantrel/themes,
+    // then vantrel/themes under each of the platform's data folders (QStandardPaths'
+    // GenericDataLocation: on Linux the user's, then /usr/local/share and /usr/share), in that order.
+    static QStringList installedThemeFolders(const QString& applicationFolder);
 
     explicit shtStyles(QWidget* parent = nullptr);
     ~shtStyles() override;
@@ -88,6 +99,7 @@ public:
 
 private:
     void buildLayout();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void PropertyPage_Initialize();
     QString joinFolder(const QString& folder, const QString& name) const;
     bool styleIsComplete(int first) const;

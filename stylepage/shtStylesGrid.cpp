@@ -7,6 +7,7 @@
 #include "platform/controls/FileListBox.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/ScrollBar.h"
+#include "platform/services/Services.h"
 #include "skin/SkinComposer.h"
 #include "stylepage/StyleTarget.h"
 
@@ -195,6 +196,11 @@ void shtStyles::State_MouseDown(int Index, int Button)
     (*m_State3)(Index).raise();
     if (Button != 1)
         return;
+    if (SelectedControls().isEmpty()) {
+        // Nothing would change: the page says why instead of staying silent.
+        setCaption(services().application().title() + kNothingSelected);
+        return;
+    }
     const int first = tagNumber((*m_State1)(Index).Tag());
     if (!styleIsComplete(first))
         return;

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
@@ -32,9 +33,45 @@ QString remembered()
     return services().settings().get(QStringLiteral("Morvane"), QStringLiteral("Button Themes"), QStringLiteral("Path"));
 }
 
+// Points the platform's data folders at an empty temporary folder for its lifetime, so that sample
+// themes installed on the machine running the tests are not found.
+class ScopedDataFolders {
+public:
+    ScopedDataFolders()
+        : m_home(qgetenv("XDG_DATA_HOME"))
+        , m_dirs(qgetenv("XDG_DATA_DIRS"))
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("home"))));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(m_root.filePath(QStringLiteral("local")) + QLatin1Char(':')
+                                                   + m_root.filePath(QStringLiteral("system"))));
+    }
+    ~ScopedDataFolders()
+    {
+        restore("XDG_DATA_HOME", m_home);
+        restore("XDG_DATA_DIRS", m_dirs);
+    }
+    ScopedDataFolders(const ScopedDataFolders&) = delete;
+    ScopedDataFolders& operator=(const ScopedDataFolders&) = delete;
+    // The installed themes folder under one of the data folders ("home", "local", "system").
+    QString themes(const QString& which) const { return m_root.filePath(which + QStringLiteral("/vantrel/themes")); }
+
+private:
+    static void restore(const char* name, const QByteArray& value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    QTemporaryDir m_root;
+    QByteArray m_home;
+    QByteArray m_dirs;
+};
+
 class StylePageTest : public ::testing::Test {
 protected:
     StylePageTest() { fakes.application.folder = appDir.path(); }
+    ScopedDataFolders data;
 
     QString makeFolder(const QString& name)
     {
@@ -109,6 +146,54 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"rememberedWithoutThemesBeatsAll", true, true, true, 1, Expect::Remembered},
                       FolderCase{"missingRememberedIgnored", false, true, true, 2, Expect::ThemesSubfolder}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// The sample themes an installation puts under share/vantrel/themes of a data folder are found, at
+// the strength of the application's own "themes" subfolder.
+TEST_F(StylePageTest, InstalledSampleThemesAreACandidateFolder)
+{
+    struct Case {
+        const char* name;
+        QStringList installedIn;   // data folders whose vantrel/themes holds a theme file
+        bool filesInThemes;
+        bool remembered;
+        QString expectedFrom;      // a data folder, "themes" or "remembered"
+    };
+    const Case cases[] = {
+        {"system folder", {QStringLiteral("system")}, false, false, QStringLiteral("system")},
+        {"user's before system", {QStringLiteral("home"), QStringLiteral("system")}, false, false,
+         QStringLiteral("home")},
+        {"local before system", {QStringLiteral("local"), QStringLiteral("system")}, false, false,
+         QStringLiteral("local")},
+        {"own themes subfolder first", {QStringLiteral("system")}, true, false, QStringLiteral("themes")},
+        {"remembered path wins", {QStringLiteral("system")}, false, true, QStringLiteral("remembered")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedServices scoped;
+        QTemporaryDir app;
+        scoped.application.folder = app.path();
+        ScopedDataFolders folders;
+        for (const QString& which : c.installedIn) {
+            QDir().mkpath(folders.themes(which));
+            writeTheme(join(folders.themes(which), QStringLiteral("Samples.vqs")), 3);
+        }
+        if (c.filesInThemes) {
+            QDir(app.path()).mkpath(QStringLiteral("themes"));
+            writeTheme(join(app.path(), QStringLiteral("themes/own.vqs")), 3);
+        }
+        if (c.remembered)
+            services().settings().save(QStringLiteral("Morvane"), QStringLiteral("Button Themes"),
+                                       QStringLiteral("Path"), root.path());
+
+        shtStyles page;
+
+        const QString expected = c.expectedFrom == QStringLiteral("themes")       ? join(app.path(), QStringLiteral("themes"))
+                                 : c.expectedFrom == QStringLiteral("remembered") ? root.path()
+                                                                                  : folders.themes(c.expectedFrom);
+        EXPECT_EQ(QDir::cleanPath(page.Text1().Text()), QDir::cleanPath(expected));
+        EXPECT_EQ(page.File1().ListCount(), c.remembered ? 0 : 1);
+    }
+}
 
 // ---- Typing a folder ---------------------------------------------------------------------------------
 

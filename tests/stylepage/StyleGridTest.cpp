@@ -12,12 +12,15 @@
 #include "stylepage/shtStyles.h"
 #include "support/ServiceDoubles.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace vt::test {
@@ -143,6 +146,43 @@ TEST_F(StyleGrid, NineRowsScrollBy285)
     EXPECT_EQ(page.VScroll1().Max(), 285);
     page.VScroll1().setValue(285);
     EXPECT_EQ(page.Picture2().Top(), -285);
+}
+
+// The wheel over any part of the grid turns the scroll bar by its own rule: its small change of 100
+// twips for each line a notch scrolls.
+TEST_F(StyleGrid, WheelOverTheGridScrollsThroughTheScrollBar)
+{
+    shtStyles page;
+    load(page, 150);
+    ASSERT_EQ(page.VScroll1().Max(), 1685);
+    const int notch = QApplication::wheelScrollLines() * 100;
+    const auto wheel = [](QWidget& over, int angle) {
+        const QPointF at(5, 5);
+        QWheelEvent event(at, over.mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&over, &event);
+    };
+    // Qt hands a wheel that a preview does not take on to the boxes around it, up to Picture3, the
+    // grid's visible window; the events go to Picture3 here.
+    wheel(page.Picture3(), -120);    // one notch down
+    EXPECT_EQ(page.VScroll1().Value(), notch);
+    EXPECT_EQ(page.Picture2().Top(), -notch);
+    wheel(page.Picture3(), -240);    // two more
+    EXPECT_EQ(page.VScroll1().Value(), std::min(3 * notch, 1685));
+    wheel(page.Picture3(), 120 * 20);   // far up: stops at the top
+    EXPECT_EQ(page.VScroll1().Value(), 0);
+    EXPECT_EQ(page.Picture2().Top(), 0);
+}
+
+TEST_F(StyleGrid, LeftPressWithNothingSelectedSaysSoInThePage)
+{
+    shtStyles page;
+    load(page, 15);
+    page.setSelectedControls({});
+    sendMouse(page.State1()(2), QEvent::MouseButtonPress, Qt::LeftButton);
+    EXPECT_EQ(page.Caption(),
+              QStringLiteral("Vantrel - No button selected: select a button on the form, then press a style."));
+    sendMouse(page.State1()(2), QEvent::MouseButtonRelease, Qt::LeftButton);
 }
 
 struct RebuildCase {
