@@ -4,6 +4,7 @@
 #include "app/cli/CliCommand.h"
 #include "platform/RuntimeError.h"
 #include "platform/controls/AccessibleFactory.h"
+#include "platform/controls/DesktopSetup.h"
 #include "platform/controls/QtMessageBox.h"
 #include "platform/services/Services.h"
 
@@ -25,10 +26,12 @@ int runSubcommand(int argc, char** argv)
         if (std::strcmp(command.name, name) != 0)
             continue;
         std::unique_ptr<QCoreApplication> app;
-        if (command.needsWidgets)
+        if (command.needsWidgets) {
             app = std::make_unique<QApplication>(argc, argv);
-        else
+            vt::DesktopSetup::apply();
+        } else {
             app = std::make_unique<QCoreApplication>(argc, argv);
+        }
         QStringList arguments = QCoreApplication::arguments().mid(2);
         return command.run(arguments);
     }
@@ -47,6 +50,7 @@ int runScreenshot(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    vt::DesktopSetup::apply();
     return vt::saveMainWindowScreenshot(QString::fromLocal8Bit(argv[2]));
 }
 
@@ -54,6 +58,7 @@ int runMainWindow(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("vantrel"));
+    vt::DesktopSetup::apply();
     vt::installWidgetServices();
     vt::installAccessibleFactory();
     std::unique_ptr<vt::frmindex> window;

@@ -7,6 +7,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core
+    # The Tahoma the captions were laid out for, and Qt's own translations for message boxes.
+    fonts-wine qt6-translations-l10n
     # Real volumes for tests/volumes: a user-mode Linux kernel with its modules, FAT, NTFS and
     # exFAT tools and drivers, and what the guest needs to load modules and set NTFS attributes.
     user-mode-linux kmod dosfstools mtools ntfs-3g exfat-fuse exfatprogs fuse3 attr

@@ -80,7 +80,11 @@ void Label::paintEvent(QPaintEvent*)
     painter.setFont(m_font);
     painter.setPen(toQColor(m_foreColour));
     const Qt::Alignment horizontal = m_alignment == 1 ? Qt::AlignRight : m_alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    painter.drawText(rect(), static_cast<int>(horizontal | Qt::AlignTop | Qt::TextWordWrap), m_caption);
+    // A label sized to its caption shows it on its own lines: a width rounded to whole pixels, or a
+    // screen that draws the font a little wider than it was measured, must not push the last word
+    // onto a line below the label's height.
+    const int wrap = m_autoSize ? 0 : Qt::TextWordWrap;
+    painter.drawText(rect(), static_cast<int>(horizontal | Qt::AlignTop) | wrap, m_caption);
 }
 
 void Label::mousePressEvent(QMouseEvent* event)
