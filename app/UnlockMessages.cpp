@@ -1,6 +1,7 @@
 #include "app/UnlockMessages.h"
 
 #include "app/DriveUnlock.h"
+#include "app/WebAddresses.h"
 #include "platform/RuntimeError.h"
 
 #include <QStringList>
@@ -122,7 +123,11 @@ QString unlockFactsMessage(const UnlockOutcome& outcome)
 
 QString browserFailureMessage(const QString& address, const QString& detail)
 {
-    return QStringList { QStringLiteral("No se pudo abrir el sitio de Brenvax (%1) en el navegador.").arg(address), QString(),
+    const QString name = webSiteName(address);
+    const QString first = name.isEmpty()
+        ? QStringLiteral("No se pudo abrir el sitio %1 en el navegador.").arg(address)
+        : QStringLiteral("No se pudo abrir el sitio de %1 (%2) en el navegador.").arg(name, address);
+    return QStringList { first, QString(),
                          QStringLiteral("Detalle: %1").arg(detail) }
         .join(kLineBreak);
 }

@@ -23,7 +23,8 @@ QString unlockFailureMessage(const UnlockOutcome& outcome);
 // link unlinked without touching the file, attributes that could not be read. One line per entry.
 QString unlockFactsMessage(const UnlockOutcome& outcome);
 
-// The browser could not be started for an address.
+// The browser could not be started for an address; the message names the site at that address
+// (the maker or the antivirus), or gives the address alone for another one.
 QString browserFailureMessage(const QString& address, const QString& detail);
 
 } // namespace vt

@@ -11,6 +11,8 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/MousePointer.h"
 #include "platform/controls/PictureBox.h"
+#include "platform/drives/DriveTable.h"
+#include "platform/drives/MountWatcher.h"
 #include "platform/services/Services.h"
 
 #include <QFile>
@@ -130,6 +132,9 @@ frmindex::frmindex(const FormData& form, QWidget* parent)
     describeForScreenReaders();
 
     Form_Load();
+
+    m_mountWatcher = new MountWatcher(this);   // owned by the window
+    connect(m_mountWatcher, &MountWatcher::changed, this, &frmindex::drivesChanged);
 }
 
 frmindex::~frmindex() = default;
@@ -142,6 +147,20 @@ void frmindex::reparaautorun()
 void frmindex::Form_Load()
 {
     m_unlock->Load();
+}
+
+void frmindex::drivesChanged()
+{
+    const QString selected = m_List1->Text();
+    services().drives().refresh();
+    m_unlock->Load();
+    for (int i = 0; i < m_List1->ListCount(); ++i) {
+        if (!selected.isEmpty() && m_List1->List(i) == selected) {
+            m_List1->setListIndex(i);
+            return;
+        }
+    }
+    m_List1->setListIndex(-1);
 }
 
 void frmindex::cmd_desbloquear_Click()

@@ -12,6 +12,7 @@ class DriveListBox;
 class DriveUnlock;
 class ImageControl;
 class Label;
+class MountWatcher;
 class PictureBox;
 
 // The main window: the drive list in its white frame, the skinned unlock button cmd_desbloquear,
@@ -21,6 +22,10 @@ class PictureBox;
 // The layout is fixed in code; the unlock button comes from the main window's form file, embedded
 // in the executable, whose stored settings include the button's three composed faces, so no theme
 // file is read at run time. Building the window runs its Load event, which fills the drive list.
+//
+// The drive list follows the drives while the window is open: when a volume is mounted or
+// unmounted, or VANTREL_DRIVES changes, the list is filled again as Load fills it, and the drive
+// that was selected stays selected when it is still there; otherwise nothing is selected.
 //
 // The window has a fixed border with a minimise button and no maximise button: its background is
 // drawn for exactly its size. Fonts the machine lacks ("MS Sans Serif", "Tahoma") are asked for by
@@ -54,6 +59,7 @@ public:
     Label& lbllink() const { return *m_lbllink; }
     Label& lbl_info() const { return *m_lbl_info; }
     DriveUnlock& unlock() const { return *m_unlock; }
+    MountWatcher& mountWatcher() const { return *m_mountWatcher; }
 
     // Removes autorun.inf from the drive selected in the list.
     void reparaautorun();
@@ -66,6 +72,7 @@ private:
     void lbllink_Click();
     // Roles, names and actions for assistive technology, and the keyboard's way to every action.
     void describeForScreenReaders();
+    void drivesChanged();
 
     ctlButton* m_cmd_desbloquear;
     PictureBox* m_fondo;
@@ -75,6 +82,7 @@ private:
     Label* m_lbllink;
     Label* m_lbl_info;
     std::unique_ptr<DriveUnlock> m_unlock;
+    MountWatcher* m_mountWatcher;
 };
 
 } // namespace vt

@@ -14,7 +14,14 @@ std::array<PicturePtr, 3> mainButtonFaces()
             if (style.name != kMainButtonStyle)
                 continue;
             const PicturePtr normal = Picture::fromImage(drawFace(style, FaceState::Normal, theme.frame));
-            const PicturePtr hover = Picture::fromImage(drawFace(style, FaceState::Hover, theme.frame));
+            // The sample style's own hover is only a shade lighter, too little to see on a face this
+            // pale: the main window's button lights up in a clear blue instead, with a darker rim.
+            FaceStyle highlighted = style;
+            highlighted.top = QColor(0xE3, 0xF2, 0xFF);
+            highlighted.bottom = QColor(0xA8, 0xD4, 0xF5);
+            highlighted.border = QColor(0x3C, 0x7F, 0xB1);
+            highlighted.gloss = true;
+            const PicturePtr hover = Picture::fromImage(drawFace(highlighted, FaceState::Normal, theme.frame));
             const PicturePtr pressed = Picture::fromImage(drawFace(style, FaceState::Pressed, theme.frame));
             ctlButton button;
             button.Move(0, 0, 2295, 495);

@@ -2,6 +2,7 @@
 
 #include "platform/controls/SystemColors.h"
 
+#include <QKeyEvent>
 #include <QPalette>
 
 namespace vt {
@@ -15,6 +16,17 @@ ListBox::ListBox(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     applyColours();
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool step = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    if (step && event->modifiers() == Qt::NoModifier && ListIndex() < 0 && ListCount() > 0) {
+        setListIndex(0);
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void ListBox::AddItem(const QString& item)

@@ -12,7 +12,9 @@ namespace vt {
 // The runtime's list box: text entries in the order they were added, one selected entry or none,
 // drawn in its font and fore colour on its back colour inside a one-pixel frame, with geometry in
 // twips. ListIndex is the selected entry's position (0 first, -1 none); Text is its text, or empty
-// text when nothing is selected. The user selects with the mouse or the arrow keys.
+// text when nothing is selected. The user selects with the mouse or the arrow keys; with nothing
+// selected, the first Down or Up selects the first entry (Qt would step from the entry that merely
+// has the keyboard focus to the one after it).
 //
 // The frame is one flat pixel on every side, so a container that cuts one pixel off each edge of
 // the list shows its entries without any frame.
@@ -37,6 +39,9 @@ public:
     void setBackColor(gdi::COLORREF colour);
     QFont Font() const { return font(); }
     void setFont(const QFont& font) { QListWidget::setFont(font); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void applyColours();

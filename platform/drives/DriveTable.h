@@ -35,12 +35,16 @@ public:
     virtual int driveType(const QString& root) = 0;
     // The native folder of a letter (either case), or empty text when the letter is not in use.
     virtual QString folderOf(QChar letter) = 0;
+    // Forgets what was read about the mounted volumes, so that the next query reads them again;
+    // a table that reads nothing ignores it.
+    virtual void refresh() {}
 };
 
 // The machine's drive table. On Linux the letters come from the mounted volumes (see MountTable.h);
 // the environment variable VANTREL_DRIVES ("E=/some/folder:2;F=/other:4", see DriveSpec.h)
 // replaces that table whenever it is set and not empty. The variable is read again on every query,
-// so a test or a script may change it while the program runs; the mounted volumes are read once.
+// so a test or a script may change it while the program runs; the mounted volumes are read once,
+// and again after refresh().
 std::unique_ptr<DriveTable> makeNativeDriveTable();
 
 // A table of exactly the entries given; every other letter answers 1.

@@ -24,6 +24,7 @@ class NativeDriveTable final : public DriveTable {
 public:
     int driveType(const QString& root) override { return current().driveType(root); }
     QString folderOf(QChar letter) override { return current().folderOf(letter); }
+    void refresh() override { m_mounted.reset(); }
 
 private:
     DriveTable& current()

@@ -151,8 +151,9 @@ TEST_F(DriveUnlockTest, ABrowserThatCannotStartIsReported)
     m_unlock.unlockClicked();
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[1].style, 16);
-    EXPECT_TRUE(shown()[1].text.startsWith(QStringLiteral("No se pudo abrir el sitio de Brenvax (https://www.brenvax.com/)")))
-        << shown()[1].text.toStdString();
+    EXPECT_EQ(shown()[1].text,
+              QStringLiteral("No se pudo abrir el sitio de Brenvax (https://www.brenvax.com/) en el navegador.\r\n\r\n"
+                             "Detalle: Could not start explorer.exe https://www.brenvax.com/"));
 }
 
 TEST_F(DriveUnlockTest, ALinkNamedAutorunGoesAndItsTargetStaysAsItWas)

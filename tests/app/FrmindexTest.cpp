@@ -7,12 +7,14 @@
 #include "platform/controls/ImageControl.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
+#include "platform/drives/MountWatcher.h"
 #include "support/ScopedDrives.h"
 #include "support/ServiceDoubles.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -70,6 +72,62 @@ protected:
     std::unique_ptr<frmindex> m_window;
 };
 
+// Writes a stand-in for the kernel's mount table in place, as the kernel changes its own.
+void writeMountTable(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+TEST_F(FrmindexTest, DriveListFollowsTheMountsAndKeepsTheSelectedDrive)
+{
+    QTemporaryDir other;
+    const QString table = QDir(other.path()).filePath(QStringLiteral("mountinfo"));
+    writeMountTable(table, "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n");
+    window().mountWatcher().watch(table);
+    const auto entries = [&] {
+        QStringList list;
+        for (int i = 0; i < window().List1().ListCount(); ++i)
+            list << window().List1().List(i);
+        return list;
+    };
+    ASSERT_EQ(entries(), QStringList({QStringLiteral("E:\\")}));
+    EXPECT_FALSE(window().mountWatcher().check()) << "nothing changed yet";
+
+    // A stick is plugged in: it appears in its place, and the selected drive stays selected.
+    window().List1().setListIndex(0);
+    test::ScopedDrives plugged(QStringLiteral("D=%1:2;E=%2:2").arg(other.path(), m_drive.path()));
+    writeMountTable(table, "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n40 22 8:17 / /media/stick rw - vfat /dev/sdb1 rw\n");
+    EXPECT_TRUE(window().mountWatcher().check());
+    EXPECT_EQ(entries(), QStringList({QStringLiteral("D:\\"), QStringLiteral("E:\\")}));
+    EXPECT_EQ(window().List1().Text(), QStringLiteral("E:\\"));
+
+    // The selected drive goes away: the list loses it and nothing is selected.
+    test::ScopedDrives removed(QStringLiteral("D=%1:2").arg(other.path()));
+    writeMountTable(table, "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n40 22 8:17 / /media/stick rw - vfat /dev/sdb1 rw\n");
+    EXPECT_TRUE(window().mountWatcher().check()) << "VANTREL_DRIVES is read again";
+    EXPECT_EQ(entries(), QStringList({QStringLiteral("D:\\")}));
+    EXPECT_EQ(window().List1().ListIndex(), -1);
+}
+
+TEST_F(FrmindexTest, FirstDownInTheDriveListSelectsTheFirstDrive)
+{
+    QTemporaryDir other;
+    test::ScopedDrives two(QStringLiteral("E=%1:2;F=%2:2").arg(m_drive.path(), other.path()));
+    window().mountWatcher().check();
+    ASSERT_EQ(window().List1().ListCount(), 2);
+    ASSERT_EQ(window().List1().ListIndex(), -1);
+    window().activateWindow();
+    window().List1().setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    for (int expected : {0, 1, 1}) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window().List1(), &down);
+        EXPECT_EQ(window().List1().ListIndex(), expected);
+    }
+}
+
 TEST_F(FrmindexTest, StartsInSpanishWithItsCaptionAndLinkTip)
 {
     EXPECT_EQ(window().Caption(), QStringLiteral("Vantrel"));
@@ -118,7 +176,9 @@ TEST_F(FrmindexTest, LinkThatCannotBeOpenedIsReportedAndTheWindowStays)
     EXPECT_TRUE(m_services.launcher.launched.empty());
     ASSERT_EQ(m_services.messageBox.shown.size(), 1u);
     EXPECT_EQ(m_services.messageBox.shown[0].style, 16);
-    EXPECT_TRUE(m_services.messageBox.shown[0].text.contains(kMakerAddress));
+    EXPECT_EQ(m_services.messageBox.shown[0].text,
+              QStringLiteral("No se pudo abrir el sitio de Qorvi (https://www.qorvi.com/) en el navegador.\r\n\r\n"
+                             "Detalle: Could not start explorer.exe https://www.qorvi.com/"));
     EXPECT_TRUE(window().isVisible());
 }
 

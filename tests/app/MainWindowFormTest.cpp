@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace vt {
 namespace {
 
@@ -73,6 +75,30 @@ TEST(MainWindowForm, HoldsTheStoredSettingsOfTheUnlockButton)
         EXPECT_EQ(picture->height(), 873);
     }
     EXPECT_FALSE(bag.contains(QStringLiteral("BtnPicture")));
+}
+
+// A person must see the hover: the face lights up in blue. In the middle of the face the normal
+// gradient is about half-way between 0xF2 and 0xD6 in red (about 228), the hover one between 0xE3
+// and 0xA8 (about 197); the rim of the hover face is the darker 0x3C7FB1.
+TEST(MainWindowForm, HoverFaceIsClearlyDifferentFromTheNormalOne)
+{
+    const FormData form = frmindex::storedForm();
+    const PropertyBag& bag = storedButton(form).properties;
+    const QImage normal = bag.ReadProperty(QStringLiteral("PicState1")).toPicture()->image();
+    const QImage hover = bag.ReadProperty(QStringLiteral("PicState2")).toPicture()->image();
+    const QRgb normalMiddle = normal.pixel(76, 16);
+    const QRgb hoverMiddle = hover.pixel(76, 16);
+    EXPECT_GE(qRed(normalMiddle) - qRed(hoverMiddle), 20);
+    EXPECT_GE(qBlue(hoverMiddle), 0xE8);   // still a light face: the caption stays readable
+    // Over the whole face, the two differ by more than 12 levels per channel on average.
+    long long difference = 0;
+    for (int y = 0; y < normal.height(); ++y)
+        for (int x = 0; x < normal.width(); ++x) {
+            const QRgb a = normal.pixel(x, y);
+            const QRgb b = hover.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+    EXPECT_GT(difference / (3LL * normal.width() * normal.height()), 12);
 }
 
 TEST(MainWindowForm, ButtonComesFromTheFormFileAndNoThemeIsRead)
