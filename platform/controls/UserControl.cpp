@@ -117,9 +117,10 @@ void UserControl::mousePressEvent(QMouseEvent* event)
     // yet the focus-in only follows once the window manager activates it, after this press.
     const bool focusComesLate =
         isVisible() && isEnabled() && !hasFocus() && window()->focusWidget() == this && !m_focusAhead;
-    if (focusComesLate && m_handlerDepth == 0) {
+    if ((focusComesLate || m_focusWithPress) && m_handlerDepth == 0) {
         runAsHandler([&] {
-            m_focusAhead = true;
+            m_focusAhead = focusComesLate;
+            m_focusWithPress = false;
             onEnterFocus();
             onGotFocus();
             deliverMouse(press);
@@ -182,6 +183,24 @@ void UserControl::focusInEvent(QFocusEvent* event)
         m_focusAhead = false;   // notified already, before the press that brought it
         return;
     }
+    if (event->reason() == Qt::MouseFocusReason && m_handlerDepth == 0) {
+        // Qt gives the focus on the way to delivering a press. Its handlers run together with the
+        // press, so that events they let through (the release of a tap) cannot overtake it. Should
+        // no press follow, the focus is notified as soon as the event loop runs again.
+        m_focusWithPress = true;
+        QMetaObject::invokeMethod(
+            this, [this] {
+                if (!m_focusWithPress || m_handlerDepth != 0)
+                    return;
+                m_focusWithPress = false;
+                runAsHandler([this] {
+                    onEnterFocus();
+                    onGotFocus();
+                });
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     runAsHandler([this] {
         onEnterFocus();
         onGotFocus();
@@ -192,6 +211,10 @@ void UserControl::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     m_focusAhead = false;
+    if (m_focusWithPress) {
+        m_focusWithPress = false;   // its focus-in was never notified
+        return;
+    }
     runAsHandler([this] {
         onLostFocus();
         onExitFocus();

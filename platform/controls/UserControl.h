@@ -35,7 +35,9 @@ namespace vt {
 // - A press that gives the control the focus in a window that is not active yet is preceded by the
 //   focus notifications, as on Windows, where activation and focus come before the button-down.
 //   X delivers them after the press, and a control redrawing itself on focus would otherwise undo
-//   the press; the late focus-in that follows is then not notified a second time.
+//   the press; the late focus-in that follows is then not notified a second time. The focus that
+//   Qt gives on the way to a press in an active window is notified with that press, as one
+//   handler, so that nothing its handlers let through can come between the two.
 // - A mouse event that arrives while a handler of the same control runs (also from inside the event
 //   pumping of that handler, such as a busy wait) is held back and delivered after the outermost
 //   handler has returned, in the order the events came. A tap, whose release is already waiting
@@ -129,6 +131,7 @@ private:
     int m_handlerDepth = 0;                       // handlers of this control now running
     std::deque<HeldMouseEvent> m_heldMouse;       // mouse events waiting for them to return
     bool m_focusAhead = false;                    // focus notified before the window's late focus-in
+    bool m_focusWithPress = false;                // focus-in given by a press not delivered yet
 };
 
 // Translations of Qt input to the runtime's numbers.

@@ -246,6 +246,24 @@ TEST_F(ButtonStates, APressOnAWindowThatIsNotActiveClicksOnce)
     EXPECT_EQ(shown(), hover);
 }
 
+// A tap on a button that has not the focus: Qt gives the focus on the way to the press, and the
+// button's redraw on focus lets the waiting release run before the press has arrived.
+TEST_F(ButtonStates, ATapThatBringsTheFocusClicksOnce)
+{
+    services.pump.onEveryPump = [] { QCoreApplication::processEvents(); };
+    QCoreApplication::postEvent(button.get(), new QMouseEvent(QEvent::MouseButtonRelease, QPointF(20, 10),
+                                                              QPointF(20, 10), Qt::LeftButton, Qt::NoButton,
+                                                              Qt::NoModifier));
+    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(button.get(), &focus);
+    press({20, 10});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(shown(), hover);
+    tick(false);
+    EXPECT_EQ(shown(), normal);
+}
+
 TEST(ButtonStatesWithoutSkin, NormalAndHoverAreRaisedAndPressedIsSunken)
 {
     ScopedServices services;
