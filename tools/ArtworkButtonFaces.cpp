@@ -17,10 +17,10 @@ std::array<PicturePtr, 3> mainButtonFaces()
             // The sample style's own hover is only a shade lighter, too little to see on a face this
             // pale: the main window's button lights up in a clear blue instead, with a darker rim.
             FaceStyle highlighted = style;
-            highlighted.top = QColor(0xE3, 0xF2, 0xFF);
-            highlighted.bottom = QColor(0xA8, 0xD4, 0xF5);
-            highlighted.border = QColor(0x3C, 0x7F, 0xB1);
-            highlighted.gloss = true;
+            highlighted.top = QColor(0xD6, 0xEC, 0xFF);
+            highlighted.bottom = QColor(0x9C, 0xCE, 0xF5);
+            highlighted.border = QColor(0x2F, 0x76, 0xB5);
+            highlighted.gloss = false;
             const PicturePtr hover = Picture::fromImage(drawFace(highlighted, FaceState::Normal, theme.frame));
             const PicturePtr pressed = Picture::fromImage(drawFace(style, FaceState::Pressed, theme.frame));
             ctlButton button;

@@ -78,8 +78,8 @@ TEST(MainWindowForm, HoldsTheStoredSettingsOfTheUnlockButton)
 }
 
 // A person must see the hover: the face lights up in blue. In the middle of the face the normal
-// gradient is about half-way between 0xF2 and 0xD6 in red (about 228), the hover one between 0xE3
-// and 0xA8 (about 197); the rim of the hover face is the darker 0x3C7FB1.
+// gradient is about half-way between 0xF2 and 0xD6 in red (about 228), the hover one between 0xD6
+// and 0x9C (about 185); the rim of the hover face is the darker 0x2F76B5.
 TEST(MainWindowForm, HoverFaceIsClearlyDifferentFromTheNormalOne)
 {
     const FormData form = frmindex::storedForm();
@@ -88,7 +88,7 @@ TEST(MainWindowForm, HoverFaceIsClearlyDifferentFromTheNormalOne)
     const QImage hover = bag.ReadProperty(QStringLiteral("PicState2")).toPicture()->image();
     const QRgb normalMiddle = normal.pixel(76, 16);
     const QRgb hoverMiddle = hover.pixel(76, 16);
-    EXPECT_GE(qRed(normalMiddle) - qRed(hoverMiddle), 20);
+    EXPECT_GE(qRed(normalMiddle) - qRed(hoverMiddle), 30);
     EXPECT_GE(qBlue(hoverMiddle), 0xE8);   // still a light face: the caption stays readable
     // Over the whole face, the two differ by more than 12 levels per channel on average.
     long long difference = 0;
