@@ -77,6 +77,7 @@ void DesignerWindow::buildActions()
     auto* quitAction = new QAction(QStringLiteral("Quit"), this);
     quitAction->setObjectName(QStringLiteral("quit"));
     quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quitAction->setShortcutContext(Qt::ApplicationShortcut);   // also from the style page's window
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
     addAction(quitAction);
     bar->addAction(QStringLiteral("Add Button"), this, [this] { m_surface->addButton(); });
