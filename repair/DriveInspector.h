@@ -1,0 +1,57 @@
+#pragma once
+
+#include "repair/Finding.h"
+
+#include <vector>
+
+namespace vt::repair {
+
+class VolumeRoot;
+
+// The name of the quarantine folder repair makes in the root.
+inline constexpr char kQuarantineFolder[] = "VANTREL.QUARANTINE";
+
+// Everything inspection found on one drive.
+struct InspectionReport {
+    QString root;       // the root as named ("E:\" or the folder)
+    std::vector<Finding> findings;
+
+    // Whether anything is malicious or suspicious (harmless entries alone leave a drive clean).
+    bool hasProblems() const;
+    int count(Verdict verdict) const;
+};
+
+// Reads a drive and reports, changing nothing: the root's autorun.inf and what it starts, the
+// shortcuts in the root and what they start, folders with blank names and their content, items
+// with hidden and system set, and Windows' own entries. Nothing on the drive is started.
+//
+// Verdicts:
+// - autorun.inf without a command (only label and icon, say) is harmless and is left alone by
+//   repair unless asked to act on everything; one whose command starts a hidden or system file of
+//   the drive, or that is hidden or system itself, is malicious; any other command is suspicious.
+// - A file it or a shortcut starts is malicious when hidden or system, suspicious otherwise.
+// - A shortcut is malicious when it hands a file of the drive to cmd.exe, wscript.exe and the like,
+//   or starts a hidden or system file of the drive; suspicious when it starts a visible program of
+//   the drive or an interpreter with nothing of the drive; harmless otherwise.
+// - A user's item with hidden and system both set is suspicious (made visible by repair); a folder
+//   with a blank or control-character name is suspicious (its content moved back by repair).
+// - Windows' own entries are harmless and keep their attributes; a recycle bin holding more than
+//   recycle data is suspicious, and what in it is started is reported as a program.
+class DriveInspector {
+public:
+    explicit DriveInspector(VolumeRoot& root);
+    InspectionReport inspect();
+
+private:
+    VolumeRoot& m_root;
+};
+
+// Whether a name is blank (only white space or invisible fillers, U+00A0 included) or holds a
+// control character.
+bool isBlankOrControlName(const QString& name);
+
+// Whether a root entry is one of Windows' own: System Volume Information, $RECYCLE.BIN, RECYCLER,
+// RECYCLED, desktop.ini.
+bool isWindowsOwnName(const QString& name);
+
+} // namespace vt::repair

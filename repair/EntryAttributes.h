@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace vt::repair {
+
+// Reads and writes the Windows attributes (read-only 1, hidden 2, system 4, directory 16, archive
+// 32) of an entry through a descriptor opened on the entry itself, so that no path is looked up
+// again between finding an entry and changing it.
+class EntryAttributes {
+public:
+    virtual ~EntryAttributes() = default;
+    // The attributes of the open entry; `name` is its stored name.
+    virtual int read(int fd, const struct stat& status, const QByteArray& name) = 0;
+    // Sets read-only, hidden, system and archive; returns 0 or the error number.
+    virtual int write(int fd, const struct stat& status, int attributes) = 0;
+};
+
+// The attributes as the file services keep them: on a FAT volume the real ones through the FAT
+// attribute ioctls; elsewhere a name starting with "." counts as hidden, a missing owner write
+// permission as read-only, and hidden and system cannot be set (writing them changes nothing).
+std::unique_ptr<EntryAttributes> makeNativeEntryAttributes();
+
+} // namespace vt::repair

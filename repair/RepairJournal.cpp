@@ -1,0 +1,164 @@
+#include "repair/RepairJournal.h"
+
+#include "repair/DriveInspector.h"
+#include "repair/Finding.h"
+
+#include <QJsonArray>
+
+namespace vt::repair {
+
+namespace {
+
+const QString kFormat = QStringLiteral("vantrel-repair-journal/1");
+
+QString stateName(RepairStep::State state)
+{
+    switch (state) {
+    case RepairStep::State::Started:
+        return QStringLiteral("started");
+    case RepairStep::State::Done:
+        return QStringLiteral("done");
+    case RepairStep::State::Undone:
+        return QStringLiteral("undone");
+    case RepairStep::State::Planned:
+        break;
+    }
+    return QStringLiteral("planned");
+}
+
+std::optional<RepairStep::State> stateFrom(const QString& name)
+{
+    for (auto state : { RepairStep::State::Planned, RepairStep::State::Started, RepairStep::State::Done, RepairStep::State::Undone })
+        if (stateName(state) == name)
+            return state;
+    return std::nullopt;
+}
+
+QJsonArray timeJson(const struct timespec& time)
+{
+    return QJsonArray { static_cast<qint64>(time.tv_sec), static_cast<qint64>(time.tv_nsec) };
+}
+
+std::optional<struct timespec> timeFrom(const QJsonValue& value)
+{
+    const QJsonArray array = value.toArray();
+    if (array.size() != 2 || !array[0].isDouble() || !array[1].isDouble())
+        return std::nullopt;
+    struct timespec time {};
+    time.tv_sec = static_cast<time_t>(array[0].toInteger());
+    time.tv_nsec = static_cast<long>(array[1].toInteger());
+    if (time.tv_nsec < 0 || time.tv_nsec >= 1000000000)
+        return std::nullopt;
+    return time;
+}
+
+} // namespace
+
+EntryPath RepairJournal::folder() const
+{
+    return { QByteArray(kQuarantineFolder), stamp.toUtf8() };
+}
+
+EntryPath RepairJournal::file() const
+{
+    return folder() << QByteArray("journal.json");
+}
+
+QJsonObject RepairJournal::toJson() const
+{
+    QJsonArray folderArray;
+    for (const FolderTimes& folderTimes : folders)
+        folderArray.append(QJsonObject { { QStringLiteral("path"), pathToJson(folderTimes.path) },
+                                         { QStringLiteral("accessed"), timeJson(folderTimes.times.accessed) },
+                                         { QStringLiteral("modified"), timeJson(folderTimes.times.modified) } });
+    QJsonArray stepArray;
+    for (const RepairStep& step : steps) {
+        QJsonObject item { { QStringLiteral("action"), step.kind == RepairStep::Kind::Move ? QStringLiteral("move") : QStringLiteral("set-attributes") },
+                           { QStringLiteral("path"), pathToJson(step.path) },
+                           { QStringLiteral("state"), stateName(step.state) },
+                           { QStringLiteral("why"), step.why } };
+        if (step.kind == RepairStep::Kind::Move) {
+            item.insert(QStringLiteral("to"), pathToJson(step.to));
+        } else {
+            item.insert(QStringLiteral("before"), step.before);
+            item.insert(QStringLiteral("after"), step.after);
+        }
+        stepArray.append(item);
+    }
+    return QJsonObject { { QStringLiteral("format"), kFormat },
+                         { QStringLiteral("stamp"), stamp },
+                         { QStringLiteral("root"), root },
+                         { QStringLiteral("finished"), finished },
+                         { QStringLiteral("folders"), folderArray },
+                         { QStringLiteral("steps"), stepArray },
+                         { QStringLiteral("leftAlone"), QJsonArray::fromStringList(leftAlone) } };
+}
+
+std::optional<RepairJournal> RepairJournal::fromJson(const QJsonObject& json, QString* error)
+{
+    const auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    if (json.value(QStringLiteral("format")).toString() != kFormat)
+        return fail(QStringLiteral("not a repair journal of this version"));
+    RepairJournal journal;
+    journal.stamp = json.value(QStringLiteral("stamp")).toString();
+    journal.root = json.value(QStringLiteral("root")).toString();
+    journal.finished = json.value(QStringLiteral("finished")).toBool();
+    if (!isSafeComponent(journal.stamp.toUtf8()))
+        return fail(QStringLiteral("the journal names no valid quarantine folder"));
+    for (const QJsonValue& value : json.value(QStringLiteral("folders")).toArray()) {
+        const QJsonObject item = value.toObject();
+        const auto path = pathFromJson(item.value(QStringLiteral("path")));
+        const auto accessed = timeFrom(item.value(QStringLiteral("accessed")));
+        const auto modified = timeFrom(item.value(QStringLiteral("modified")));
+        if (!path || !accessed || !modified)
+            return fail(QStringLiteral("a folder entry of the journal is damaged"));
+        journal.folders.push_back({ *path, { *accessed, *modified } });
+    }
+    int index = 0;
+    for (const QJsonValue& value : json.value(QStringLiteral("steps")).toArray()) {
+        ++index;
+        const QJsonObject item = value.toObject();
+        RepairStep step;
+        const QString action = item.value(QStringLiteral("action")).toString();
+        const auto path = pathFromJson(item.value(QStringLiteral("path")));
+        const auto state = stateFrom(item.value(QStringLiteral("state")).toString());
+        if (!path || path->isEmpty() || !state || (action != QLatin1String("move") && action != QLatin1String("set-attributes")))
+            return fail(QStringLiteral("step %1 of the journal is damaged").arg(index));
+        step.path = *path;
+        step.state = *state;
+        step.why = item.value(QStringLiteral("why")).toString();
+        if (action == QLatin1String("move")) {
+            const auto to = pathFromJson(item.value(QStringLiteral("to")));
+            if (!to || to->isEmpty())
+                return fail(QStringLiteral("step %1 of the journal is damaged").arg(index));
+            step.kind = RepairStep::Kind::Move;
+            step.to = *to;
+        } else {
+            const QJsonValue before = item.value(QStringLiteral("before"));
+            const QJsonValue after = item.value(QStringLiteral("after"));
+            if (!before.isDouble() || !after.isDouble())
+                return fail(QStringLiteral("step %1 of the journal is damaged").arg(index));
+            step.kind = RepairStep::Kind::SetAttributes;
+            step.before = before.toInt() & 0x3F;
+            step.after = after.toInt() & 0x3F;
+        }
+        journal.steps.push_back(step);
+    }
+    for (const QJsonValue& value : json.value(QStringLiteral("leftAlone")).toArray())
+        journal.leftAlone.append(value.toString());
+    return journal;
+}
+
+QString stepText(const RepairStep& step)
+{
+    if (step.kind == RepairStep::Kind::Move)
+        return QStringLiteral("move %1 to %2").arg(shownPath(step.path), shownPath(step.to));
+    return QStringLiteral("set the attributes of %1 from %2 to %3")
+        .arg(shownPath(step.path), attributeLetters(step.before), attributeLetters(step.after));
+}
+
+} // namespace vt::repair

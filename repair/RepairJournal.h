@@ -1,0 +1,57 @@
+#pragma once
+
+#include "repair/EntryPath.h"
+#include "repair/VolumeRoot.h"
+
+#include <QJsonObject>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vt::repair {
+
+// One change repair makes, and how far it got.
+struct RepairStep {
+    enum class Kind { SetAttributes, Move };
+    enum class State { Planned, Started, Done, Undone };
+
+    Kind kind = Kind::SetAttributes;
+    EntryPath path;         // the entry changed (for a move, where it was)
+    EntryPath to;           // a move's destination
+    int before = 0;         // the attributes before and after (SetAttributes)
+    int after = 0;
+    State state = State::Planned;
+    QString why;            // one line for people: what the step is for
+};
+
+// A folder's times before repair, set back by undo: moving entries in and out of a folder changes
+// its modification time, which a listing of its parent shows.
+struct FolderTimes {
+    EntryPath path;
+    VolumeRoot::Times times;
+};
+
+// The journal of one repair, kept in its quarantine folder as journal.json. It is written before
+// each step starts and after each step is done, so that a step cut off by a pulled stick is known
+// (state "started") and undo can check on the drive whether it happened.
+struct RepairJournal {
+    QString stamp;              // the quarantine folder's name, e.g. 20261213-021955
+    QString root;               // the drive as named when it was repaired (for people)
+    bool finished = false;
+    std::vector<FolderTimes> folders;
+    std::vector<RepairStep> steps;
+    QStringList leftAlone;      // what repair left in place, and why
+
+    EntryPath folder() const;   // VANTREL.QUARANTINE\<stamp>
+    EntryPath file() const;     // VANTREL.QUARANTINE\<stamp>\journal.json
+
+    QJsonObject toJson() const;
+    // The journal back from its JSON; nothing (with the reason in `error`) when it is damaged.
+    static std::optional<RepairJournal> fromJson(const QJsonObject& json, QString* error);
+};
+
+// What a step does, in one line: "move autorun.inf to VANTREL.QUARANTINE\...\autorun.inf.quarantined".
+QString stepText(const RepairStep& step);
+
+} // namespace vt::repair

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace vt::repair {
+
+// What a Windows shortcut (.lnk) points at, read with liblnk from bytes already in memory: the
+// file is never opened by path and nothing it names is started.
+struct ShortcutInfo {
+    QString localPath;          // the target's full path, from the link information
+    QString relativePath;       // the target relative to the shortcut
+    QString arguments;
+    QString workingDirectory;
+    QString environmentPath;    // the target with environment variables, e.g. %windir%\system32\cmd.exe
+    QString iconLocation;
+    QString description;
+
+    // The program the shortcut starts: the local path, else the path with environment variables,
+    // else the relative path.
+    QString program() const;
+};
+
+// Reads a shortcut's bytes; nothing when they are no shortcut liblnk can read (the reason then goes
+// to `error` when given).
+std::optional<ShortcutInfo> readShortcut(const QByteArray& bytes, QString* error = nullptr);
+
+} // namespace vt::repair

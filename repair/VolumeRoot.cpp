@@ -1,0 +1,328 @@
+#include "repair/VolumeRoot.h"
+
+#include "platform/RuntimeError.h"
+#include "platform/files/EntryLookup.h"
+#include "platform/files/FileError.h"
+#include "repair/EntryAttributes.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace vt::repair {
+
+namespace {
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+bool hasOwnAttributes(const struct stat& status)
+{
+    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+}
+
+EntryPath parentOf(const EntryPath& path)
+{
+    return path.mid(0, path.size() - 1);
+}
+
+void checkPath(const EntryPath& path, const QString& shown)
+{
+    for (const QByteArray& component : path)
+        if (!isSafeComponent(component))
+            throw RuntimeError(RuntimeError::InvalidArgument, QStringLiteral("Not a path within the drive: %1").arg(shown));
+}
+
+} // namespace
+
+std::unique_ptr<VolumeRoot> VolumeRoot::open(const QString& folder, const QString& shown, EntryAttributes& attributes)
+{
+    UniqueFd fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd)
+        throwFileError(errno, QStringLiteral("Cannot open drive"), shown, true);
+    return std::make_unique<VolumeRoot>(std::move(fd), shown, attributes);
+}
+
+VolumeRoot::VolumeRoot(UniqueFd root, QString shown, EntryAttributes& attributes)
+    : m_root(std::move(root))
+    , m_shown(std::move(shown))
+    , m_attributes(attributes)
+{
+}
+
+QString VolumeRoot::shown(const EntryPath& path) const
+{
+    if (path.isEmpty())
+        return m_shown;
+    const bool slash = m_shown.endsWith(QLatin1Char('\\')) || m_shown.endsWith(QLatin1Char('/'));
+    return m_shown + (slash ? QString() : QStringLiteral("/")) + shownPath(path);
+}
+
+bool VolumeRoot::readOnly() const
+{
+    struct statvfs info {};
+    return ::fstatvfs(m_root.get(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
+}
+
+UniqueFd VolumeRoot::openFolder(const EntryPath& folder, const QString& failure)
+{
+    checkPath(folder, shown(folder));
+    UniqueFd fd(::dup(m_root.get()));
+    if (!fd)
+        throwFileError(errno, failure, m_shown, true);
+    for (const QByteArray& component : folder) {
+        UniqueFd next(::openat(fd.get(), component.constData(), kFolderFlags));
+        if (!next)
+            throwFileError(errno == ELOOP ? ENOTDIR : errno, failure, shown(folder), true);
+        fd = std::move(next);
+    }
+    return fd;
+}
+
+UniqueFd VolumeRoot::openEntry(int folderFd, const QByteArray& name, const struct stat& status, const QString& failure,
+                               const EntryPath& path)
+{
+    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (S_ISDIR(status.st_mode) ? O_DIRECTORY : 0);
+    UniqueFd fd(::openat(folderFd, name.constData(), flags));
+    if (!fd)
+        throwFileError(errno, failure, shown(path));
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0 || opened.st_dev != status.st_dev || opened.st_ino != status.st_ino)
+        throw RuntimeError(RuntimeError::PathFileAccess,
+                           QStringLiteral("%1 %2: it was replaced while being worked on").arg(failure, shown(path)));
+    return fd;
+}
+
+std::optional<VolumeEntry> VolumeRoot::entry(const EntryPath& path)
+{
+    if (path.isEmpty()) {
+        VolumeEntry root;
+        if (::fstat(m_root.get(), &root.status) != 0)
+            throwFileError(errno, QStringLiteral("Cannot read"), m_shown, true);
+        root.attributes = 16;
+        return root;
+    }
+    checkPath(path, shown(path));
+    UniqueFd folder;
+    try {
+        folder = openFolder(parentOf(path), QStringLiteral("Cannot read"));
+    } catch (const RuntimeError& error) {
+        if (error.code() == RuntimeError::PathNotFound)
+            return std::nullopt;
+        throw;
+    }
+    VolumeEntry found;
+    found.path = path;
+    if (::fstatat(folder.get(), path.last().constData(), &found.status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        throwFileError(errno, QStringLiteral("Cannot look up"), shown(path));
+    }
+    if (hasOwnAttributes(found.status)) {
+        const UniqueFd fd = openEntry(folder.get(), path.last(), found.status, QStringLiteral("Cannot read the attributes of"), path);
+        found.attributes = m_attributes.read(fd.get(), found.status, path.last());
+    }
+    return found;
+}
+
+std::optional<VolumeEntry> VolumeRoot::find(const QStringList& components)
+{
+    EntryPath path;
+    UniqueFd folder(::dup(m_root.get()));
+    if (!folder)
+        throwFileError(errno, QStringLiteral("Cannot read"), m_shown, true);
+    for (qsizetype i = 0; i < components.size(); ++i) {
+        const QString& component = components[i];
+        if (component.isEmpty() || component == QLatin1String(".") || component == QLatin1String("..")
+            || component.contains(QLatin1Char('/')) || component.contains(QChar(0)))
+            return std::nullopt;
+        const auto found = findEntry(folder.get(), component, shown(path + EntryPath { QFile::encodeName(component) }));
+        if (!found)
+            return std::nullopt;
+        path.append(found->name);
+        if (i + 1 < components.size()) {
+            if (!S_ISDIR(found->status.st_mode))
+                return std::nullopt;
+            UniqueFd next(::openat(folder.get(), found->name.constData(), kFolderFlags));
+            if (!next)
+                return std::nullopt;
+            folder = std::move(next);
+        }
+    }
+    return entry(path);
+}
+
+std::vector<VolumeEntry> VolumeRoot::list(const EntryPath& folderPath)
+{
+    const UniqueFd folder = openFolder(folderPath, QStringLiteral("Cannot read the folder"));
+    std::vector<QByteArray> names;
+    if (!listEntryNames(folder.get(), names))
+        throwFileError(errno, QStringLiteral("Cannot read the folder"), shown(folderPath), true);
+    std::vector<VolumeEntry> entries;
+    for (const QByteArray& name : names) {
+        VolumeEntry item;
+        item.path = folderPath;
+        item.path.append(name);
+        if (::fstatat(folder.get(), name.constData(), &item.status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;    // gone since the listing
+        if (hasOwnAttributes(item.status)) {
+            const UniqueFd fd = openEntry(folder.get(), name, item.status, QStringLiteral("Cannot read the attributes of"), item.path);
+            item.attributes = m_attributes.read(fd.get(), item.status, name);
+        }
+        entries.push_back(std::move(item));
+    }
+    return entries;
+}
+
+QByteArray VolumeRoot::read(const EntryPath& path, qint64 limit)
+{
+    const QString failure = QStringLiteral("Cannot read");
+    checkPath(path, shown(path));
+    if (path.isEmpty())
+        throwFileError(EISDIR, failure, m_shown);
+    const UniqueFd folder = openFolder(parentOf(path), failure);
+    UniqueFd fd(::openat(folder.get(), path.last().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd)
+        throwFileError(errno, failure, shown(path));
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0)
+        throwFileError(errno, failure, shown(path));
+    if (!S_ISREG(status.st_mode))
+        throwFileError(S_ISDIR(status.st_mode) ? EISDIR : EINVAL, failure, shown(path));
+    QByteArray bytes;
+    char buffer[65536];
+    while (bytes.size() < limit) {
+        const ssize_t got = ::read(fd.get(), buffer, static_cast<size_t>(std::min<qint64>(limit - bytes.size(), qint64(sizeof buffer))));
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throwFileError(errno, failure, shown(path));
+        }
+        bytes.append(buffer, static_cast<qsizetype>(got));
+    }
+    return bytes;
+}
+
+void VolumeRoot::setAttributes(const EntryPath& path, int attributes)
+{
+    const QString failure = QStringLiteral("Cannot set the attributes of");
+    checkPath(path, shown(path));
+    if (path.isEmpty())
+        return;    // a root has no attributes of its own
+    const UniqueFd folder = openFolder(parentOf(path), failure);
+    struct stat status {};
+    if (::fstatat(folder.get(), path.last().constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        throwFileError(errno, failure, shown(path));
+    if (!hasOwnAttributes(status))
+        return;    // a link has none; its target is never opened
+    const UniqueFd fd = openEntry(folder.get(), path.last(), status, failure, path);
+    if (const int error = m_attributes.write(fd.get(), status, attributes); error != 0)
+        throwFileError(error, failure, shown(path));
+}
+
+void VolumeRoot::move(const EntryPath& from, const EntryPath& to)
+{
+    const QString failure = QStringLiteral("Cannot move");
+    checkPath(from, shown(from));
+    checkPath(to, shown(to));
+    if (from.isEmpty() || to.isEmpty())
+        throwFileError(EINVAL, failure, shown(from));
+    const UniqueFd source = openFolder(parentOf(from), failure);
+    const UniqueFd target = openFolder(parentOf(to), failure);
+    if (::renameat2(source.get(), from.last().constData(), target.get(), to.last().constData(), RENAME_NOREPLACE) == 0)
+        return;
+    if (errno != EINVAL && errno != ENOSYS)
+        throwFileError(errno, failure, QStringLiteral("%1 to %2").arg(shown(from), shown(to)));
+    // A file system without the no-replace rename: look first, then rename.
+    struct stat existing {};
+    if (::fstatat(target.get(), to.last().constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
+        throwFileError(EEXIST, failure, QStringLiteral("%1 to %2").arg(shown(from), shown(to)));
+    if (::renameat(source.get(), from.last().constData(), target.get(), to.last().constData()) != 0)
+        throwFileError(errno, failure, QStringLiteral("%1 to %2").arg(shown(from), shown(to)));
+}
+
+void VolumeRoot::makeFolder(const EntryPath& path)
+{
+    const QString failure = QStringLiteral("Cannot make the folder");
+    checkPath(path, shown(path));
+    const UniqueFd folder = openFolder(parentOf(path), failure);
+    if (::mkdirat(folder.get(), path.last().constData(), 0755) != 0)
+        throwFileError(errno, failure, shown(path));
+}
+
+void VolumeRoot::removeFolder(const EntryPath& path)
+{
+    const QString failure = QStringLiteral("Cannot remove the folder");
+    checkPath(path, shown(path));
+    const UniqueFd folder = openFolder(parentOf(path), failure);
+    if (::unlinkat(folder.get(), path.last().constData(), AT_REMOVEDIR) != 0)
+        throwFileError(errno, failure, shown(path));
+}
+
+void VolumeRoot::removeFile(const EntryPath& path)
+{
+    const QString failure = QStringLiteral("Cannot delete");
+    checkPath(path, shown(path));
+    const UniqueFd folder = openFolder(parentOf(path), failure);
+    if (::unlinkat(folder.get(), path.last().constData(), 0) != 0)
+        throwFileError(errno, failure, shown(path));
+}
+
+void VolumeRoot::writeFile(const EntryPath& path, const QByteArray& bytes)
+{
+    const QString failure = QStringLiteral("Cannot write");
+    checkPath(path, shown(path));
+    const UniqueFd folder = openFolder(parentOf(path), failure);
+    const QByteArray temporary = path.last() + ".new";
+    {
+        UniqueFd fd(::openat(folder.get(), temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (!fd)
+            throwFileError(errno, failure, shown(path));
+        qsizetype written = 0;
+        while (written < bytes.size()) {
+            const ssize_t put = ::write(fd.get(), bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                throwFileError(errno, failure, shown(path));
+            }
+            written += put;
+        }
+        if (::fsync(fd.get()) != 0)
+            throwFileError(errno, failure, shown(path));
+    }
+    if (::renameat(folder.get(), temporary.constData(), folder.get(), path.last().constData()) != 0)
+        throwFileError(errno, failure, shown(path));
+    ::fsync(folder.get());
+}
+
+VolumeRoot::Times VolumeRoot::times(const EntryPath& path)
+{
+    const auto found = entry(path);
+    if (!found)
+        throwFileError(ENOENT, QStringLiteral("Cannot read the times of"), shown(path));
+    return { found->status.st_atim, found->status.st_mtim };
+}
+
+void VolumeRoot::setTimes(const EntryPath& path, const Times& times)
+{
+    const QString failure = QStringLiteral("Cannot set the times of");
+    checkPath(path, shown(path));
+    const struct timespec values[2] = { times.accessed, times.modified };
+    if (path.isEmpty()) {
+        if (::futimens(m_root.get(), values) != 0)
+            throwFileError(errno, failure, m_shown);
+        return;
+    }
+    const UniqueFd folder = openFolder(parentOf(path), failure);
+    if (::utimensat(folder.get(), path.last().constData(), values, AT_SYMLINK_NOFOLLOW) != 0)
+        throwFileError(errno, failure, shown(path));
+}
+
+} // namespace vt::repair

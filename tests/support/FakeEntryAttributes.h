@@ -1,0 +1,59 @@
+#pragma once
+
+#include "repair/EntryAttributes.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cerrno>
+#include <map>
+#include <utility>
+
+namespace vt::test {
+
+// Windows attributes for a host file system that has none: kept per file (device and inode), so
+// they follow an entry across renames as a FAT volume's do. Entries never set answer the native
+// rule (a dot name is hidden, a missing write permission read-only).
+class FakeEntryAttributes final : public repair::EntryAttributes {
+public:
+    int read(int, const struct stat& status, const QByteArray& name) override
+    {
+        const int directory = S_ISDIR(status.st_mode) ? 16 : 0;
+        const auto found = m_attributes.find(key(status));
+        if (found != m_attributes.end())
+            return found->second | directory;
+        return directory | (name.startsWith('.') ? 2 : 0) | ((status.st_mode & S_IWUSR) ? 0 : 1);
+    }
+    int write(int, const struct stat& status, int attributes) override
+    {
+        if (refuse)
+            return EPERM;
+        m_attributes[key(status)] = attributes & (1 | 2 | 4 | 32);
+        ++writes;
+        return 0;
+    }
+    // Sets the attributes of a native path.
+    void set(const QString& path, int attributes)
+    {
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) == 0)
+            m_attributes[key(status)] = attributes & (1 | 2 | 4 | 32);
+    }
+    int get(const QString& path) const
+    {
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+            return -1;
+        const auto found = m_attributes.find(key(status));
+        return (found == m_attributes.end() ? 0 : found->second) | (S_ISDIR(status.st_mode) ? 16 : 0);
+    }
+
+    int writes = 0;
+    bool refuse = false;    // every write fails with EPERM, as on a mount the user does not own
+
+private:
+    static std::pair<dev_t, ino_t> key(const struct stat& status) { return { status.st_dev, status.st_ino }; }
+    std::map<std::pair<dev_t, ino_t>, int> m_attributes;
+};
+
+} // namespace vt::test
