@@ -1,5 +1,6 @@
 #include "app/frmindex.h"
 
+#include "app/DriveInspectMenu.h"
 #include "app/DriveListBox.h"
 #include "app/DriveUnlock.h"
 #include "app/UnlockMessages.h"
@@ -124,6 +125,8 @@ frmindex::frmindex(const FormData& form, QWidget* parent)
     m_lbl_info->setFont(msSansSerif(12));
 
     m_unlock = std::make_unique<DriveUnlock>(*m_List1);
+    // A right click on a drive offers its inspection report; the window owns the menu.
+    new DriveInspectMenu(*this);
 
     connect(m_cmd_desbloquear, &ctlButton::Click, this, &frmindex::cmd_desbloquear_Click);
     connect(m_en, &ImageControl::Click, this, &frmindex::en_Click);

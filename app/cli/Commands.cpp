@@ -1,6 +1,9 @@
 #include "app/cli/CliCommand.h"
 #include "app/cli/DrivesCommand.h"
+#include "app/cli/InspectCommand.h"
+#include "app/cli/RepairCommand.h"
 #include "app/cli/ThemeCommand.h"
+#include "app/cli/UndoCommand.h"
 #include "app/cli/UnlockCommand.h"
 
 #include <QString>
@@ -22,6 +25,20 @@ const std::array kCommands {
                "remove autorun.inf from the root of one drive (E:\\, E: or e) as the unlock button does;\n"
                "      exit 0 removed, 3 nothing to remove, 1 failure (reason on stderr), 2 usage error",
                static_cast<int (*)(const QStringList&)>(&runUnlock), false},
+    CliCommand{"inspect", "<root> [--json]",
+               "report what autorun.inf, planted shortcuts and hidden items on a drive would do, with a\n"
+               "      verdict each (malicious, suspicious, harmless); changes nothing; exit 0 clean, 4 findings,\n"
+               "      1 failure, 2 usage error",
+               static_cast<int (*)(const QStringList&)>(&runInspect), false},
+    CliCommand{"repair", "<root> [--dry-run] [--all]",
+               "quarantine what inspect found malicious into VANTREL.QUARANTINE on the drive, make the\n"
+               "      user's hidden items visible, with a journal for undo; --dry-run shows the plan only,\n"
+               "      --all also takes harmless autorun.inf; exit 0 done, 3 nothing to do, 1 failure, 2 usage",
+               static_cast<int (*)(const QStringList&)>(&runRepair), false},
+    CliCommand{"undo", "<root> [<stamp>]",
+               "take a repair back from its journal (the newest without a stamp), a cut-off one too;\n"
+               "      exit 0 undone, 3 nothing to undo, 1 failure, 2 usage error",
+               static_cast<int (*)(const QStringList&)>(&runUndo), false},
     CliCommand{"theme", kThemeUsage,
                "list a theme's pictures (index, width, height, MarginX, MarginY), render one picture or a\n"
                "      contact sheet of its styles to PNG, or pack bitmaps into a theme file; exit 1 load or\n"

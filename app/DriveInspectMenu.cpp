@@ -1,0 +1,62 @@
+#include "app/DriveInspectMenu.h"
+
+#include "app/DriveListBox.h"
+#include "app/InspectDialog.h"
+#include "app/frmindex.h"
+#include "platform/controls/Label.h"
+
+#include <QMenu>
+
+namespace vt {
+
+DriveInspectMenu::DriveInspectMenu(frmindex& window)
+    : QObject(&window)
+    , m_window(window)
+{
+    DriveListBox& list = m_window.List1();
+    list.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&list, &QWidget::customContextMenuRequested, this, &DriveInspectMenu::showMenu);
+}
+
+InspectDialog* DriveInspectMenu::dialog() const
+{
+    return m_dialog.data();
+}
+
+bool DriveInspectMenu::english() const
+{
+    // The flags switch the instruction line; the menu and the report follow it.
+    return m_window.lbl_info().Caption() == frmindex::kEnglishInfo;
+}
+
+std::unique_ptr<QMenu> DriveInspectMenu::menuAt(const QPoint& position)
+{
+    const QListWidgetItem* item = m_window.List1().itemAt(position);
+    if (!item)
+        return nullptr;
+    const QString root = item->text();
+    auto menu = std::make_unique<QMenu>();
+    QAction* action = menu->addAction(InspectTexts { english() }.menuEntry());
+    action->setObjectName(QStringLiteral("inspect"));
+    connect(action, &QAction::triggered, this, [this, root] { inspect(root); });
+    return menu;
+}
+
+void DriveInspectMenu::showMenu(const QPoint& position)
+{
+    const std::unique_ptr<QMenu> menu = menuAt(position);
+    if (menu)
+        menu->exec(m_window.List1().viewport()->mapToGlobal(position));
+}
+
+void DriveInspectMenu::inspect(const QString& root)
+{
+    if (m_dialog)
+        m_dialog->close();
+    auto* dialog = new InspectDialog(root, InspectTexts { english() }, &m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialog = dialog;
+    dialog->open();
+}
+
+} // namespace vt

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QMenu;
+class QPoint;
+
+namespace vt {
+
+class InspectDialog;
+class frmindex;
+
+// The drive list's context menu: a right click on a drive offers "Inspeccionar…" ("Inspect…" once
+// the window is switched to English), which opens the drive's report. The selection, the unlock
+// button and its messages stay as they are.
+class DriveInspectMenu : public QObject {
+    Q_OBJECT
+public:
+    explicit DriveInspectMenu(frmindex& window);
+
+    // The menu for a point of the list (in the list's pixels); nothing where no drive is.
+    std::unique_ptr<QMenu> menuAt(const QPoint& position);
+    // Opens the report of a drive root ("E:\").
+    void inspect(const QString& root);
+    // The report opened last, while it is open.
+    InspectDialog* dialog() const;
+
+private:
+    void showMenu(const QPoint& position);
+    bool english() const;
+
+    frmindex& m_window;
+    QPointer<InspectDialog> m_dialog;
+};
+
+} // namespace vt

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "repair/EntryAttributes.h"
+#include "repair/VolumeRoot.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace vt {
+
+// The drive root a repair command works on: a drive root as the unlock takes it ("E:\", "E:",
+// "e"), resolved through the drive table, or an absolute folder such as a mount point. Opened once;
+// every later operation is relative to it.
+struct RepairRoot {
+    QString shown;          // "E:\" or the folder as given
+    QString folder;         // the native folder
+    std::unique_ptr<repair::VolumeRoot> volume;
+};
+
+// Whether the text names a root at all (else it is a usage error).
+bool isRootArgument(const QString& text);
+
+// Opens the root; raises a RuntimeError for a letter not in use or a root that cannot be opened.
+RepairRoot openRepairRoot(const QString& text, repair::EntryAttributes& attributes);
+
+// The attributes the commands use: the native ones unless a test installed others.
+repair::EntryAttributes& repairAttributes();
+void setRepairAttributes(repair::EntryAttributes* attributes);   // nullptr: the native ones again
+
+} // namespace vt

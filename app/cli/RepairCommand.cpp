@@ -1,0 +1,73 @@
+#include "app/cli/RepairCommand.h"
+
+#include "app/cli/CliCommand.h"
+#include "app/RepairRoot.h"
+#include "platform/RuntimeError.h"
+#include "repair/DriveInspector.h"
+#include "repair/DriveRepair.h"
+
+#include <QDateTime>
+
+namespace vt::cli {
+
+namespace {
+
+void printPlan(const repair::RepairJournal& journal, QTextStream& out)
+{
+    int number = 0;
+    for (const repair::RepairStep& step : journal.steps)
+        out << "  " << ++number << ". " << repair::stepText(step) << "\n       (" << step.why << ")\n";
+    for (const QString& left : journal.leftAlone)
+        out << "  left alone: " << left << '\n';
+}
+
+} // namespace
+
+int runRepair(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QStringList rest = arguments;
+    const bool dryRun = rest.removeAll(QStringLiteral("--dry-run")) > 0;
+    const bool all = rest.removeAll(QStringLiteral("--all")) > 0;
+    if (rest.size() != 1 || !isRootArgument(rest[0])) {
+        err << "usage: vantrel repair <root> [--dry-run] [--all]   (a drive root such as E:\\, E: or e, or a folder path)\n";
+        return kExitUsage;
+    }
+    bool stopOk = false;
+    const int stopAfter = qEnvironmentVariableIntValue("VANTREL_REPAIR_STOP_AFTER", &stopOk);
+    try {
+        RepairRoot root = openRepairRoot(rest[0], repairAttributes());
+        repair::DriveRepair repair(*root.volume);
+        const repair::InspectionReport report = repair::DriveInspector(*root.volume).inspect();
+        repair::RepairJournal journal = repair.plan(report, all, QDateTime::currentDateTimeUtc());
+        if (journal.steps.empty()) {
+            out << "Nothing to repair on drive " << root.shown << ".\n";
+            printPlan(journal, out);
+            return kExitNothing;
+        }
+        const QString quarantine = repair::shownPath(journal.folder());
+        if (dryRun) {
+            out << "Dry run: repair of drive " << root.shown << " would take these steps (nothing was changed):\n";
+            printPlan(journal, out);
+            return kExitOk;
+        }
+        out << "Repairing drive " << root.shown << " into " << quarantine << ":\n";
+        printPlan(journal, out);
+        out.flush();
+        repair.run(journal, stopOk && stopAfter > 0 ? stopAfter - 1 : -1);
+        out << "Done. The journal is " << quarantine << "\\journal.json; to take the repair back: vantrel undo "
+            << root.shown << ' ' << journal.stamp << '\n';
+        return kExitOk;
+    } catch (const RuntimeError& error) {
+        err << "vantrel repair: " << error.description() << '\n';
+        return kExitFailure;
+    }
+}
+
+int runRepair(const QStringList& arguments)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runRepair(arguments, out, err);
+}
+
+} // namespace vt::cli
