@@ -7,6 +7,7 @@
 
 #include <QJsonDocument>
 
+#include <map>
 #include <set>
 
 namespace vt::repair {
@@ -32,6 +33,11 @@ QString folded(const QByteArray& name)
     return decodeName(name).toCaseFolded();
 }
 
+// The steps are laid out so that undo, replaying them backwards, meets every move back into the
+// same folder in one run: first all attribute resets before the quarantine, then all moves into it,
+// then the blank-named folders (their moves, then their items made visible, then the folder
+// itself), then the items made visible. Undo puts each run back in the entries' former order in
+// their folder, so that a FAT volume's directory lists in its former order again.
 class Planner {
 public:
     Planner(VolumeRoot& root, RepairJournal& journal, bool all)
@@ -49,7 +55,8 @@ public:
             return;
         switch (finding.action) {
         case RepairAction::Quarantine:
-            quarantine(finding.path, finding.attributes, QStringLiteral("%1: %2").arg(verdictName(finding.verdict), finding.reason));
+            quarantine(finding.path, finding.attributes, QStringLiteral("%1: %2").arg(verdictName(finding.verdict), finding.reason),
+                       m_quarantineAttributes, m_quarantineMoves);
             break;
         case RepairAction::Unhide: {
             // Items of a blank-named folder are made visible when they are moved back.
@@ -57,7 +64,7 @@ public:
                 return f.action == RepairAction::MoveContentBack && isInside(finding.path, f.path);
             });
             if (!inWrapper)
-                unhide(finding.path, finding.attributes);
+                unhide(finding.path, finding.attributes, m_unhidden);
             break;
         }
         case RepairAction::MoveContentBack:
@@ -68,7 +75,15 @@ public:
         }
     }
 
+    void finish()
+    {
+        for (auto* section : { &m_quarantineAttributes, &m_quarantineMoves, &m_wrappers, &m_unhidden })
+            m_journal.steps.insert(m_journal.steps.end(), section->begin(), section->end());
+    }
+
 private:
+    using Steps = std::vector<RepairStep>;
+
     void touch(const EntryPath& folder)
     {
         for (const FolderTimes& known : m_journal.folders)
@@ -77,7 +92,18 @@ private:
         m_journal.folders.push_back({ folder, {} });
     }
 
-    void setAttributes(const EntryPath& path, int before, int after, const QString& why)
+    // The entry's place among its folder's entries as the volume stores them.
+    int positionOf(const EntryPath& path)
+    {
+        const EntryPath folder = parentOf(path);
+        auto found = m_orders.find(folder);
+        if (found == m_orders.end())
+            found = m_orders.emplace(folder, m_root.storedOrder(folder)).first;
+        const auto at = std::find(found->second.begin(), found->second.end(), path.last());
+        return at == found->second.end() ? -1 : static_cast<int>(at - found->second.begin());
+    }
+
+    void setAttributes(const EntryPath& path, int before, int after, const QString& why, Steps& out)
     {
         RepairStep step;
         step.kind = RepairStep::Kind::SetAttributes;
@@ -85,42 +111,45 @@ private:
         step.before = before;
         step.after = after;
         step.why = why;
-        m_journal.steps.push_back(step);
+        out.push_back(step);
     }
 
-    void move(const EntryPath& from, const EntryPath& to, const QString& why)
+    void move(const EntryPath& from, const EntryPath& to, const QString& why, Steps& out)
     {
         RepairStep step;
         step.kind = RepairStep::Kind::Move;
         step.path = from;
         step.to = to;
+        step.position = positionOf(from);
         step.why = why;
-        m_journal.steps.push_back(step);
+        out.push_back(step);
         touch(parentOf(from));
         m_moved.insert(from);
     }
 
-    void quarantine(const EntryPath& path, int attributes, const QString& why)
+    void quarantine(const EntryPath& path, int attributes, const QString& why, Steps& attributeSteps, Steps& moveSteps)
     {
         if (m_moved.count(path))
             return;
         if (attributes & kChangeable)
-            setAttributes(path, attributes, attributes & ~kChangeable, QStringLiteral("clear the attributes before the quarantine"));
+            setAttributes(path, attributes, attributes & ~kChangeable, QStringLiteral("clear the attributes before the quarantine"),
+                          attributeSteps);
         QByteArray name = path.last() + kSuffix;
         for (int n = 2; m_quarantineNames.count(folded(name)); ++n)
             name = path.last() + " (" + QByteArray::number(n) + ")" + kSuffix;
         m_quarantineNames.insert(folded(name));
-        move(path, m_journal.folder() << name, why);
+        move(path, m_journal.folder() << name, why, moveSteps);
     }
 
-    void unhide(const EntryPath& path, int attributes)
+    void unhide(const EntryPath& path, int attributes, Steps& out)
     {
         if (attributes & kHiddenSystem)
-            setAttributes(path, attributes, attributes & ~kHiddenSystem, QStringLiteral("make the user's item visible"));
+            setAttributes(path, attributes, attributes & ~kHiddenSystem, QStringLiteral("make the user's item visible"), out);
     }
 
     void moveContentBack(const Finding& wrapper)
     {
+        Steps moves, unhidden, itself;
         bool keepsItems = false;
         for (const VolumeEntry& child : m_root.list(wrapper.path)) {
             if (m_moved.count(child.path))
@@ -134,15 +163,16 @@ private:
             }
             m_rootNames.insert(name);
             const EntryPath target { child.name() };
-            move(child.path, target, QStringLiteral("move the user's item back to the root"));
+            move(child.path, target, QStringLiteral("move the user's item back to the root"), moves);
             touch({});
-            if (child.attributes & kHiddenSystem)
-                unhide(target, child.attributes);
+            unhide(target, child.attributes, unhidden);
         }
         if (keepsItems)
-            unhide(wrapper.path, wrapper.attributes);
+            unhide(wrapper.path, wrapper.attributes, itself);
         else
-            quarantine(wrapper.path, wrapper.attributes, QStringLiteral("the emptied blank-named folder"));
+            quarantine(wrapper.path, wrapper.attributes, QStringLiteral("the emptied blank-named folder"), itself, itself);
+        for (const Steps* part : { &moves, &unhidden, &itself })
+            m_wrappers.insert(m_wrappers.end(), part->begin(), part->end());
     }
 
     VolumeRoot& m_root;
@@ -151,6 +181,8 @@ private:
     std::set<QString> m_rootNames;
     std::set<QString> m_quarantineNames;
     std::set<EntryPath> m_moved;
+    std::map<EntryPath, std::vector<QByteArray>> m_orders;
+    Steps m_quarantineAttributes, m_quarantineMoves, m_wrappers, m_unhidden;
 };
 
 QByteArray encodeJournal(const RepairJournal& journal)
@@ -176,6 +208,7 @@ RepairJournal DriveRepair::plan(const InspectionReport& report, bool all, const 
     Planner planner(m_root, journal, all);
     for (const Finding& finding : report.findings)
         planner.add(finding, report.findings);
+    planner.finish();
     return journal;
 }
 

@@ -33,7 +33,22 @@ UndoOutcome DriveUndo::undo(const QString& wanted)
     UndoOutcome outcome;
     outcome.stamp = stamp;
 
-    for (auto step = journal.steps.rbegin(); step != journal.steps.rend(); ++step) {
+    // Backwards, with each run of moves put back in the entries' former order in their folders
+    // (parents before their content), so that a directory lists in its former order again.
+    std::vector<RepairStep*> order;
+    for (auto step = journal.steps.rbegin(); step != journal.steps.rend(); ++step)
+        order.push_back(&*step);
+    for (auto run = order.begin(); run != order.end();) {
+        auto end = run;
+        while (end != order.end() && (*end)->kind == RepairStep::Kind::Move)
+            ++end;
+        std::stable_sort(run, end, [](const RepairStep* a, const RepairStep* b) {
+            return std::pair(a->path.size(), a->position) < std::pair(b->path.size(), b->position);
+        });
+        run = end == run ? end + 1 : end;
+    }
+
+    for (RepairStep* step : order) {
         if (step->state == RepairStep::State::Planned || step->state == RepairStep::State::Undone)
             continue;
         try {

@@ -73,8 +73,7 @@ QString inspectionText(const InspectionReport& report)
             for (const AutorunEntry& command : finding.autorun->commands)
                 text += QStringLiteral("            %1=%2\n").arg(command.key, command.value);
         if (finding.shortcut)
-            text += QStringLiteral("            -> %1 %2\n").arg(finding.shortcut->program(), finding.shortcut->arguments).trimmed()
-                + QLatin1Char('\n');
+            text += QStringLiteral("            -> %1\n").arg(QStringLiteral("%1 %2").arg(finding.shortcut->program(), finding.shortcut->arguments).trimmed());
         text += QStringLiteral("            %1\n").arg(actionText(finding));
     }
     text += QStringLiteral("%1 malicious, %2 suspicious, %3 harmless\n")

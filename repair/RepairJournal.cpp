@@ -79,6 +79,7 @@ QJsonObject RepairJournal::toJson() const
                            { QStringLiteral("why"), step.why } };
         if (step.kind == RepairStep::Kind::Move) {
             item.insert(QStringLiteral("to"), pathToJson(step.to));
+            item.insert(QStringLiteral("position"), step.position);
         } else {
             item.insert(QStringLiteral("before"), step.before);
             item.insert(QStringLiteral("after"), step.after);
@@ -137,6 +138,7 @@ std::optional<RepairJournal> RepairJournal::fromJson(const QJsonObject& json, QS
                 return fail(QStringLiteral("step %1 of the journal is damaged").arg(index));
             step.kind = RepairStep::Kind::Move;
             step.to = *to;
+            step.position = item.value(QStringLiteral("position")).toInt(-1);
         } else {
             const QJsonValue before = item.value(QStringLiteral("before"));
             const QJsonValue after = item.value(QStringLiteral("after"));

@@ -21,6 +21,7 @@ struct RepairStep {
     EntryPath to;           // a move's destination
     int before = 0;         // the attributes before and after (SetAttributes)
     int after = 0;
+    int position = -1;      // a move's place among its folder's entries as stored (-1 unknown)
     State state = State::Planned;
     QString why;            // one line for people: what the step is for
 };

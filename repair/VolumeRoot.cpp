@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -176,6 +177,23 @@ std::vector<VolumeEntry> VolumeRoot::list(const EntryPath& folderPath)
         entries.push_back(std::move(item));
     }
     return entries;
+}
+
+std::vector<QByteArray> VolumeRoot::storedOrder(const EntryPath& folderPath)
+{
+    UniqueFd folder = openFolder(folderPath, QStringLiteral("Cannot read the folder"));
+    DIR* stream = ::fdopendir(folder.get());
+    if (!stream)
+        throwFileError(errno, QStringLiteral("Cannot read the folder"), shown(folderPath), true);
+    folder.release();
+    std::vector<QByteArray> names;
+    while (const dirent* item = ::readdir(stream)) {
+        const QByteArray name(item->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(stream);
+    return names;
 }
 
 QByteArray VolumeRoot::read(const EntryPath& path, qint64 limit)

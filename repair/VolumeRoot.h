@@ -48,6 +48,8 @@ public:
     std::optional<VolumeEntry> find(const QStringList& components);
     // The entries of a folder, in name order.
     std::vector<VolumeEntry> list(const EntryPath& folder);
+    // The names of a folder in the order the volume stores them (on FAT, the directory's order).
+    std::vector<QByteArray> storedOrder(const EntryPath& folder);
     // At most `limit` bytes from the start of a file.
     QByteArray read(const EntryPath& path, qint64 limit);
 

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The guest's half of repair-fat.sh: runs as root inside user-mode Linux with the images as
+# /dev/ubda (infected) and /dev/ubdb (label only); vantrel runs as uid 1000, the mount's owner.
+set -u
+cd "$RIG_WORK"
+export MTOOLS_SKIP_CHECK=1
+failures=0
+mnt=/mnt/stick
+mkdir -p "$mnt"
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+pass() {
+    echo "ok: $*"
+}
+as_owner() {
+    setpriv --reuid=1000 --regid=1000 --clear-groups env HOME=/tmp XDG_RUNTIME_DIR=/tmp "$@"
+}
+mount_stick() {    # device [extra options]
+    mount -t vfat -o "uid=1000,gid=1000,shortname=winnt,utf8${2:+,$2}" "$1" "$mnt" || fail "mount $1"
+}
+# The listing with attributes and every file's bytes, offline.
+snapshot() {    # device file
+    local copy="$RIG_WORK/copy"
+    rm -rf "$copy"
+    mkdir "$copy"
+    {
+        mdir -/ -a -i "$1" :: | grep -v 'bytes free'
+        mattrib -/ -i "$1" ::
+        mcopy -s -n -i "$1" :: "$copy/"
+        (cd "$copy" && find . -type f -exec sha256sum {} + | sort)
+    } > "$2"
+}
+unmount_and_check() {    # device what
+    umount "$mnt" || fail "umount after $2"
+    if fsck.fat -n "$1" > fsck.txt 2>&1; then pass "fsck.fat -n clean after $2"; else fail "fsck.fat after $2: $(cat fsck.txt)"; fi
+}
+expect_status() {    # wanted actual what
+    if [ "$2" -eq "$1" ]; then pass "$3 exits $1"; else fail "$3 exits $2, not $1"; fi
+}
+expect_line() {    # file pattern what
+    if grep -qE "$2" "$1"; then pass "$3"; else fail "$3: no line matching '$2' in $1"; cat "$1"; fi
+}
+same_listing() {    # before after what
+    if cmp -s "$1" "$2"; then
+        pass "$3: listing, attributes and bytes as before"
+    else
+        fail "$3: the drive differs"; diff "$1" "$2"
+    fi
+}
+
+vantrel=$RIG_VANTREL
+infected=/dev/ubda
+labelonly=/dev/ubdb
+snapshot "$infected" before.txt
+
+# inspect: each item with its verdict; nothing changes.
+mount_stick "$infected"
+as_owner "$vantrel" inspect "$mnt" > inspect.txt 2>&1
+expect_status 4 $? "inspect of the infected stick"
+cat inspect.txt
+expect_line inspect.txt '^MALICIOUS +RHS-A +autorun\.inf$' "autorun.inf is malicious"
+expect_line inspect.txt '^MALICIOUS +-HS-A +RECYCLER\\S-1-5-21-[-0-9]+\\jwgkvsq\.exe$' "the program it starts is malicious"
+for item in Photos Documents notes.txt; do
+    expect_line inspect.txt "^MALICIOUS +-+A +$item\\.lnk\$" "the shortcut $item.lnk is malicious"
+    expect_line inspect.txt "^SUSPICIOUS +-HS.. +$item\$" "the hidden item $item is suspicious"
+done
+expect_line inspect.txt '^HARMLESS +-HSD- +System Volume Information$' "System Volume Information is harmless"
+unmount_and_check "$infected" "inspect"
+snapshot "$infected" after-inspect.txt
+same_listing before.txt after-inspect.txt "inspect"
+
+# A read-only mount and a mount the user does not own: a clear message, nothing changed.
+mount_stick "$infected" ro
+as_owner "$vantrel" repair "$mnt" > readonly.txt 2>&1
+expect_status 1 $? "repair of a read-only mount"
+expect_line readonly.txt 'is read-only \(mounted read-only or write-protected\); nothing was changed' "the read-only mount is reported"
+umount "$mnt"
+mount -t vfat -o shortname=winnt,utf8 "$infected" "$mnt"
+as_owner "$vantrel" repair "$mnt" > notowner.txt 2>&1
+expect_status 1 $? "repair of a mount owned by root"
+cat notowner.txt
+unmount_and_check "$infected" "the refused repairs"
+snapshot "$infected" after-refused.txt
+same_listing before.txt after-refused.txt "the refused repairs"
+
+# repair: user items visible, malicious ones in the quarantine, Windows' own entries as they were.
+mount_stick "$infected"
+as_owner "$vantrel" repair "$mnt" > repair.txt 2>&1
+expect_status 0 $? "repair"
+cat repair.txt
+unmount_and_check "$infected" "repair"
+mattrib -/ -i "$infected" :: > attributes.txt
+cat attributes.txt
+for item in Photos Documents notes.txt; do
+    expect_line attributes.txt "^  A? +::/$item\$" "$item is visible"
+    expect_line attributes.txt "^ +::/$item\$|^  A +::/$item\$" "$item keeps no hidden or system"
+done
+expect_line attributes.txt '^ +SH +::/System Volume Information$' "System Volume Information keeps its attributes"
+expect_line attributes.txt '^ +SH +::/RECYCLER$' "RECYCLER keeps its attributes"
+for name in autorun.inf jwgkvsq.exe Photos.lnk Documents.lnk notes.txt.lnk; do
+    expect_line attributes.txt "^ +::/VANTREL\\.QUARANTINE/[0-9]{8}-[0-9]{6}/$name\\.quarantined\$" "$name is in the quarantine, attributes cleared"
+done
+if grep -qE '::/autorun\.inf$|::/[A-Za-z]+\.lnk$|jwgkvsq\.exe$' attributes.txt; then fail "something malicious is left"; else pass "nothing malicious is left in place"; fi
+
+# undo: as before.
+mount_stick "$infected"
+as_owner "$vantrel" undo "$mnt" > undo.txt 2>&1
+expect_status 0 $? "undo"
+cat undo.txt
+unmount_and_check "$infected" "undo"
+snapshot "$infected" after-undo.txt
+same_listing before.txt after-undo.txt "undo"
+
+# A repair cut off after its fourth step leaves a journal that undo completes.
+mount_stick "$infected"
+as_owner env VANTREL_REPAIR_STOP_AFTER=4 "$vantrel" repair "$mnt" > cut.txt 2>&1
+expect_status 1 $? "the cut-off repair"
+expect_line cut.txt 'The repair was cut off after step 4 of ' "the cut is reported"
+unmount_and_check "$infected" "the cut-off repair"
+mount_stick "$infected"
+cat "$mnt"/VANTREL.QUARANTINE/*/journal.json > cut-journal.json
+expect_line cut-journal.json '"state": "started"' "the journal holds the cut-off step as started"
+as_owner "$vantrel" undo "$mnt" > undo-cut.txt 2>&1
+expect_status 0 $? "undo of the cut-off repair"
+unmount_and_check "$infected" "undo of the cut-off repair"
+snapshot "$infected" after-undo-cut.txt
+same_listing before.txt after-undo-cut.txt "undo of the cut-off repair"
+
+# The label-only autorun.inf is harmless and kept.
+snapshot "$labelonly" label-before.txt
+mount_stick "$labelonly"
+as_owner "$vantrel" inspect "$mnt" > label-inspect.txt 2>&1
+expect_status 0 $? "inspect of the label-only stick"
+expect_line label-inspect.txt '^HARMLESS +-+A +autorun\.inf$' "the label-only autorun.inf is harmless"
+as_owner "$vantrel" repair "$mnt" > label-repair.txt 2>&1
+expect_status 3 $? "repair of the label-only stick"
+unmount_and_check "$labelonly" "repair of the label-only stick"
+snapshot "$labelonly" label-after.txt
+same_listing label-before.txt label-after.txt "the label-only autorun.inf is kept"
+
+echo "failures: $failures"
+[ "$failures" -eq 0 ]
