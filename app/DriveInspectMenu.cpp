@@ -6,6 +6,7 @@
 #include "platform/controls/Label.h"
 
 #include <QMenu>
+#include <QMouseEvent>
 
 namespace vt {
 
@@ -16,6 +17,16 @@ DriveInspectMenu::DriveInspectMenu(frmindex& window)
     DriveListBox& list = m_window.List1();
     list.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&list, &QWidget::customContextMenuRequested, this, &DriveInspectMenu::showMenu);
+    list.viewport()->installEventFilter(this);
+}
+
+bool DriveInspectMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick)
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+            return true;
+    return QObject::eventFilter(watched, event);
 }
 
 InspectDialog* DriveInspectMenu::dialog() const

@@ -28,6 +28,11 @@ public:
     // The report opened last, while it is open.
     InspectDialog* dialog() const;
 
+protected:
+    // Keeps the right button from selecting a drive: the menu is about the drive under the cursor,
+    // and the selection, which the unlock button acts on, changes only as before.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showMenu(const QPoint& position);
     bool english() const;

@@ -186,7 +186,7 @@ private:
             finding.reason += QStringLiteral("; itself %1").arg(attributeWords(entry.attributes));
         for (const VolumeEntry& file : started) {
             finding.starts.push_back(file.path);
-            addProgram(file, QStringLiteral("autorun.inf"));
+            addProgram(file, QStringLiteral("autorun.inf"), finding.verdict == Verdict::Malicious);
         }
         for (const QString& missing : outside) {
             if (drivePathComponents(missing) && !missing.contains(QLatin1Char(':')) && !isInterpreter(missing)) {
@@ -253,7 +253,7 @@ private:
         if (finding.verdict != Verdict::Harmless)
             for (const VolumeEntry& file : started) {
                 finding.starts.push_back(file.path);
-                addProgram(file, nameOf(entry));
+                addProgram(file, nameOf(entry), finding.verdict == Verdict::Malicious);
             }
         finding.shortcut = info;
         m_shortcuts.push_back(finding);
@@ -319,15 +319,20 @@ private:
         return std::any_of(m_programs.begin(), m_programs.end(), [&](const Finding& f) { return f.path == path; });
     }
 
-    void addProgram(const VolumeEntry& file, const QString& starter)
+    // A file something starts: malicious when hidden or system, or when what starts it is malicious.
+    void addProgram(const VolumeEntry& file, const QString& starter, bool starterMalicious)
     {
         for (Finding& known : m_programs)
             if (known.path == file.path) {
                 known.reason.replace(QStringLiteral("; "), QStringLiteral(", %1; ").arg(starter));
+                if (starterMalicious) {
+                    known.verdict = Verdict::Malicious;
+                    known.actionNeedsAll = false;
+                }
                 return;
             }
         Finding finding = describe(FindingKind::Program, file, m_root);
-        finding.verdict = hiddenOrSystem(file.attributes) ? Verdict::Malicious : Verdict::Suspicious;
+        finding.verdict = hiddenOrSystem(file.attributes) || starterMalicious ? Verdict::Malicious : Verdict::Suspicious;
         finding.action = RepairAction::Quarantine;
         finding.actionNeedsAll = finding.verdict != Verdict::Malicious;
         finding.reason = QStringLiteral("started by %1; %2 %3 of %4 bytes")

@@ -29,7 +29,8 @@ struct InspectionReport {
 // - autorun.inf without a command (only label and icon, say) is harmless and is left alone by
 //   repair unless asked to act on everything; one whose command starts a hidden or system file of
 //   the drive, or that is hidden or system itself, is malicious; any other command is suspicious.
-// - A file it or a shortcut starts is malicious when hidden or system, suspicious otherwise.
+// - A file it or a shortcut starts is malicious when hidden or system or when what starts it is
+//   malicious, suspicious otherwise.
 // - A shortcut is malicious when it hands a file of the drive to cmd.exe, wscript.exe and the like,
 //   or starts a hidden or system file of the drive; suspicious when it starts a visible program of
 //   the drive or an interpreter with nothing of the drive; harmless otherwise.

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -85,7 +86,12 @@ TEST_F(InspectDialogTest, ARightClickOnADriveOffersItsInspectionInTheWindowsLang
     EXPECT_EQ(m_menu->menuAt(firstDrive())->actions().first()->text(), QStringLiteral("Inspect…"));
     m_window->es().Click();
     EXPECT_EQ(m_menu->menuAt(firstDrive())->actions().first()->text(), QStringLiteral("Inspeccionar…"));
-    // The menu selects nothing and the unlock was not involved.
+    // The right button selects nothing, and the unlock was not involved.
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        QMouseEvent press(type, QPointF(firstDrive()), m_window->List1().viewport()->mapToGlobal(QPointF(firstDrive())),
+                          Qt::RightButton, type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window->List1().viewport(), &press);
+    }
     EXPECT_EQ(m_window->List1().ListIndex(), -1);
     EXPECT_TRUE(m_services.messageBox.shown.empty());
 }

@@ -136,6 +136,25 @@ TEST_F(DriveInspectorTest, ReportsBlankNamedFoldersVaccineFoldersAndHarmlessShor
     EXPECT_EQ(summary(inspect()), expected);
 }
 
+TEST_F(DriveInspectorTest, AVisibleProgramAMaliciousShortcutStartsIsMaliciousToo)
+{
+    // A host file system without hidden and system: nothing is hidden, yet cmd.exe is handed the
+    // program, so the shortcut and the program are malicious and autorun.inf only suspicious.
+    put(m_dir.filePath("RECYCLER/x.exe"), "MZ");
+    put(m_dir.filePath("autorun.inf"), "[autorun]\nopen=RECYCLER\\x.exe\n");
+    ShortcutSpec spec;
+    spec.localPath = QStringLiteral("C:\\Windows\\System32\\cmd.exe");
+    spec.arguments = QStringLiteral("/c start RECYCLER\\x.exe");
+    put(m_dir.filePath("Photos.lnk"), writeShortcut(spec));
+    const std::map<QString, QString> expected {
+        { "autorun.inf", "autorun suspicious quarantine" },
+        { "RECYCLER\\x.exe", "program malicious quarantine" },
+        { "Photos.lnk", "shortcut malicious quarantine" },
+        { "RECYCLER", "windows-entry suspicious none" },
+    };
+    EXPECT_EQ(summary(inspect()), expected);
+}
+
 TEST(DriveInspector, TellsBlankAndControlCharacterNames)
 {
     const std::vector<std::pair<QString, bool>> cases {
