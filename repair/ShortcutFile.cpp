@@ -1,7 +1,13 @@
 #include "repair/ShortcutFile.h"
 
-#include <libbfio.h>
+#include "platform/files/UniqueFd.h"
+
 #include <liblnk.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <array>
 #include <cstdint>
@@ -11,7 +17,7 @@ namespace vt::repair {
 
 namespace {
 
-// Releases liblnk's and libbfio's objects on every way out.
+// Releases liblnk's objects on every way out.
 struct LnkError {
     liblnk_error_t* error = nullptr;
     ~LnkError() { liblnk_error_free(&error); }
@@ -21,15 +27,6 @@ struct LnkError {
         if (error && liblnk_error_sprint(error, buffer.data(), buffer.size()) > 0)
             return QString::fromLocal8Bit(buffer.data()).trimmed();
         return QStringLiteral("not a shortcut");
-    }
-};
-struct BfioHandle {
-    libbfio_handle_t* handle = nullptr;
-    ~BfioHandle()
-    {
-        libbfio_error_t* error = nullptr;
-        libbfio_handle_free(&handle, &error);
-        libbfio_error_free(&error);
     }
 };
 struct LnkFile {
@@ -78,23 +75,31 @@ QString ShortcutInfo::program() const
 
 std::optional<ShortcutInfo> readShortcut(const QByteArray& bytes, QString* error)
 {
-    // libbfio reads from the memory range without copying it and may not change it; it takes a
-    // pointer to non-const bytes, so it gets a copy of its own.
-    QByteArray copy = bytes;
-    copy.detach();
-    BfioHandle handle;
-    libbfio_error_t* bfioError = nullptr;
-    if (libbfio_memory_range_initialize(&handle.handle, &bfioError) != 1
-        || libbfio_memory_range_set(handle.handle, reinterpret_cast<uint8_t*>(copy.data()), static_cast<size_t>(copy.size()), &bfioError) != 1) {
-        libbfio_error_free(&bfioError);
+    // liblnk reads through libbfio. Its memory-range reader (libbfio 20170123, as Debian 12 ships
+    // it) copies past the end of the range when a file is shorter than a read asks for, so the
+    // bytes go into an anonymous in-memory file instead, which liblnk opens by its /proc name and
+    // reads with plain read calls. Nothing on the drive is opened by path.
+    UniqueFd memory(::memfd_create("vantrel-shortcut", MFD_CLOEXEC));
+    qsizetype written = 0;
+    while (memory && written < bytes.size()) {
+        const ssize_t put = ::write(memory.get(), bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            memory.reset();
+        else
+            written += put;
+    }
+    if (!memory) {
         if (error)
             *error = QStringLiteral("cannot be handed to the shortcut reader");
         return std::nullopt;
     }
+    const QByteArray name = "/proc/self/fd/" + QByteArray::number(memory.get());
     LnkFile file;
     LnkError lnkError;
     if (liblnk_file_initialize(&file.file, &lnkError.error) != 1
-        || liblnk_file_open_file_io_handle(file.file, handle.handle, LIBLNK_OPEN_READ, &lnkError.error) != 1) {
+        || liblnk_file_open(file.file, name.constData(), LIBLNK_OPEN_READ, &lnkError.error) != 1) {
         if (error)
             *error = lnkError.text();
         return std::nullopt;

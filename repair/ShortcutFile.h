@@ -7,8 +7,8 @@
 
 namespace vt::repair {
 
-// What a Windows shortcut (.lnk) points at, read with liblnk from bytes already in memory: the
-// file is never opened by path and nothing it names is started.
+// What a Windows shortcut (.lnk) points at, read with liblnk from bytes already read from the drive:
+// the shortcut is not opened again by its path and nothing it names is started.
 struct ShortcutInfo {
     QString localPath;          // the target's full path, from the link information
     QString relativePath;       // the target relative to the shortcut
