@@ -80,20 +80,20 @@ QByteArray linkInfo(const QString& localPath)
 
 } // namespace
 
-QByteArray writeShortcut(const ShortcutSpec& spec)
+QByteArray writeShortcut(const ShortcutFields& fields)
 {
     std::uint32_t flags = IsUnicode;
-    if (!spec.localPath.isEmpty())
+    if (!fields.localPath.isEmpty())
         flags |= HasLinkInfo;
-    if (!spec.description.isEmpty())
+    if (!fields.description.isEmpty())
         flags |= HasName;
-    if (!spec.relativePath.isEmpty())
+    if (!fields.relativePath.isEmpty())
         flags |= HasRelativePath;
-    if (!spec.workingDirectory.isEmpty())
+    if (!fields.workingDirectory.isEmpty())
         flags |= HasWorkingDir;
-    if (!spec.arguments.isEmpty())
+    if (!fields.arguments.isEmpty())
         flags |= HasArguments;
-    if (!spec.iconLocation.isEmpty())
+    if (!fields.iconLocation.isEmpty())
         flags |= HasIconLocation;
 
     QByteArray bytes;
@@ -103,23 +103,23 @@ QByteArray writeShortcut(const ShortcutSpec& spec)
     put32(bytes, kFileAttributeArchive);
     bytes.append(QByteArray(24, '\0'));     // creation, access and write times: none
     put32(bytes, 0);                        // FileSize
-    put32(bytes, static_cast<std::uint32_t>(spec.iconIndex));
-    put32(bytes, static_cast<std::uint32_t>(spec.showCommand));
+    put32(bytes, static_cast<std::uint32_t>(fields.iconIndex));
+    put32(bytes, static_cast<std::uint32_t>(fields.showCommand));
     put16(bytes, 0);                        // HotKey
     bytes.append(QByteArray(10, '\0'));     // Reserved1, Reserved2, Reserved3
 
     if (flags & HasLinkInfo)
-        bytes.append(linkInfo(spec.localPath));
+        bytes.append(linkInfo(fields.localPath));
     if (flags & HasName)
-        putString(bytes, spec.description);
+        putString(bytes, fields.description);
     if (flags & HasRelativePath)
-        putString(bytes, spec.relativePath);
+        putString(bytes, fields.relativePath);
     if (flags & HasWorkingDir)
-        putString(bytes, spec.workingDirectory);
+        putString(bytes, fields.workingDirectory);
     if (flags & HasArguments)
-        putString(bytes, spec.arguments);
+        putString(bytes, fields.arguments);
     if (flags & HasIconLocation)
-        putString(bytes, spec.iconLocation);
+        putString(bytes, fields.iconLocation);
     put32(bytes, 0);                        // TerminalBlock
     return bytes;
 }

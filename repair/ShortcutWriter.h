@@ -6,7 +6,7 @@
 namespace vt::repair {
 
 // The fields of a shortcut we write. Only the ones set are stored.
-struct ShortcutSpec {
+struct ShortcutFields {
     QString localPath;          // the target, e.g. C:\Windows\System32\cmd.exe (code page text)
     QString relativePath;
     QString workingDirectory;
@@ -21,6 +21,6 @@ struct ShortcutSpec {
 // shell-link class identifier, link information with a volume (fixed drive) and the local base
 // path, the string data in UTF-16 and the terminal block. No item list is written; readers take
 // the target from the link information. Used to make test drives and fixtures.
-QByteArray writeShortcut(const ShortcutSpec& spec);
+QByteArray writeShortcut(const ShortcutFields& fields);
 
 } // namespace vt::repair

@@ -15,27 +15,27 @@ int main(int argc, char** argv)
         err << "usage: gen_shortcut OUT.lnk --target PATH [--args TEXT] [--workdir PATH] [--icon TEXT] [--show N]\n";
         return 2;
     }
-    vt::repair::ShortcutSpec spec;
+    vt::repair::ShortcutFields fields;
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
         const QString& key = arguments[i];
         const QString& value = arguments[i + 1];
         if (key == QLatin1String("--target"))
-            spec.localPath = value;
+            fields.localPath = value;
         else if (key == QLatin1String("--args"))
-            spec.arguments = value;
+            fields.arguments = value;
         else if (key == QLatin1String("--workdir"))
-            spec.workingDirectory = value;
+            fields.workingDirectory = value;
         else if (key == QLatin1String("--icon"))
-            spec.iconLocation = value;
+            fields.iconLocation = value;
         else if (key == QLatin1String("--show"))
-            spec.showCommand = value.toInt();
+            fields.showCommand = value.toInt();
         else {
             err << "gen_shortcut: unknown option " << key << '\n';
             return 2;
         }
     }
     QFile file(arguments[0]);
-    if (!file.open(QIODevice::WriteOnly) || file.write(vt::repair::writeShortcut(spec)) < 0) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(vt::repair::writeShortcut(fields)) < 0) {
         err << "gen_shortcut: cannot write " << arguments[0] << ": " << file.errorString() << '\n';
         return 1;
     }

@@ -122,9 +122,9 @@ TEST_F(DriveInspectorTest, ReportsBlankNamedFoldersVaccineFoldersAndHarmlessShor
     m_attributes.set(m_dir.filePath(blank), 6);
     m_attributes.set(m_dir.filePath(blank + "/Photos"), 6);
     QDir(m_dir.path()).mkdir("AUTORUN.INF");
-    ShortcutSpec spec;
-    spec.localPath = QStringLiteral("C:\\Program Files\\Editor\\editor.exe");
-    put(m_dir.filePath("Editor.lnk"), writeShortcut(spec));
+    ShortcutFields fields;
+    fields.localPath = QStringLiteral("C:\\Program Files\\Editor\\editor.exe");
+    put(m_dir.filePath("Editor.lnk"), writeShortcut(fields));
     put(m_dir.filePath("broken.lnk"), "not a shortcut at all");
     const std::map<QString, QString> expected {
         { blank, "blank-folder suspicious move-content-back" },
@@ -142,10 +142,10 @@ TEST_F(DriveInspectorTest, AVisibleProgramAMaliciousShortcutStartsIsMaliciousToo
     // program, so the shortcut and the program are malicious and autorun.inf only suspicious.
     put(m_dir.filePath("RECYCLER/x.exe"), "MZ");
     put(m_dir.filePath("autorun.inf"), "[autorun]\nopen=RECYCLER\\x.exe\n");
-    ShortcutSpec spec;
-    spec.localPath = QStringLiteral("C:\\Windows\\System32\\cmd.exe");
-    spec.arguments = QStringLiteral("/c start RECYCLER\\x.exe");
-    put(m_dir.filePath("Photos.lnk"), writeShortcut(spec));
+    ShortcutFields fields;
+    fields.localPath = QStringLiteral("C:\\Windows\\System32\\cmd.exe");
+    fields.arguments = QStringLiteral("/c start RECYCLER\\x.exe");
+    put(m_dir.filePath("Photos.lnk"), writeShortcut(fields));
     const std::map<QString, QString> expected {
         { "autorun.inf", "autorun suspicious quarantine" },
         { "RECYCLER\\x.exe", "program malicious quarantine" },

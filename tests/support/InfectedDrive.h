@@ -30,12 +30,12 @@ inline void put(const QString& path, const QByteArray& bytes)
 
 inline QByteArray planted(const QString& item)
 {
-    repair::ShortcutSpec spec;
-    spec.localPath = QStringLiteral("C:\\Windows\\System32\\cmd.exe");
-    spec.arguments = QStringLiteral("/c start %1 & start explorer \"%2\" & exit").arg(kProgramShown, item);
-    spec.iconLocation = QStringLiteral("%SystemRoot%\\System32\\shell32.dll");
-    spec.showCommand = 7;
-    return repair::writeShortcut(spec);
+    repair::ShortcutFields fields;
+    fields.localPath = QStringLiteral("C:\\Windows\\System32\\cmd.exe");
+    fields.arguments = QStringLiteral("/c start %1 & start explorer \"%2\" & exit").arg(kProgramShown, item);
+    fields.iconLocation = QStringLiteral("%SystemRoot%\\System32\\shell32.dll");
+    fields.showCommand = 7;
+    return repair::writeShortcut(fields);
 }
 
 inline QByteArray autorunText()
