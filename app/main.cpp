@@ -2,6 +2,7 @@
 #include "app/Screenshot.h"
 #include "app/frmindex.h"
 #include "app/cli/CliCommand.h"
+#include "app/cli/CommandLine.h"
 #include "platform/RuntimeError.h"
 #include "platform/controls/AccessibleFactory.h"
 #include "platform/controls/DesktopSetup.h"
@@ -19,24 +20,26 @@ namespace {
 
 constexpr int kStyleCritical = 16;
 
-int runSubcommand(int argc, char** argv)
+// `vantrel <command> ...`, --help and --version. The line is read before any application exists,
+// so that --help and usage errors need no display even for a command that shows windows.
+int runCommandLine(int argc, char** argv)
 {
-    const char* name = argv[1];
-    for (const vt::cli::CliCommand& command : vt::cli::commands()) {
-        if (std::strcmp(command.name, name) != 0)
-            continue;
-        std::unique_ptr<QCoreApplication> app;
-        if (command.needsWidgets) {
-            app = std::make_unique<QApplication>(argc, argv);
-            vt::DesktopSetup::apply();
-        } else {
-            app = std::make_unique<QCoreApplication>(argc, argv);
-        }
-        QStringList arguments = QCoreApplication::arguments().mid(2);
-        return command.run(arguments);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const vt::cli::Invocation invocation = vt::cli::readCommandLine(arguments, out, err);
+    if (!invocation.command)
+        return invocation.status;
+    std::unique_ptr<QCoreApplication> app;
+    if (invocation.command->needsWidgets) {
+        app = std::make_unique<QApplication>(argc, argv);
+        vt::DesktopSetup::apply();
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QTextStream(stderr) << "vantrel: unknown command '" << name << "'\n\n" << vt::cli::helpText();
-    return vt::cli::kExitUsage;
+    return invocation.command->run(invocation.arguments, out, err);
 }
 
 // `--screenshot FILE`: the main window rendered to PNG. Without a platform chosen by the caller it
@@ -76,17 +79,9 @@ int runMainWindow(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        QTextStream(stdout) << vt::cli::helpText();
-        return vt::cli::kExitOk;
-    }
     if (argc >= 2 && std::strcmp(argv[1], "--screenshot") == 0)
         return runScreenshot(argc, argv);
-    if (argc >= 2 && argv[1][0] != '-')
-        return runSubcommand(argc, argv);
-    if (argc >= 2) {
-        QTextStream(stderr) << "vantrel: unknown option '" << argv[1] << "'\n\n" << vt::cli::helpText();
-        return vt::cli::kExitUsage;
-    }
+    if (argc >= 2)
+        return runCommandLine(argc, argv);
     return runMainWindow(argc, argv);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QTextStream>
 
 #include <span>
 
@@ -12,13 +13,27 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNothing = 3;     // the command had nothing to act on
 
-// One subcommand of the executable: `vantrel <name> <args...>`.
+// Runs a command on the arguments after its words: normal output to `out`, messages to `err`;
+// returns the exit status.
+using CliRun = int (*)(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+// An option a command takes, as its parser knows it and its --help lists it.
+struct CliOption {
+    const char* name;                   // "picture" stands for --picture; a one-letter name such as "o" for -o
+    const char* valueName = nullptr;    // the value as --help names it; null for an option without a value
+    const char* description = "";
+};
+
+// One subcommand, `vantrel <name> <arguments...>`, or a group of verbs, `vantrel <name> <verb> ...`.
 struct CliCommand {
-    const char* name;        // the first word, e.g. "drives" or "theme"
-    const char* usage;       // the argument synopsis shown by --help
-    const char* summary;     // one line of what it does
-    int (*run)(const QStringList& arguments);   // arguments after the name; returns the exit status
-    bool needsWidgets;       // true when it shows windows (it then runs in a QApplication)
+    const char* name;                   // the word, e.g. "drives", "theme" or "render"
+    const char* usage = "";             // the argument synopsis; one line per form of the command
+    const char* summary = "";           // what it does, for --help; more lines start with six blanks
+    CliRun run = nullptr;               // null for a group
+    std::span<const CliOption> options = {};
+    std::span<const CliCommand> verbs = {};   // a group's verbs
+    bool needsWidgets = false;          // true when it shows windows (it then runs in a QApplication)
+    bool optionsEndAtFirstArgument = false;   // later words are arguments even if they start with '-'
 };
 
 // Every subcommand, in the order --help lists them (app/cli/Commands.cpp).
@@ -26,5 +41,8 @@ std::span<const CliCommand> commands();
 
 // The text of --help.
 QString helpText();
+
+// The version of the program, as --version shows it.
+QString versionText();
 
 } // namespace vt::cli

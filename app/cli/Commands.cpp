@@ -1,4 +1,5 @@
 #include "app/cli/CliCommand.h"
+#include "app/cli/CommandLine.h"
 #include "app/cli/DrivesCommand.h"
 #include "app/cli/InspectCommand.h"
 #include "app/cli/RepairCommand.h"
@@ -8,47 +9,88 @@
 
 #include <QString>
 
-#include <array>
-
 namespace vt::cli {
 
-int runDesign(const QStringList& arguments);   // app/cli/DesignCommand.cpp
+int runDesign(const QStringList& arguments, QTextStream& out, QTextStream& err);   // app/cli/DesignCommand.cpp
 
-// Add a subcommand here: its entry and the run function declared beside it.
+// The command table. Add a subcommand here: its entry, and its run function declared beside it.
 namespace {
-const std::array kCommands {
-    CliCommand{"drives", "",
-               "list the drive roots the main window lists: root, type code (0 unknown, 2 removable,\n"
-               "      3 fixed, 4 network, 5 CD-ROM, 6 RAM disk) and folder, separated by tabs",
-               static_cast<int (*)(const QStringList&)>(&runDrives), false},
-    CliCommand{"unlock", "<root>",
-               "remove autorun.inf from the root of one drive (E:\\, E: or e) as the unlock button does;\n"
-               "      exit 0 removed, 3 nothing to remove, 1 failure (reason on stderr), 2 usage error",
-               static_cast<int (*)(const QStringList&)>(&runUnlock), false},
-    CliCommand{"inspect", "<root> [--json]",
-               "report what autorun.inf, planted shortcuts and hidden items on a drive would do, with a\n"
-               "      verdict each (malicious, suspicious, harmless); changes nothing; exit 0 clean, 4 findings,\n"
-               "      1 failure, 2 usage error",
-               static_cast<int (*)(const QStringList&)>(&runInspect), false},
-    CliCommand{"repair", "<root> [--dry-run] [--all]",
-               "quarantine what inspect found malicious into VANTREL.QUARANTINE on the drive, make the\n"
-               "      user's hidden items visible, with a journal for undo; --dry-run shows the plan only,\n"
-               "      --all also takes harmless autorun.inf; exit 0 done, 3 nothing to do, 1 failure, 2 usage",
-               static_cast<int (*)(const QStringList&)>(&runRepair), false},
-    CliCommand{"undo", "<root> [<stamp>]",
-               "take a repair back from its journal (the newest without a stamp), a cut-off one too;\n"
-               "      exit 0 undone, 3 nothing to undo, 1 failure, 2 usage error",
-               static_cast<int (*)(const QStringList&)>(&runUndo), false},
-    CliCommand{"theme", kThemeUsage,
-               "list a theme's pictures (index, width, height, MarginX, MarginY), render one picture or a\n"
-               "      contact sheet of its styles to PNG, or pack bitmaps into a theme file; exit 1 load or\n"
-               "      write error (reason on stderr), 2 usage error, 3 no picture in the file",
-               static_cast<int (*)(const QStringList&)>(&runTheme), false},
-    CliCommand{"design", "FORMFILE",
-               "open a form file in the design-time host: select and size its buttons, give them a\n"
-               "      style from a folder of theme files, add buttons, save",
-               &runDesign, true},
+
+constexpr CliCommand kThemeVerbs[] {
+    {.name = "info",
+     .usage = "FILE",
+     .summary = "list the pictures of a theme file, one line each: index, width, height, MarginX, MarginY,\n"
+                "      separated by tabs; exit 1 load error (reason on stderr), 3 no picture in the file",
+     .run = &runThemeInfo},
+    {.name = "render",
+     .usage = "FILE --picture N --size W,H [--smooth] [--back COLOR] [--target COLOR] -o OUT.png\n"
+              "FILE [--back COLOR] [--target COLOR] -o SHEET.png",
+     .summary = "render one picture of a theme file at a size, or a contact sheet of its styles, to PNG;\n"
+                "      W and H are in twips (15 to a pixel); COLOR is a 0x00BBGGRR value in decimal, &H... or\n"
+                "      0x...; exit 1 load or write error (reason on stderr), 3 no picture in the file",
+     .run = &runThemeRender,
+     .options = kThemeRenderOptions},
+    {.name = "pack",
+     .usage = "OUT.vqs Y,X:picture.bmp ...",
+     .summary = "pack bitmaps into a theme file; Y and X are a picture's vertical and horizontal slice\n"
+                "      margins in pixels, three pictures make a style (normal, hover, pressed); exit 1 when\n"
+                "      a picture cannot be read or packed (reason on stderr, the file is left as it was)",
+     .run = &runThemePack,
+     .optionsEndAtFirstArgument = true},
 };
+
+constexpr CliOption kInspectOptions[] {
+    {.name = "json", .description = "write the report as JSON (schema vantrel-inspect/1)"},
+};
+
+constexpr CliOption kRepairOptions[] {
+    {.name = "dry-run", .description = "print the steps and change nothing"},
+    {.name = "all", .description = "also take suspicious programs and shortcuts and a harmless autorun.inf"},
+};
+
+constexpr CliCommand kCommands[] {
+    {.name = "drives",
+     .summary = "list the drive roots the main window lists: root, type code (0 unknown, 2 removable,\n"
+                "      3 fixed, 4 network, 5 CD-ROM, 6 RAM disk), folder and volume (file system and the mount\n"
+                "      options that matter: ro, sys_immutable, hide_hid_files, nohidden), separated by tabs",
+     .run = &runDrives},
+    {.name = "unlock",
+     .usage = "<root>",
+     .summary = "remove autorun.inf from the root of one drive (E:\\, E: or e) as the unlock button does;\n"
+                "      exit 0 removed, 3 nothing to remove, 1 failure (reason on stderr), 2 usage error",
+     .run = &runUnlock},
+    {.name = "inspect",
+     .usage = "<root> [--json]",
+     .summary = "report what autorun.inf, planted shortcuts and hidden items on a drive would do, with a\n"
+                "      verdict each (malicious, suspicious, harmless); changes nothing; exit 0 clean, 4 findings,\n"
+                "      1 failure, 2 usage error",
+     .run = &runInspect,
+     .options = kInspectOptions},
+    {.name = "repair",
+     .usage = "<root> [--dry-run] [--all]",
+     .summary = "quarantine what inspect found malicious into VANTREL.QUARANTINE on the drive, make the\n"
+                "      user's hidden items visible, with a journal for undo; --dry-run shows the plan only,\n"
+                "      --all also takes harmless autorun.inf; exit 0 done, 3 nothing to do, 1 failure, 2 usage",
+     .run = &runRepair,
+     .options = kRepairOptions},
+    {.name = "undo",
+     .usage = "<root> [<stamp>]",
+     .summary = "take a repair back from its journal (the newest without a stamp), a cut-off one too;\n"
+                "      exit 0 undone, 3 nothing to undo, 1 failure, 2 usage error",
+     .run = &runUndo},
+    {.name = "theme",
+     .summary = "list a theme's pictures (index, width, height, MarginX, MarginY), render one picture or a\n"
+                "      contact sheet of its styles to PNG, or pack bitmaps into a theme file; exit 1 load or\n"
+                "      write error (reason on stderr), 2 usage error, 3 no picture in the file",
+     .verbs = kThemeVerbs},
+    {.name = "design",
+     .usage = "FORMFILE",
+     .summary = "open a form file in the design-time host: select and size its buttons, give them a\n"
+                "      style from a folder of theme files, add buttons, save",
+     .run = &runDesign,
+     .needsWidgets = true},
+};
+
 } // namespace
 
 std::span<const CliCommand> commands()
@@ -63,15 +105,19 @@ QString helpText()
         "Usage:\n"
         "  vantrel                      open the main window\n"
         "  vantrel --screenshot FILE    render the main window to a PNG file, without a display\n"
-        "  vantrel --help               show this text\n");
+        "  vantrel --help               show this text (vantrel <command> --help: one command)\n"
+        "  vantrel --version            show the version\n");
     for (const CliCommand& command : commands())
-        text += QStringLiteral("  vantrel %1\n      %2\n")
-                    .arg(QStringLiteral("%1 %2").arg(QLatin1String(command.name), QLatin1String(command.usage)).trimmed(),
-                         QLatin1String(command.summary));
+        text += usageLines(QLatin1String(command.name), command) + QStringLiteral("      %1\n").arg(QLatin1String(command.summary));
     text += QStringLiteral(
         "\nDrive letters map to folders on Linux: / is C:, /mnt/<letter> keeps its letter, other mounted\n"
         "volumes take the next free letters. VANTREL_DRIVES=\"E=/some/folder:2;F=/other:3\" replaces the table.\n");
     return text;
+}
+
+QString versionText()
+{
+    return QStringLiteral("vantrel " VANTREL_VERSION);
 }
 
 } // namespace vt::cli

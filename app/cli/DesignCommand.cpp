@@ -9,10 +9,10 @@
 
 namespace vt::cli {
 
-int runDesign(const QStringList& arguments)
+int runDesign(const QStringList& arguments, QTextStream& /*out*/, QTextStream& err)
 {
     if (arguments.size() != 1) {
-        QTextStream(stderr) << "usage: vantrel design FORMFILE\n";
+        err << "usage: vantrel design FORMFILE" << Qt::endl;
         return kExitUsage;
     }
     installWidgetServices();

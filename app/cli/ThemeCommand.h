@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/cli/CliCommand.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -14,14 +16,14 @@
 // - The target colour must be a plain RGB colour; --back is handed to the composer as given.
 namespace vt::cli {
 
-int runTheme(const QStringList& arguments);
+// The verbs run through the command line's dispatch (app/cli/CommandLine.h) on "theme" + arguments.
 int runTheme(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 int runThemeInfo(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int runThemeRender(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int runThemePack(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
-// The argument synopsis of the three verbs, as --help and the usage messages show it.
-extern const char* const kThemeUsage;
+// The options of render, for its parser and its --help (app/cli/ThemeRender.cpp).
+extern const CliOption kThemeRenderOptions[6];
 
 } // namespace vt::cli

@@ -1,4 +1,5 @@
 #include "app/cli/CliCommand.h"
+#include "app/cli/CommandLine.h"
 #include "app/cli/ThemeCommand.h"
 #include "app/cli/ThemeSession.h"
 
@@ -18,6 +19,15 @@
 #include <optional>
 
 namespace vt::cli {
+
+const CliOption kThemeRenderOptions[6] {
+    {"picture", "N", "the picture to render, counted from 1"},
+    {"size", "W,H", "its width and height in twips (15 to a pixel); goes with --picture"},
+    {"smooth", nullptr, "stretch with interpolation, as a button resized at run time does"},
+    {"back", "COLOR", "the back colour handed to the skin composer (default &H8000000F, button face)"},
+    {"target", "COLOR", "the colour the picture is drawn onto (default &HFFFFFF, white)"},
+    {"o", "OUT.png", "the PNG file to write"},
+};
 
 namespace {
 
@@ -145,43 +155,37 @@ bool savePng(const QImage& image, const QString& path, QTextStream& err)
 // Reads the options; returns an error text for the usage message, or empty text.
 QString parse(const QStringList& arguments, RenderOptions& options)
 {
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (a == QLatin1String("--smooth")) {
-            options.smooth = true;
-        } else if (a == QLatin1String("--picture") || a == QLatin1String("--size") || a == QLatin1String("--back")
-                   || a == QLatin1String("--target") || a == QLatin1String("-o")) {
-            if (!hasValue)
-                return QStringLiteral("%1 needs a value").arg(a);
-            const QString value = arguments[++i];
-            if (a == QLatin1String("-o")) {
-                options.output = value;
-            } else if (a == QLatin1String("--picture")) {
-                options.picture = parseWhole(value);
-                if (!options.picture || *options.picture < 1)
-                    return QStringLiteral("--picture takes a picture number from 1");
-            } else if (a == QLatin1String("--size")) {
-                const QStringList parts = value.split(QLatin1Char(','));
-                options.width = parts.size() == 2 ? parseWhole(parts[0]) : std::nullopt;
-                options.height = parts.size() == 2 ? parseWhole(parts[1]) : std::nullopt;
-                if (!options.width || !options.height)
-                    return QStringLiteral("--size takes W,H in twips");
-            } else {
-                const std::optional<gdi::COLORREF> colour = parseColour(value);
-                if (!colour)
-                    return QStringLiteral("'%1' is not a colour").arg(value);
-                if (a == QLatin1String("--target") && (*colour & 0xFF000000u) != 0)
-                    return QStringLiteral("--target takes a plain RGB colour 0x00BBGGRR");
-                (a == QLatin1String("--back") ? options.back : options.target) = *colour;
-            }
-        } else if (a.startsWith(QLatin1Char('-'))) {
-            return QStringLiteral("unknown option '%1'").arg(a);
-        } else if (options.file.isEmpty()) {
-            options.file = a;
-        } else {
-            return QStringLiteral("more than one theme file given");
-        }
+    QCommandLineParser parser;
+    if (const QString problem = parseArguments(parser, kThemeRenderOptions, arguments); !problem.isEmpty())
+        return problem;
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return QStringLiteral("more than one theme file given");
+    options.file = files.value(0);
+    options.output = parser.value(QStringLiteral("o"));
+    options.smooth = parser.isSet(QStringLiteral("smooth"));
+    if (parser.isSet(QStringLiteral("picture"))) {
+        options.picture = parseWhole(parser.value(QStringLiteral("picture")));
+        if (!options.picture || *options.picture < 1)
+            return QStringLiteral("--picture takes a picture number from 1");
+    }
+    if (parser.isSet(QStringLiteral("size"))) {
+        const QStringList parts = parser.value(QStringLiteral("size")).split(QLatin1Char(','));
+        options.width = parts.size() == 2 ? parseWhole(parts[0]) : std::nullopt;
+        options.height = parts.size() == 2 ? parseWhole(parts[1]) : std::nullopt;
+        if (!options.width || !options.height)
+            return QStringLiteral("--size takes W,H in twips");
+    }
+    for (const QString& name : {QStringLiteral("back"), QStringLiteral("target")}) {
+        if (!parser.isSet(name))
+            continue;
+        const QString value = parser.value(name);
+        const std::optional<gdi::COLORREF> colour = parseColour(value);
+        if (!colour)
+            return QStringLiteral("'%1' is not a colour").arg(value);
+        if (name == QLatin1String("target") && (*colour & 0xFF000000u) != 0)
+            return QStringLiteral("--target takes a plain RGB colour 0x00BBGGRR");
+        (name == QLatin1String("back") ? options.back : options.target) = *colour;
     }
     if (options.file.isEmpty())
         return QStringLiteral("no theme file given");
