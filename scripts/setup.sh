@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Vantrel builds with, skipping those already present.
+# Installs the Debian 12 packages Vantrel builds and tests with, skipping those already present.
+# `scripts/setup.sh package` adds what scripts/package.sh needs to make and check the .deb.
 set -euo pipefail
 
 packages=(
@@ -13,7 +14,11 @@ packages=(
     # Real volumes for tests/volumes: a user-mode Linux kernel with its modules, FAT, NTFS and
     # exFAT tools and drivers, and what the guest needs to load modules and set NTFS attributes.
     user-mode-linux kmod dosfstools mtools ntfs-3g exfat-fuse exfatprogs fuse3 attr
+    scdoc appstream desktop-file-utils
 )
+if [ "${1:-}" = package ]; then
+    packages+=(dpkg-dev lintian)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
