@@ -1,5 +1,6 @@
 #include "tools/ArtworkBackground.h"
 
+#include "app/Version.h"
 #include "tools/ArtworkSymbols.h"
 
 #include <QFont>
@@ -156,7 +157,8 @@ void paintFooter(QPainter& p)
     p.fillRect(QRect(0, kFooterTop, kWidth, 1), QColor(0xD5, 0xDD, 0xE6));
     p.setPen(QColor(0x7A, 0x8A, 0x9B));
     p.setFont(font(9, QFont::Normal));
-    p.drawText(QPointF(12, 305), QStringLiteral("Vantrel 1.0  \u00B7  \u00A9 Qorvi"));
+    // The program's one version number; after it changes, `gen_artwork assets` paints it anew.
+    p.drawText(QPointF(12, 305), QStringLiteral("Vantrel %1  \u00B7  \u00A9 Qorvi").arg(versionNumber()));
     // Frames round the flags.
     p.setPen(QColor(0xB7, 0xC2, 0xCE));
     p.setBrush(Qt::NoBrush);

@@ -1,3 +1,4 @@
+#include "app/Version.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/DrivesCommand.h"
@@ -117,7 +118,7 @@ QString helpText()
 
 QString versionText()
 {
-    return QStringLiteral("vantrel " VANTREL_VERSION);
+    return QStringLiteral("vantrel ") + versionNumber();
 }
 
 } // namespace vt::cli

@@ -1,7 +1,11 @@
+#include "app/Version.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CommandLine.h"
+#include "tools/ArtworkBackground.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -156,6 +160,25 @@ TEST(CommandLine, ManPageAndCompletionNameEveryCommand)
         EXPECT_TRUE(manPage.contains(QStringLiteral("*%1*").arg(m.captured(1))));
         EXPECT_TRUE(completion.contains(m.captured(1)));
     }
+}
+
+// The main window's artwork shows the version in its footer. It is drawn by gen_artwork and kept
+// under assets/, so a new version number needs `gen_artwork assets`; this finds a footer left behind.
+// The footer as drawn now, stored as gen_artwork stores it (JPEG, quality 95), must match the kept
+// file pixel for pixel: the same drawing gives the same JPEG.
+TEST(CommandLine, TheWindowFooterShowsThisVersion)
+{
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(tools::mainWindowBackground().save(&buffer, "JPEG", 95));
+    const QImage drawn = QImage::fromData(encoded, "JPEG").convertToFormat(QImage::Format_RGB32);
+    const QImage stored = QImage(QStringLiteral(VANTREL_SOURCE_DIR "/assets/background.jpg")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(stored.isNull());
+    ASSERT_EQ(stored.size(), drawn.size());
+    const QRect footer(0, 287, drawn.width(), drawn.height() - 287);
+    EXPECT_EQ(drawn.copy(footer), stored.copy(footer))
+        << "assets/background.jpg shows another version than " << versionNumber().toStdString() << "; run gen_artwork assets";
 }
 
 } // namespace

@@ -1,0 +1,10 @@
+#include "app/Version.h"
+
+namespace vt {
+
+QString versionNumber()
+{
+    return QStringLiteral(VANTREL_VERSION);
+}
+
+} // namespace vt
