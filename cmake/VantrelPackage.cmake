@@ -9,8 +9,8 @@ set(CPACK_PACKAGE_CONTACT ${VANTREL_MAINTAINER})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "removes the autorun.inf a virus planted on a drive")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "removes the autorun.inf a virus planted on a drive
-Some viruses plant a file named autorun.inf in the root folder of USB sticks
+# The long description; CPack puts the summary above it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Some viruses plant a file named autorun.inf in the root folder of USB sticks
 and other drives. Vantrel lists the drives and, for the one picked, clears the
 file's attributes and deletes it. Its command line does the same for scripts
 and carries tools for authors of button themes.")

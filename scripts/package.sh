@@ -15,7 +15,10 @@ folder=build/package
 # them from the environment when it first configures the folder.
 eval "$(dpkg-buildflags --export=sh)"
 export CXXFLAGS="$CXXFLAGS $CPPFLAGS"
-scripts/build.sh "$folder" -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF
+# Only what the package carries is built: the program and the man page, not the generators in tools/.
+cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF \
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+cmake --build "$folder" --target vantrel vantrel_docs
 rm -f "$folder"/vantrel_*.deb
 (cd "$folder" && cpack -G DEB >/dev/null)
 deb=$(ls "$folder"/vantrel_*.deb)
