@@ -30,6 +30,8 @@ struct CliCommand {
     const char* usage = "";             // the argument synopsis; one line per form of the command
     const char* summary = "";           // what it does, for --help; more lines start with six blanks
     CliRun run = nullptr;               // null for a group
+    // A command without options gets its arguments with "--" and --help taken out; one with options
+    // gets them as typed and reads them with parseArguments (app/cli/CommandLine.h).
     std::span<const CliOption> options = {};
     std::span<const CliCommand> verbs = {};   // a group's verbs
     bool needsWidgets = false;          // true when it shows windows (it then runs in a QApplication)
