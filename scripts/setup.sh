@@ -11,10 +11,11 @@ packages=(
     fonts-dejavu-core
     # The Tahoma the captions were laid out for, and Qt's own translations for message boxes.
     fonts-wine qt6-translations-l10n
+    # The man page (scdoc) and the validators of the desktop entry and the AppStream metainfo.
+    scdoc appstream desktop-file-utils
     # Real volumes for tests/volumes: a user-mode Linux kernel with its modules, FAT, NTFS and
     # exFAT tools and drivers, and what the guest needs to load modules and set NTFS attributes.
     user-mode-linux kmod dosfstools mtools ntfs-3g exfat-fuse exfatprogs fuse3 attr
-    scdoc appstream desktop-file-utils
 )
 if [ "${1:-}" = package ]; then
     packages+=(dpkg-dev lintian)

@@ -3,6 +3,8 @@
 #include "app/cli/CommandLine.h"
 #include "tools/ArtworkBackground.h"
 
+#include "support/SourceTree.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -33,7 +35,7 @@ ProgramRun runProgram(const QStringList& arguments)
 
 QString readSource(const char* path)
 {
-    QFile file(QStringLiteral(VANTREL_SOURCE_DIR "/") + QLatin1String(path));
+    QFile file(test::sourceTree().filePath(QLatin1String(path)));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
     return QString::fromUtf8(file.readAll());
 }
@@ -173,7 +175,7 @@ TEST(CommandLine, TheWindowFooterShowsThisVersion)
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
     ASSERT_TRUE(tools::mainWindowBackground().save(&buffer, "JPEG", 95));
     const QImage drawn = QImage::fromData(encoded, "JPEG").convertToFormat(QImage::Format_RGB32);
-    const QImage stored = QImage(QStringLiteral(VANTREL_SOURCE_DIR "/assets/background.jpg")).convertToFormat(QImage::Format_RGB32);
+    const QImage stored = QImage(test::sourceTree().filePath(QStringLiteral("assets/background.jpg"))).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(stored.isNull());
     ASSERT_EQ(stored.size(), drawn.size());
     const QRect footer(0, 287, drawn.width(), drawn.height() - 287);
