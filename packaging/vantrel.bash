@@ -12,7 +12,7 @@ _vantrel()
         if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W '--help --version --screenshot' -- "$cur"))
         else
-            COMPREPLY=($(compgen -W 'drives unlock theme design' -- "$cur"))
+            COMPREPLY=($(compgen -W 'drives unlock inspect repair undo theme design' -- "$cur"))
         fi
         return
     fi
@@ -24,9 +24,12 @@ _vantrel()
         drives)
             COMPREPLY=($(compgen -W '--help' -- "$cur"))
             ;;
-        unlock)
+        unlock | inspect | repair | undo)
             if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W '--help' -- "$cur"))
+                local options='--help'
+                [[ $command == inspect ]] && options='--json --help'
+                [[ $command == repair ]] && options='--dry-run --all --help'
+                COMPREPLY=($(compgen -W "$options" -- "$cur"))
             elif [[ $cword -eq 2 ]]; then
                 # The roots as "E:" (no backslash to quote); unlock takes that form too.
                 local roots
