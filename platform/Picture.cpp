@@ -1,5 +1,6 @@
 #include "platform/Picture.h"
 
+#include "platform/LoadBudget.h"
 #include "platform/Numbers.h"
 #include "platform/RleBitmap.h"
 #include "platform/RuntimeError.h"
@@ -32,9 +33,15 @@ std::uint16_t u16(const QByteArray& b, int at)
     return v;
 }
 
+[[noreturn]] void outOfMemory(int width, int height)
+{
+    throw RuntimeError(RuntimeError::OutOfMemory,
+                       QStringLiteral("Out of memory: no room for a bitmap of %1 x %2 pixels").arg(width).arg(height));
+}
+
 } // namespace
 
-void validateBmp(const QByteArray& bytes)
+QSize validateBmp(const QByteArray& bytes)
 {
     constexpr int fileHeader = 14;
     if (bytes.size() < fileHeader + 12 || bytes[0] != 'B' || bytes[1] != 'M')
@@ -91,6 +98,7 @@ void validateBmp(const QByteArray& bytes)
                     .arg(needed)
                     .arg(pixelOffset > static_cast<std::uint64_t>(bytes.size())
                              ? 0 : static_cast<std::uint64_t>(bytes.size()) - pixelOffset));
+    return {static_cast<int>(width), static_cast<int>(height)};
 }
 
 PicturePtr Picture::empty()
@@ -100,7 +108,10 @@ PicturePtr Picture::empty()
 
 PicturePtr Picture::fromBmp(const QByteArray& bytes)
 {
-    validateBmp(bytes);
+    const QSize size = validateBmp(bytes);
+    // Charged before any pixel is allocated: a file's pictures share one budget.
+    if (LoadBudget* budget = LoadBudget::current())
+        budget->charge(size.width(), size.height());
     // Run-length encoded bitmaps are decoded here, so that pixels the runs do not reach have a
     // defined colour.
     if (isRleBitmap(bytes))
@@ -110,8 +121,13 @@ PicturePtr Picture::fromBmp(const QByteArray& bytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "BMP");
     QImage image;
-    if (!reader.read(&image) || image.isNull())
+    if (!reader.read(&image) || image.isNull()) {
+        // The reader gives the same error for bad data and for pixels it found no memory for; the
+        // headers are sound by now, so ask whether the pixels can be had at all.
+        if (QImage(size, QImage::Format_RGB32).isNull())
+            outOfMemory(size.width(), size.height());
         invalid(reader.errorString());
+    }
     return fromImage(std::move(image));
 }
 
@@ -131,7 +147,7 @@ PicturePtr Picture::fromImage(QImage&& image)
         invalid(QStringLiteral("image of %1 x %2 pixels").arg(width).arg(height));
     picture->m_handle = gdi::CreateBitmapFromImage(std::move(image));
     if (!picture->m_handle)
-        invalid(QStringLiteral("no memory for a bitmap of %1 x %2").arg(width).arg(height));
+        outOfMemory(width, height);
     picture->m_widthHiMetric = num::pixelsToHiMetric(width);
     picture->m_heightHiMetric = num::pixelsToHiMetric(height);
     return picture;
@@ -140,7 +156,10 @@ PicturePtr Picture::fromImage(QImage&& image)
 PicturePtr Picture::fromBitmap(gdi::HBITMAP bitmap)
 {
     const QImage* image = gdi::bitmapImage(bitmap);
-    return image ? fromImage(image->copy()) : empty();
+    if (!image || image->isNull())
+        return empty();
+    // fromImage makes its own copy of the pixels for the new bitmap.
+    return fromImage(*image);
 }
 
 PicturePtr Picture::fromDc(gdi::HDC dc)
@@ -169,7 +188,12 @@ int Picture::pixelHeight() const
 QImage Picture::image() const
 {
     const QImage* image = gdi::bitmapImage(m_handle);
-    return image ? image->copy() : QImage();
+    if (!image)
+        return {};
+    QImage copy = image->copy();
+    if (copy.isNull() && !image->isNull())
+        outOfMemory(image->width(), image->height());
+    return copy;
 }
 
 QByteArray Picture::toBmp() const
@@ -180,8 +204,11 @@ QByteArray Picture::toBmp() const
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    // Qt writes 24-bit BMP for RGB888 images.
-    pixels.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
+    // Qt writes 24-bit BMP for RGB888 images. A picture that cannot be written is an error, never
+    // an empty picture in its place.
+    const QImage rgb = pixels.convertToFormat(QImage::Format_RGB888);
+    if (rgb.isNull() || !rgb.save(&buffer, "BMP"))
+        outOfMemory(pixels.width(), pixels.height());
     return bytes;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +28,9 @@ public:
     static PicturePtr empty();
     // Decodes BMP bytes (bytes after the bitmap are ignored). Data that is no picture, a bitmap cut
     // short of the pixel data its header declares, and a bitmap over the size cap raise a
-    // RuntimeError (InvalidPicture) with a description.
+    // RuntimeError (InvalidPicture) with a description. While a LoadBudget is open the declared size
+    // is charged to it first. Pixels that cannot be allocated raise RuntimeError(OutOfMemory):
+    // every allocation is checked, so a picture is never silently empty or 0 x 0.
     static PicturePtr fromBmp(const QByteArray& bytes);
     static PicturePtr fromImage(const QImage& image);
     // The same for an image that owns its pixels: the picture takes them over without a copy.
@@ -46,8 +49,8 @@ public:
     std::int32_t height() const { return m_heightHiMetric; }   // HiMetric
     int pixelWidth() const;
     int pixelHeight() const;
-    QImage image() const;          // a copy of the pixels (RGB32), null when empty
-    QByteArray toBmp() const;      // 24-bit BMP bytes; empty for an empty picture
+    QImage image() const;          // a copy of the pixels (RGB32), null when empty; OutOfMemory if no room
+    QByteArray toBmp() const;      // 24-bit BMP bytes; empty for an empty picture; OutOfMemory if no room
 
 private:
     Picture() = default;
@@ -57,7 +60,7 @@ private:
 };
 
 // Checks the headers of BMP bytes against the data actually present, before any decoding: throws
-// RuntimeError(InvalidPicture) naming the fault.
-void validateBmp(const QByteArray& bytes);
+// RuntimeError(InvalidPicture) naming the fault. Returns the declared size in pixels.
+QSize validateBmp(const QByteArray& bytes);
 
 } // namespace vt

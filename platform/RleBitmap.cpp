@@ -83,7 +83,8 @@ QImage decodeRleBitmap(const QByteArray& bytes)
 
     QImage image(width, height, QImage::Format_Indexed8);
     if (image.isNull())
-        invalid(QStringLiteral("no memory for a bitmap of %1 x %2").arg(width).arg(height));
+        throw RuntimeError(RuntimeError::OutOfMemory, QStringLiteral("Out of memory: no room for a bitmap of %1 x %2 pixels")
+                                                          .arg(width).arg(height));
     image.setColorTable(table);
     image.fill(0u);
 

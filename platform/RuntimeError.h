@@ -14,6 +14,7 @@ public:
     enum Code : int {
         InvalidArgument = 5,    // "Invalid procedure call or argument"
         Overflow = 6,
+        OutOfMemory = 7,
         SubscriptOutOfRange = 9,
         TypeMismatch = 13,
         FileNotFound = 53,

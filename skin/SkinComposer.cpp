@@ -25,6 +25,10 @@ gdi::HBITMAP screenCompatibleBitmap(std::int32_t width, std::int32_t height)
     const gdi::HDC screen = gdi::GetDC(0);
     const gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(screen, width, height);
     gdi::ReleaseDC(0, screen);
+    // A size that GDI takes but whose pixels cannot be had is an error, not a skin drawn on nothing.
+    if (!bitmap && width > 0 && height > 0)
+        throw RuntimeError(RuntimeError::OutOfMemory,
+                           QStringLiteral("Out of memory: no room for a skin of %1 x %2 pixels").arg(width).arg(height));
     return bitmap;
 }
 

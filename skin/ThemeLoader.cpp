@@ -1,6 +1,8 @@
 #include "skin/ThemeLoader.h"
 
+#include "platform/LoadBudget.h"
 #include "platform/RuntimeError.h"
+#include "platform/files/DataFile.h"
 #include "platform/files/FileSystem.h"
 #include "platform/services/Services.h"
 #include "skin/BusyGate.h"
@@ -84,7 +86,7 @@ private:
 };
 
 // Adds the record found at position i to the list and returns where the scan goes on (0: it ends).
-qsizetype readRecord(const Body& body, qsizetype i, PictureList& pictures)
+qsizetype readRecord(const Body& body, qsizetype i, PictureList& pictures, LoadBudget& budget)
 {
     const qsizetype bodyLength = body.length();
     const qsizetype p = body.findBm(i + kSignatureSize, bodyLength);
@@ -106,12 +108,13 @@ qsizetype readRecord(const Body& body, qsizetype i, PictureList& pictures)
         throw RuntimeError(RuntimeError::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
     MarginX[k] = body.at(i + 4);
     MarginY[k] = body.at(i);
+    budget.setItem(QStringLiteral("picture %1").arg(k));
     pictures[k] = Picture::fromBmp(body.view(bitmapFirst, segLast));
 
     return q > 0 ? q - kResyncBack : 0;
 }
 
-void scan(const QByteArray& file, PictureList& pictures)
+void scan(const QByteArray& file, PictureList& pictures, LoadBudget& budget)
 {
     const Body body(file);
     // A record is not looked for among the last 12 bytes of the body.
@@ -119,7 +122,7 @@ void scan(const QByteArray& file, PictureList& pictures)
     qsizetype i = 1;
     while (i > 0 && i <= scanLimit) {
         if (body.signatureAt(i))
-            i = readRecord(body, i, pictures);
+            i = readRecord(body, i, pictures, budget);
         else
             ++i;
     }
@@ -144,12 +147,22 @@ void load(const QString& path, PictureList& pictures)
     pictures.push_back(Picture::empty());
 
     FileSystem& files = services().files();
-    if (files.dir(path, AttrNormal).isEmpty())
+    const QString found = files.dir(path, AttrNormal);
+    if (found.isEmpty())
         return;
+    // Refused before reading: a theme file is a few hundred kilobytes, and a hostile one (a huge
+    // sparse file, say) must not be read into memory whole.
+    if (files.length(path) > kMaxDataFileSize)
+        throw RuntimeError(RuntimeError::OutOfMemory,
+                           QStringLiteral("Out of memory: the theme file \"%1\" is larger than %2 MB")
+                               .arg(found)
+                               .arg(kMaxDataFileSize / (1024 * 1024)));
     const QByteArray file = files.readAll(path);
     if (file.size() < kMinimumFileSize)
         return;
-    scan(file, pictures);
+    // All pictures of one file share one budget of decoded pixels.
+    LoadBudget budget(QStringLiteral("the theme file \"%1\"").arg(found));
+    scan(file, pictures, budget);
 }
 
 } // namespace

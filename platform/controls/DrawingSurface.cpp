@@ -1,6 +1,7 @@
 #include "platform/controls/DrawingSurface.h"
 
 #include "platform/Numbers.h"
+#include "platform/RuntimeError.h"
 #include "platform/controls/SystemColors.h"
 #include "platform/controls/TextMetrics.h"
 
@@ -62,7 +63,14 @@ void DrawingSurface::resize(int pixelWidth, int pixelHeight)
     pixelHeight = std::max(0, pixelHeight);
     if (pixelWidth == m_pixelWidth && pixelHeight == m_pixelHeight)
         return;
+    // No memory for the new size: the surface keeps its former one, and says so.
+    const auto noRoom = [&] {
+        throw RuntimeError(RuntimeError::OutOfMemory, QStringLiteral("Out of memory: no room for a surface of %1 x %2 pixels")
+                                                          .arg(pixelWidth).arg(pixelHeight));
+    };
     QImage image = blankImage(pixelWidth, pixelHeight);
+    if (image.isNull())
+        noRoom();
     fillBase(image);
     if (const QImage* old = gdi::bitmapImage(m_bitmap)) {
         QPainter painter(&image);
@@ -70,7 +78,7 @@ void DrawingSurface::resize(int pixelWidth, int pixelHeight)
     }
     const gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(image);
     if (!bitmap)
-        return;   // no memory for the new size: the surface keeps its former one
+        noRoom();
     gdi::SelectObject(m_dc, bitmap);
     gdi::DeleteObject(m_bitmap);
     m_bitmap = bitmap;
@@ -160,7 +168,11 @@ PicturePtr DrawingSurface::Image() const
     const QImage* image = gdi::bitmapImage(m_bitmap);
     if (!image)
         return Picture::empty();
-    return Picture::fromImage(image->copy(0, 0, std::max(1, m_pixelWidth), std::max(1, m_pixelHeight)));
+    const QImage copy = image->copy(0, 0, std::max(1, m_pixelWidth), std::max(1, m_pixelHeight));
+    if (copy.isNull())
+        throw RuntimeError(RuntimeError::OutOfMemory, QStringLiteral("Out of memory: no room for a picture of %1 x %2 pixels")
+                                                          .arg(m_pixelWidth).arg(m_pixelHeight));
+    return Picture::fromImage(copy);
 }
 
 const QImage* DrawingSurface::pixels() const

@@ -355,8 +355,12 @@ HBITMAP CreateBitmapFromImage(QImage&& image)
 {
     if (image.isNull() || static_cast<long long>(image.width()) * image.height() > kMaxBitmapPixels)
         return 0;
+    const QSize size = image.size();
     QImage owned = std::move(image).convertToFormat(QImage::Format_RGB32);
     owned.detach();   // copies only pixels that something else still shares
+    // A conversion or copy without memory gives a null image: no bitmap, as GDI answers.
+    if (owned.isNull() || owned.size() != size || owned.constBits() == nullptr)
+        return 0;
     return addBitmap(std::move(owned), false);
 }
 

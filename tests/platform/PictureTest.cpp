@@ -6,7 +6,13 @@
 
 #include <QtEndian>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <new>
 #include <vector>
 
 using namespace vt;
@@ -319,4 +325,76 @@ TEST(PictureBmp, ArbitraryRunsStayInsideTheImage)
             EXPECT_EQ(e.code(), RuntimeError::InvalidPicture);
         }
     }
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressLimitWorks = false;   // the sanitizer reserves terabytes of address space
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressLimitWorks = false;
+#else
+constexpr bool kAddressLimitWorks = true;
+#endif
+#else
+constexpr bool kAddressLimitWorks = true;
+#endif
+
+// The bytes of the address space this process uses now.
+std::uint64_t addressSpaceInUse()
+{
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long long pages = 0;
+    if (statm) {
+        if (std::fscanf(statm, "%llu", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A run-length encoded bitmap of width x height pixels: a few bytes that decode to many pixels.
+QByteArray rleBomb(std::int64_t width, std::int64_t height)
+{
+    const QByteArray runs = QByteArray::fromHex("0001");   // end of bitmap at once
+    QByteArray b = bmpHeader(width, height, 8, 1, static_cast<int>(runs.size()), 1);
+    put32(b, 0x00FF0000);
+    return b + runs;
+}
+
+} // namespace
+
+// Under an address-space limit, a picture whose 32-bit pixels cannot be had is an error; it is
+// never taken for an empty or 0 x 0 picture. The decoding runs in a child process that lowers its
+// own limit, so the test process keeps its memory.
+TEST(Picture, PixelsThatCannotBeAllocatedAreAnError)
+{
+    if (!kAddressLimitWorks)
+        GTEST_SKIP() << "an address-space limit cannot be set under the address sanitizer";
+    // 6000 x 6000 pixels: 36 MB of palette indices fit in the limit, 144 MB of 32-bit pixels do not.
+    const QByteArray bomb = rleBomb(6000, 6000);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit {addressSpaceInUse() + (96u << 20), addressSpaceInUse() + (96u << 20)};
+        ::setrlimit(RLIMIT_AS, &limit);
+        int outcome = 3;   // decoded: an empty or truncated picture taken for a good one
+        try {
+            const PicturePtr picture = Picture::fromBmp(bomb);
+            if (picture->pixelWidth() == 6000 && picture->pixelHeight() == 6000)
+                outcome = 4;   // decoded completely: the limit was not reached
+        } catch (const RuntimeError& e) {
+            outcome = e.code() == RuntimeError::OutOfMemory ? 0 : 2;
+            if (outcome != 0)
+                std::fprintf(stderr, "%d %s\n", e.code(), qPrintable(e.description()));
+        } catch (const std::bad_alloc&) {
+            outcome = 0;
+        }
+        ::_exit(outcome);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: a picture came back without its pixels; 2: another error";
 }

@@ -1,6 +1,8 @@
 #include "skin/BusyGate.h"
 #include "skin/ThemeLoader.h"
 
+#include "platform/LoadBudget.h"
+#include "platform/files/DataFile.h"
 #include "platform/files/FileSystem.h"
 #include "support/BmpFixtures.h"
 #include "support/ServiceDoubles.h"
@@ -11,6 +13,8 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <set>
 
@@ -388,3 +392,63 @@ TEST_F(ThemeLoader, LeavesAButtonTmpInTheCurrentFolderAlone)
 }
 
 } // namespace
+
+namespace {
+
+// Lowers the pixel budget of every load for the length of a test, so small pictures show the bound.
+class LoweredBudget {
+public:
+    explicit LoweredBudget(std::int64_t pixels) : m_former(LoadBudget::setDefaultLimit(pixels)) {}
+    ~LoweredBudget() { LoadBudget::setDefaultLimit(m_former); }
+    LoweredBudget(const LoweredBudget&) = delete;
+    LoweredBudget& operator=(const LoweredBudget&) = delete;
+
+private:
+    std::int64_t m_former;
+};
+
+} // namespace
+
+// Each picture is under the per-picture cap, but their sum is what a file may not pass: the
+// picture that would pass it is refused before its pixels are made, the message names the file,
+// the picture and the limit, and the pictures before it stay.
+TEST_F(ThemeLoader, StopsAtThePictureThatWouldPassTheFilesPixelBudget)
+{
+    const LoweredBudget budget(3 * 400);   // three pictures of 20 x 20
+    std::vector<QByteArray> records;
+    for (int k = 0; k < 5; ++k)
+        records.push_back(record(5, 5, solidBmp(20, 20, kRed)));
+    const QString path = write(themeBytes(records), QStringLiteral("bomb.vqs"));
+    PictureList pictures;
+    LoadThemeFile(path, pictures);
+
+    ASSERT_EQ(pictures.size(), 5u);
+    for (std::size_t k = 1; k <= 3; ++k)
+        EXPECT_EQ(pictures[k]->pixelWidth(), 20) << "picture " << k;
+    EXPECT_EQ(pictures[4]->handle(), 0u);
+    ASSERT_EQ(messages().size(), 1u);
+    const QString& text = messages()[0].text;
+    EXPECT_TRUE(text.startsWith(kErrorLine + QStringLiteral("Out of memory: picture 4 of the theme file \"bomb.vqs\"")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1200 pixels"))) << text.toStdString();
+    EXPECT_EQ(GeneralBusy, 0);
+
+    // A new load has its own budget.
+    messages().clear();
+    LoadThemeFile(write(themeBytes({records[0], records[1]}), QStringLiteral("small.vqs")), pictures);
+    EXPECT_EQ(pictures.size(), 3u);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ThemeLoader, RefusesAFileOverTheSizeCapBeforeReadingIt)
+{
+    // A sparse file: 256 MB and one byte long, without taking the room.
+    const QString path = write(themeBytes({record(5, 5, solidBmp(2, 2, kRed))}), QStringLiteral("sparse.vqs"));
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), kMaxDataFileSize + 1), 0);
+    PictureList pictures;
+    LoadThemeFile(path, pictures);
+    EXPECT_EQ(pictures.size(), 1u);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text,
+              kErrorLine + QStringLiteral("Out of memory: the theme file \"sparse.vqs\" is larger than 256 MB"));
+}
