@@ -1,12 +1,15 @@
 #include "platform/controls/FormFile.h"
 
+#include "platform/LoadBudget.h"
+#include "platform/Numbers.h"
 #include "platform/RuntimeError.h"
+#include "platform/files/DataFile.h"
+#include "platform/files/OutputFile.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <QSet>
 
 #include <cmath>
 #include <limits>
@@ -38,9 +41,20 @@ QJsonValue member(const QJsonObject& object, const QString& key, QJsonValue::Typ
     return v;
 }
 
-QString text(const QJsonObject& object, const QString& key, const QString& where)
+// A text of at most `limit` characters.
+QString text(const QJsonObject& object, const QString& key, const QString& where, qsizetype limit)
 {
-    return member(object, key, QJsonValue::String, where).toString();
+    QString value = member(object, key, QJsonValue::String, where).toString();
+    if (value.size() > limit)
+        fail(QStringLiteral("\"%2\" of %1 is longer than %3 characters").arg(where, key).arg(limit));
+    return value;
+}
+
+// Where a text is shown in a message, a long one is cut short.
+QString shown(const QString& value)
+{
+    constexpr qsizetype kShown = 64;
+    return value.size() > kShown ? value.left(kShown) + QStringLiteral("...") : value;
 }
 
 // A whole number within the given range.
@@ -52,14 +66,6 @@ std::int64_t whole(const QJsonValue& v, std::int64_t low, std::int64_t high, con
     if (!(d == std::floor(d)) || d < static_cast<double>(low) || d > static_cast<double>(high))
         fail(QStringLiteral("%1 is not a whole number from %2 to %3").arg(what).arg(low).arg(high));
     return static_cast<std::int64_t>(d);
-}
-
-std::int32_t int32Member(const QJsonObject& object, const QString& key, const QString& where)
-{
-    return static_cast<std::int32_t>(whole(member(object, key, QJsonValue::Double, where),
-                                           std::numeric_limits<std::int32_t>::min(),
-                                           std::numeric_limits<std::int32_t>::max(),
-                                           QStringLiteral("\"%1\" of %2").arg(key, where)));
 }
 
 QJsonObject fontToJson(const QFont& font)
@@ -74,7 +80,7 @@ QJsonObject fontToJson(const QFont& font)
 
 QFont fontFromJson(const QJsonObject& object, const QString& where)
 {
-    QFont font(text(object, QStringLiteral("family"), where));
+    QFont font(text(object, QStringLiteral("family"), where, FormFile::kMaxNameLength));
     const double size = member(object, QStringLiteral("size"), QJsonValue::Double, where).toDouble();
     if (!(size > 0 && size <= 1638))
         fail(QStringLiteral("the font size of %1 is out of range").arg(where));
@@ -123,7 +129,7 @@ QJsonObject valueToJson(const QString& key, const PropertyValue& value)
 
 PropertyValue valueFromJson(const QJsonObject& o, const QString& where)
 {
-    const QString type = text(o, QStringLiteral("type"), where);
+    const QString type = text(o, QStringLiteral("type"), where, FormFile::kMaxNameLength);
     const QString valueWhat = QStringLiteral("the value of %1").arg(where);
     if (type == QLatin1String("nothing"))
         return {};
@@ -137,56 +143,78 @@ PropertyValue valueFromJson(const QJsonObject& o, const QString& where)
     if (type == QLatin1String("boolean"))
         return PropertyValue::boolean(member(o, QStringLiteral("value"), QJsonValue::Bool, where).toBool());
     if (type == QLatin1String("text"))
-        return PropertyValue::text(text(o, QStringLiteral("value"), where));
+        return PropertyValue::text(text(o, QStringLiteral("value"), where, FormFile::kMaxTextLength));
     if (type == QLatin1String("font"))
         return PropertyValue::font(fontFromJson(member(o, QStringLiteral("value"), QJsonValue::Object, where).toObject(), where));
     if (type == QLatin1String("picture")) {
-        const QByteArray base64 = text(o, QStringLiteral("value"), where).toLatin1();
+        const QByteArray base64 = member(o, QStringLiteral("value"), QJsonValue::String, where).toString().toLatin1();
         const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             fail(QStringLiteral("the picture of %1 is not valid base64").arg(where));
         if (decoded.decoded.isEmpty())
             return PropertyValue::picture(Picture::empty());
+        if (LoadBudget* budget = LoadBudget::current())
+            budget->setItem(where);
         try {
             return PropertyValue::picture(Picture::fromBmp(decoded.decoded));
         } catch (const RuntimeError& e) {
+            if (e.code() == RuntimeError::OutOfMemory)
+                throw;   // over the budget: the message names the file, the picture and the limit
             fail(QStringLiteral("the picture of %1 is not a usable bitmap (%2)").arg(where, e.description()));
         }
     }
     fail(QStringLiteral("%1 has the unknown type \"%2\"").arg(where, type));
 }
 
-ControlRecord controlFromJson(const QJsonObject& o, int index)
+// A position or size in twips within the range a control may have.
+std::int32_t geometryMember(const QJsonObject& object, const QString& key, const QString& where, std::int32_t low)
+{
+    return static_cast<std::int32_t>(whole(member(object, key, QJsonValue::Double, where), low, FormFile::kMaxTwips,
+                                           QStringLiteral("\"%1\" of %2").arg(key, where)));
+}
+
+ControlRecord controlFromJson(const QJsonObject& o, int index, LoadBudget& budget)
 {
     ControlRecord record;
     const QString at = QStringLiteral("control %1").arg(index + 1);
-    record.name = text(o, QStringLiteral("name"), at);
+    record.name = text(o, QStringLiteral("name"), at, FormFile::kMaxNameLength);
     if (record.name.isEmpty())
         fail(QStringLiteral("%1 has an empty name").arg(at));
     const QString where = QStringLiteral("control \"%1\"").arg(record.name);
-    record.type = text(o, QStringLiteral("type"), where);
-    record.left = int32Member(o, QStringLiteral("left"), where);
-    record.top = int32Member(o, QStringLiteral("top"), where);
-    record.width = int32Member(o, QStringLiteral("width"), where);
-    record.height = int32Member(o, QStringLiteral("height"), where);
-    if (record.width < 0 || record.height < 0)
+    record.type = text(o, QStringLiteral("type"), where, FormFile::kMaxNameLength);
+    record.left = geometryMember(o, QStringLiteral("left"), where, -FormFile::kMaxTwips);
+    record.top = geometryMember(o, QStringLiteral("top"), where, -FormFile::kMaxTwips);
+    const QJsonValue width = o.value(QStringLiteral("width"));
+    const QJsonValue height = o.value(QStringLiteral("height"));
+    if (width.isDouble() && height.isDouble() && (width.toDouble() < 0 || height.toDouble() < 0))
         fail(QStringLiteral("%1 has a negative size").arg(where));
+    record.width = geometryMember(o, QStringLiteral("width"), where, 0);
+    record.height = geometryMember(o, QStringLiteral("height"), where, 0);
+    // A control's pixels count against the file's budget like its pictures: a form of reasonable
+    // bytes cannot ask for gigabytes of surfaces.
+    budget.setItem(where);
+    budget.charge(num::twipsToPixels(record.width), num::twipsToPixels(record.height));
+
     const QJsonArray properties = member(o, QStringLiteral("properties"), QJsonValue::Array, where).toArray();
-    for (int i = 0; i < properties.size(); ++i) {
+    QSet<QString> keys;
+    keys.reserve(properties.size());
+    for (qsizetype i = 0; i < properties.size(); ++i) {
         const QString propertyAt = QStringLiteral("property %1 of %2").arg(i + 1).arg(where);
-        if (!properties[i].isObject())
+        const QJsonValue entry = properties.at(i);
+        if (!entry.isObject())
             fail(QStringLiteral("%1 is not an object").arg(propertyAt));
-        const QJsonObject p = properties[i].toObject();
-        const QString key = text(p, QStringLiteral("key"), propertyAt);
+        const QJsonObject p = entry.toObject();
+        const QString key = text(p, QStringLiteral("key"), propertyAt, FormFile::kMaxNameLength);
         const QString propertyWhere = QStringLiteral("property \"%1\" of %2").arg(key, where);
-        if (key.isEmpty() || record.properties.contains(key))
+        if (key.isEmpty() || keys.contains(key.toCaseFolded()))
             fail(QStringLiteral("%1 is empty or stored twice").arg(propertyWhere));
-        record.properties.WriteProperty(key, valueFromJson(p, propertyWhere));
+        keys.insert(key.toCaseFolded());
+        record.properties.appendNew(key, valueFromJson(p, propertyWhere));
     }
     return record;
 }
 
-FormData formFromJson(const QByteArray& json)
+FormData formFromJson(const QByteArray& json, LoadBudget& budget)
 {
     QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
@@ -202,12 +230,19 @@ FormData formFromJson(const QByteArray& json)
         fail(QStringLiteral("its version is not %1").arg(kVersion));
     const QJsonArray controls = member(root, QStringLiteral("controls"), QJsonValue::Array, QStringLiteral("the form")).toArray();
     FormData form;
-    for (int i = 0; i < controls.size(); ++i) {
-        if (!controls[i].isObject())
+    form.controls.reserve(static_cast<std::size_t>(controls.size()));
+    // Names seen so far, case-folded: one look-up per control keeps reading linear in the file.
+    QSet<QString> names;
+    names.reserve(controls.size());
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const QJsonValue entry = controls.at(i);
+        if (!entry.isObject())
             fail(QStringLiteral("control %1 is not an object").arg(i + 1));
-        ControlRecord record = controlFromJson(controls[i].toObject(), i);
-        if (form.find(record.name))
-            fail(QStringLiteral("two controls are named \"%1\"").arg(record.name));
+        ControlRecord record = controlFromJson(entry.toObject(), static_cast<int>(i), budget);
+        const QString folded = record.name.toCaseFolded();
+        if (names.contains(folded))
+            fail(QStringLiteral("two controls are named \"%1\"").arg(shown(record.name)));
+        names.insert(folded);
         form.controls.push_back(std::move(record));
     }
     return form;
@@ -225,8 +260,9 @@ const ControlRecord* FormData::find(const QString& name) const
 
 FormData FormFile::parse(const QByteArray& json, const QString& sourceName)
 {
+    LoadBudget budget(QStringLiteral("the form file \"%1\"").arg(sourceName));
     try {
-        return formFromJson(json);
+        return formFromJson(json, budget);
     } catch (const FormatError& e) {
         throw RuntimeError(InvalidFileFormat, QStringLiteral("The form file \"%1\" is damaged: %2.").arg(sourceName, e.what));
     }
@@ -234,11 +270,13 @@ FormData FormFile::parse(const QByteArray& json, const QString& sourceName)
 
 FormData FormFile::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw RuntimeError(file.exists() ? RuntimeError::PermissionDenied : RuntimeError::FileNotFound,
-                           QStringLiteral("The form file \"%1\" cannot be read: %2.").arg(path, file.errorString()));
-    return parse(file.readAll(), path);
+    QByteArray bytes;
+    try {
+        bytes = readDataFile(path);
+    } catch (const RuntimeError& e) {
+        throw RuntimeError(e.code(), QStringLiteral("The form file \"%1\" cannot be read: %2").arg(path, e.description()));
+    }
+    return parse(bytes, path);
 }
 
 QByteArray FormFile::serialize(const FormData& form)
@@ -265,10 +303,11 @@ QByteArray FormFile::serialize(const FormData& form)
 void FormFile::write(const QString& path, const FormData& form)
 {
     const QByteArray bytes = serialize(form);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw RuntimeError(RuntimeError::PathFileAccess,
-                           QStringLiteral("The form file \"%1\" cannot be written: %2.").arg(path, file.errorString()));
+    try {
+        writeOutputFile(path, bytes);
+    } catch (const RuntimeError& e) {
+        throw RuntimeError(e.code(), QStringLiteral("The form file \"%1\" cannot be written: %2").arg(path, e.description()));
+    }
 }
 
 } // namespace vt

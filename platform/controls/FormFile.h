@@ -40,10 +40,21 @@ struct FormData {
 // Reading is all or nothing: a damaged document (not JSON, cut short, a missing or mistyped field,
 // a number out of range, bad base64, a picture that is no BMP) raises RuntimeError 321 whose
 // description names the file and what is wrong, and returns no half-read form. Writing goes
-// through QSaveFile, so a failed write leaves the former file untouched.
+// through writeOutputFile (platform/files/OutputFile.h): a regular file is replaced atomically, so
+// a failed write leaves the former file untouched, and a device or FIFO is written, never replaced.
+//
+// Hostile files are bounded: the file is read as data (platform/files/DataFile.h: a regular file
+// of at most 256 MB); names, types, keys and font families hold at most 255 characters and texts
+// (captions) at most 64 Ki characters; positions and sizes lie within 16384 pixels (245760
+// twips); and the controls' areas and the pictures share one LoadBudget, whose excess raises
+// RuntimeError(OutOfMemory) naming the file, the control or picture and the limit. Reading takes
+// time linear in the file.
 class FormFile {
 public:
     static constexpr int InvalidFileFormat = 321;
+    static constexpr qsizetype kMaxNameLength = 255;
+    static constexpr qsizetype kMaxTextLength = 64 * 1024;
+    static constexpr std::int32_t kMaxTwips = 16384 * 15;
 
     static FormData read(const QString& path);
     static FormData parse(const QByteArray& json, const QString& sourceName);

@@ -27,6 +27,10 @@ public:
     void WriteProperty(const QString& key, const PropertyValue& value,
                        const std::optional<PropertyValue>& defaultValue = std::nullopt);
 
+    // Stores a key the caller knows is not in the bag yet, without looking for it: a reader that
+    // checks the keys itself fills a bag in time linear in its size.
+    void appendNew(const QString& key, const PropertyValue& value) { m_entries.push_back({key, value}); }
+
     bool contains(const QString& key) const;
     const std::vector<Entry>& entries() const { return m_entries; }
     void clear() { m_entries.clear(); }

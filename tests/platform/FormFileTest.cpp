@@ -1,12 +1,16 @@
+#include "platform/LoadBudget.h"
 #include "platform/RuntimeError.h"
 #include "platform/controls/FormFile.h"
 #include "support/BmpFixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace vt {
 namespace {
@@ -156,6 +160,129 @@ TEST(FormFile, ReportsFilesItCannotReadOrWrite)
     }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+}
+
+} // namespace
+} // namespace vt
+
+namespace vt {
+namespace {
+
+// One control in a document that is otherwise sound.
+QByteArray withControl(const QByteArray& name, const QByteArray& geometry, const QByteArray& properties = {})
+{
+    return R"({"format":"vantrel-form","version":1,"controls":[{"name":")" + name + R"(","type":"Label",)" + geometry
+           + R"(,"properties":[)" + properties + "]}]}";
+}
+
+// Lowers the pixel budget of every load for the length of a test, so small pictures show the bound.
+class LoweredBudget {
+public:
+    explicit LoweredBudget(std::int64_t pixels) : m_former(LoadBudget::setDefaultLimit(pixels)) {}
+    ~LoweredBudget() { LoadBudget::setDefaultLimit(m_former); }
+    LoweredBudget(const LoweredBudget&) = delete;
+    LoweredBudget& operator=(const LoweredBudget&) = delete;
+
+private:
+    std::int64_t m_former;
+};
+
+QByteArray pictureProperty(const char* key, int side)
+{
+    return R"({"key":")" + QByteArray(key) + R"(","type":"picture","value":")"
+           + test::solidBmp(side, side, 0x00204060).toBase64() + "\"}";
+}
+
+TEST(FormFile, RefusesHostileSizesNamesAndTextsNamingTheLimit)
+{
+    const QByteArray small = R"("left":0,"top":0,"width":300,"height":300)";
+    const QByteArray longName(FormFile::kMaxNameLength + 1, 'n');
+    const QByteArray longCaption(FormFile::kMaxTextLength + 1, 'c');
+    struct Case {
+        const char* name;
+        QByteArray json;
+        int code;
+        QStringList parts;   // each a part of the description
+    };
+    const Case cases[] = {
+        {"a label 15,000,000 twips square", withControl("lbl", R"("left":0,"top":0,"width":15000000,"height":15000000)"),
+         FormFile::InvalidFileFormat, {QStringLiteral("\"width\" of control \"lbl\""), QStringLiteral("245760")}},
+        {"a far position", withControl("lbl", R"("left":2147483647,"top":0,"width":300,"height":300)"),
+         FormFile::InvalidFileFormat, {QStringLiteral("\"left\""), QStringLiteral("245760")}},
+        {"a button 16384 pixels square", withControl("big", R"("left":0,"top":0,"width":245760,"height":245760)"),
+         RuntimeError::OutOfMemory, {QStringLiteral("control \"big\""), QStringLiteral("16384 x 16384"), QStringLiteral("67108864")}},
+        {"a name of 256 characters", withControl(longName, small), FormFile::InvalidFileFormat,
+         {QStringLiteral("\"name\""), QStringLiteral("255 characters")}},
+        {"a name of a million characters", withControl(QByteArray(1 << 20, 'm'), small), FormFile::InvalidFileFormat,
+         {QStringLiteral("\"name\""), QStringLiteral("255 characters")}},
+        {"a caption over 64 Ki characters",
+         withControl("lbl", small, R"({"key":"Caption","type":"text","value":")" + longCaption + "\"}"),
+         FormFile::InvalidFileFormat, {QStringLiteral("property \"Caption\" of control \"lbl\""), QStringLiteral("65536")}},
+        {"a caption of ten million characters",
+         withControl("lbl", small, R"({"key":"Caption","type":"text","value":")" + QByteArray(10'000'000, 'c') + "\"}"),
+         FormFile::InvalidFileFormat, {QStringLiteral("\"Caption\""), QStringLiteral("65536")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            FormFile::parse(c.json, QStringLiteral("hostile.vfm"));
+            ADD_FAILURE() << "read without error";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.code(), c.code);
+            EXPECT_TRUE(e.description().contains(QStringLiteral("hostile.vfm"))) << e.description().toStdString();
+            for (const QString& part : c.parts)
+                EXPECT_TRUE(e.description().contains(part)) << e.description().toStdString();
+        }
+    }
+
+    // The limits themselves are taken.
+    const QByteArray edge = withControl(QByteArray(FormFile::kMaxNameLength, 'n'),
+                                        R"("left":-245760,"top":245760,"width":245760,"height":15)",
+                                        R"({"key":"Caption","type":"text","value":")"
+                                            + QByteArray(FormFile::kMaxTextLength, 'c') + "\"}");
+    const FormData form = FormFile::parse(edge, QStringLiteral("edge.vfm"));
+    ASSERT_EQ(form.controls.size(), 1u);
+    EXPECT_EQ(form.controls[0].width, 245760);
+    EXPECT_EQ(form.controls[0].left, -245760);
+}
+
+TEST(FormFile, PicturesAndControlsShareOneBudgetPerFile)
+{
+    // Two controls of 10 x 10 pixels (150 twips) and pictures of 20 x 20 pixels: 200 + 400 + 400
+    // pixels fill a budget of 1000 exactly; one more pixel of picture is too many.
+    const LoweredBudget budget(1000);
+    const QByteArray twoControls = R"({"format":"vantrel-form","version":1,"controls":[)"
+                                   R"({"name":"a","type":"Label","left":0,"top":0,"width":150,"height":150,"properties":[)"
+                                   + pictureProperty("PicState1", 20) + R"(]},)"
+                                   R"({"name":"b","type":"ctlButton","left":0,"top":0,"width":150,"height":150,"properties":[)"
+                                   + pictureProperty("PicState1", 20) + "]}]}";
+    EXPECT_EQ(FormFile::parse(twoControls, QStringLiteral("fits.vfm")).controls.size(), 2u);
+
+    const QByteArray over = QByteArray(twoControls).replace(pictureProperty("PicState1", 20) + "]}]}",
+                                                            pictureProperty("PicState1", 21) + "]}]}");
+    try {
+        FormFile::parse(over, QStringLiteral("over.vfm"));
+        ADD_FAILURE() << "read without error";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.code(), RuntimeError::OutOfMemory);
+        for (const char* part : {"property \"PicState1\" of control \"b\"", "over.vfm", "21 x 21", "1000 pixels"})
+            EXPECT_TRUE(e.description().contains(QLatin1String(part))) << e.description().toStdString();
+    }
+}
+
+TEST(FormFile, ReadsOnlyRegularFilesAndWritesIntoWhatIsNotOne)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("form.vfm"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    try {
+        FormFile::read(fifo);
+        ADD_FAILURE() << "read a FIFO";
+    } catch (const RuntimeError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("not a regular file"))) << e.description().toStdString();
+    }
+    EXPECT_THROW(FormFile::write(dir.path(), sampleForm()), RuntimeError);
+    EXPECT_TRUE(QFileInfo(dir.path()).isDir());
 }
 
 } // namespace
