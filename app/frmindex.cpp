@@ -14,6 +14,7 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/drives/DriveTable.h"
 #include "platform/drives/MountWatcher.h"
+#include "platform/services/ErrorReport.h"
 #include "platform/services/Services.h"
 
 #include <QFile>
@@ -128,16 +129,17 @@ frmindex::frmindex(const FormData& form, QWidget* parent)
     // A right click on a drive offers its inspection report; the window owns the menu.
     new DriveInspectMenu(*this);
 
-    connect(m_cmd_desbloquear, &ctlButton::Click, this, &frmindex::cmd_desbloquear_Click);
-    connect(m_en, &ImageControl::Click, this, &frmindex::en_Click);
-    connect(m_es, &ImageControl::Click, this, &frmindex::es_Click);
-    connect(m_lbllink, &Label::Click, this, &frmindex::lbllink_Click);
+    // Each handler runs at the edge of a Qt event: an error it raises is shown, not let through Qt.
+    connect(m_cmd_desbloquear, &ctlButton::Click, this, [this] { reportErrors([this] { cmd_desbloquear_Click(); }); });
+    connect(m_en, &ImageControl::Click, this, [this] { reportErrors([this] { en_Click(); }); });
+    connect(m_es, &ImageControl::Click, this, [this] { reportErrors([this] { es_Click(); }); });
+    connect(m_lbllink, &Label::Click, this, [this] { reportErrors([this] { lbllink_Click(); }); });
     describeForScreenReaders();
 
     Form_Load();
 
     m_mountWatcher = new MountWatcher(this);   // owned by the window
-    connect(m_mountWatcher, &MountWatcher::changed, this, &frmindex::drivesChanged);
+    connect(m_mountWatcher, &MountWatcher::changed, this, [this] { reportErrors([this] { drivesChanged(); }); });
 }
 
 frmindex::~frmindex() = default;

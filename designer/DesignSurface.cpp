@@ -3,12 +3,18 @@
 #include "button/ctlButton.h"
 #include "designer/SelectionOverlay.h"
 #include "platform/Numbers.h"
+#include "platform/services/ErrorReport.h"
+#include "skin/BusyGate.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace vt {
 
@@ -22,6 +28,8 @@ constexpr std::int32_t kNewButtonStep = 240;
 constexpr std::int32_t kSmallestSide = 15;      // one pixel
 constexpr std::int32_t kArrowStep = 15;         // one pixel
 constexpr std::int32_t kShiftArrowStep = 120;   // eight pixels
+// The largest extent of the surface: controls as far out and as large as a form file allows.
+constexpr std::int64_t kLargestSurface = 2LL * FormFile::kMaxTwips + kBorder;
 
 int pixels(std::int32_t twips)
 {
@@ -42,24 +50,19 @@ DesignSurface::DesignSurface(QWidget* parent)
 
 void DesignSurface::load(const FormData& form)
 {
-    clearSelection();
-    for (Entry& entry : m_entries)
-        delete entry.button.data();   // parent-owned widgets of the former form
-    m_entries.clear();
-    for (const ControlRecord& record : form.controls) {
-        Entry entry{record, nullptr};
-        if (record.type.compare(kButtonType, Qt::CaseInsensitive) == 0) {
-            ctlButton* button = createButton(record.name);
-            // The size comes first: a button whose properties are read afterwards shows its stored
-            // faces as they are, without composing them again.
-            button->Move(record.left, record.top, record.width, record.height);
-            button->ReadProperties(record.properties);
-            connect(button, &ctlButton::propertyChanged, this, &DesignSurface::modified);
-            button->Draw();
-            button->show();
-            entry.button = button;
+    clear();
+    try {
+        for (const ControlRecord& record : form.controls) {
+            Entry entry{record, nullptr};
+            if (record.type.compare(kButtonType, Qt::CaseInsensitive) == 0)
+                entry.button = placeButton(record);
+            m_entries.push_back(std::move(entry));
         }
-        m_entries.push_back(std::move(entry));
+    } catch (...) {
+        // Nothing half-loaded stays on show.
+        clear();
+        fitToControls();
+        throw;
     }
     fitToControls();
     m_overlay->raise();
@@ -67,22 +70,47 @@ void DesignSurface::load(const FormData& form)
     update();
 }
 
+void DesignSurface::clear()
+{
+    clearSelection();
+    for (Entry& entry : m_entries)
+        delete entry.button.data();   // parent-owned widgets of the former form
+    m_entries.clear();
+}
+
+ctlButton* DesignSurface::placeButton(const ControlRecord& record)
+{
+    auto button = std::unique_ptr<ctlButton>(createButton(record.name));
+    // The size comes first: a button whose properties are read afterwards shows its stored faces
+    // as they are, without composing them again.
+    button->Move(record.left, record.top, record.width, record.height);
+    button->ReadProperties(record.properties);
+    connect(button.get(), &ctlButton::propertyChanged, this, &DesignSurface::modified);
+    button->Draw();
+    button->show();
+    return button.release();   // owned by the surface from here on
+}
+
+ControlRecord DesignSurface::recordOf(const Entry& entry)
+{
+    ControlRecord record = entry.record;
+    if (entry.button) {
+        ctlButton& button = *entry.button;
+        record.left = button.Left();
+        record.top = button.Top();
+        record.width = button.Width();
+        record.height = button.Height();
+        record.properties.clear();
+        button.WriteProperties(record.properties);
+    }
+    return record;
+}
+
 FormData DesignSurface::formData() const
 {
     FormData form;
-    for (const Entry& entry : m_entries) {
-        ControlRecord record = entry.record;
-        if (entry.button) {
-            ctlButton& button = *entry.button;
-            record.left = button.Left();
-            record.top = button.Top();
-            record.width = button.Width();
-            record.height = button.Height();
-            record.properties.clear();
-            button.WriteProperties(record.properties);
-        }
-        form.controls.push_back(std::move(record));
-    }
+    for (const Entry& entry : m_entries)
+        form.controls.push_back(recordOf(entry));
     return form;
 }
 
@@ -157,12 +185,30 @@ ctlButton* DesignSurface::addButton()
 
 void DesignSurface::resizeSelection(std::int32_t width, std::int32_t height)
 {
+    // The selected buttons as they are, to put back if composing one of them fails half-way: a
+    // button that raised an error in the middle of recomposing its faces is rebuilt from its record,
+    // so the form stays exactly as it was.
+    const QList<ctlButton*> selected = selection();
+    std::vector<std::pair<std::size_t, ControlRecord>> before;
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].button && selected.contains(m_entries[i].button.data()))
+            before.emplace_back(i, recordOf(m_entries[i]));
+
     bool changed = false;
-    for (ctlButton* button : selection()) {
-        if (button->Width() == width && button->Height() == height)
-            continue;
-        button->Move(button->Left(), button->Top(), width, height);
-        changed = true;
+    try {
+        for (ctlButton* button : selected) {
+            if (button->Width() == width && button->Height() == height)
+                continue;
+            button->Move(button->Left(), button->Top(), width, height);
+            changed = true;
+        }
+    } catch (...) {
+        for (const auto& [index, record] : before)
+            restoreButton(index, record);
+        basGeneral::SubBusy = 0;   // the failed composition held the drawing flag
+        fitToControls();
+        selectionUpdated();
+        throw;
     }
     if (!changed)
         return;
@@ -224,11 +270,25 @@ void DesignSurface::dragTo(const QPoint& at)
     if (m_placing)
         return;
     m_placing = true;
+    const auto done = qScopeGuard([this] { m_placing = false; });
     while (m_hasPendingDrag && m_drag != Drag::None) {
         m_hasPendingDrag = false;
         placeDragged(m_pendingDrag);
     }
-    m_placing = false;
+}
+
+void DesignSurface::dragThroughEvent(const std::function<void()>& step)
+{
+    // A size a button cannot take ends the drag where it stands; the error is shown and the
+    // designer goes on.
+    if (!reportErrors(step)) {
+        m_drag = Drag::None;
+        m_dragStart.clear();
+        m_hasPendingDrag = false;
+        fitToControls();
+        emit geometryChanged();
+        emit modified();
+    }
 }
 
 void DesignSurface::placeDragged(const QPoint& at)
@@ -278,6 +338,18 @@ void DesignSurface::endDrag()
     emit modified();
 }
 
+void DesignSurface::restoreButton(std::size_t index, const ControlRecord& record)
+{
+    Entry& entry = m_entries[index];
+    ctlButton* former = entry.button.data();
+    ctlButton* button = placeButton(record);
+    entry.button = button;
+    for (QPointer<ctlButton>& selected : m_selection)
+        if (selected == former)
+            selected = button;
+    delete former;
+}
+
 ctlButton* DesignSurface::createButton(const QString& name)
 {
     auto* button = new ctlButton(this);   // owned by the surface
@@ -291,19 +363,23 @@ ctlButton* DesignSurface::createButton(const QString& name)
 
 void DesignSurface::fitToControls()
 {
-    std::int32_t right = kMinimumWidth;
-    std::int32_t bottom = kMinimumHeight;
+    // Summed in 64 bits and held to the largest surface a form can need, whatever the records say.
+    std::int64_t right = kMinimumWidth;
+    std::int64_t bottom = kMinimumHeight;
     for (const Entry& entry : m_entries) {
         const ControlRecord& r = entry.record;
-        const std::int32_t left = entry.button ? entry.button->Left() : r.left;
-        const std::int32_t top = entry.button ? entry.button->Top() : r.top;
-        const std::int32_t width = entry.button ? entry.button->Width() : r.width;
-        const std::int32_t height = entry.button ? entry.button->Height() : r.height;
+        const std::int64_t left = entry.button ? entry.button->Left() : r.left;
+        const std::int64_t top = entry.button ? entry.button->Top() : r.top;
+        const std::int64_t width = entry.button ? entry.button->Width() : r.width;
+        const std::int64_t height = entry.button ? entry.button->Height() : r.height;
         right = std::max(right, left + width + kBorder);
         bottom = std::max(bottom, top + height + kBorder);
     }
-    setMinimumSize(pixels(right), pixels(bottom));
-    resize(std::max(width(), pixels(right)), std::max(QWidget::height(), pixels(bottom)));
+    const auto clamp = [](std::int64_t twips) {
+        return pixels(static_cast<std::int32_t>(std::min<std::int64_t>(twips, kLargestSurface)));
+    };
+    setMinimumSize(clamp(right), clamp(bottom));
+    resize(std::max(width(), clamp(right)), std::max(QWidget::height(), clamp(bottom)));
 }
 
 void DesignSurface::selectionUpdated()
@@ -398,15 +474,17 @@ void DesignSurface::mousePressEvent(QMouseEvent* event)
 void DesignSurface::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons().testFlag(Qt::LeftButton))
-        dragTo(event->position().toPoint());
+        dragThroughEvent([&] { dragTo(event->position().toPoint()); });
 }
 
 void DesignSurface::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    dragTo(event->position().toPoint());
-    endDrag();
+    dragThroughEvent([&] {
+        dragTo(event->position().toPoint());
+        endDrag();
+    });
 }
 
 void DesignSurface::keyPressEvent(QKeyEvent* event)
@@ -425,23 +503,29 @@ void DesignSurface::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    moveSelection(dx, dy);
+    reportErrors([&] { moveSelection(dx, dy); });
 }
 
-void DesignSurface::paintEvent(QPaintEvent*)
+void DesignSurface::paintEvent(QPaintEvent* event)
 {
+    // Only the part that needs painting is drawn, so a large form costs what its visible part does.
+    const QRect visible = event->rect() & rect();
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
+    painter.setClipRect(visible);
+    painter.fillRect(visible, palette().window());
     // A dotted grid of 120 twips, as form designers show it.
     painter.setPen(palette().color(QPalette::Mid));
-    for (int y = 0; y < height(); y += 8)
-        for (int x = 0; x < width(); x += 8)
+    constexpr int kGrid = 8;
+    for (int y = visible.top() - visible.top() % kGrid; y <= visible.bottom(); y += kGrid)
+        for (int x = visible.left() - visible.left() % kGrid; x <= visible.right(); x += kGrid)
             painter.drawPoint(x, y);
     for (const Entry& entry : m_entries) {
         if (entry.button)
             continue;
         const ControlRecord& r = entry.record;
         const QRect frame(pixels(r.left), pixels(r.top), pixels(r.width), pixels(r.height));
+        if (!frame.adjusted(-1, -1, 1, 1).intersects(visible))
+            continue;
         painter.setPen(QPen(palette().color(QPalette::Dark), 1, Qt::DashLine));
         painter.drawRect(frame.adjusted(0, 0, -1, -1));
         painter.setPen(palette().color(QPalette::WindowText));

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vt {
@@ -38,7 +39,8 @@ public:
     explicit DesignSurface(QWidget* parent = nullptr);
     ~DesignSurface() override;
 
-    // Replaces what the surface shows by the controls of a form.
+    // Replaces what the surface shows by the controls of a form. An error raised while placing a
+    // control leaves the surface empty and goes to the caller.
     void load(const FormData& form);
     // The form as it now stands: the other controls as they were read, then every button with its
     // position, size and a property bag it has just written.
@@ -52,7 +54,9 @@ public:
     void clearSelection();
     // Places a new button (InitProperties) named ctlButton1, ctlButton2, ... and selects it.
     ctlButton* addButton();
-    // Gives every selected button a new size in twips; the buttons recompose their faces.
+    // Gives every selected button a new size in twips; the buttons recompose their faces. When a
+    // button raises an error while composing, every selected button is put back as it was and the
+    // error goes to the caller: the form is unchanged.
     void resizeSelection(std::int32_t width, std::int32_t height);
     // Moves every selected button by a number of twips.
     void moveSelection(std::int32_t dx, std::int32_t dy);
@@ -88,8 +92,16 @@ private:
     void dragTo(const QPoint& at);
     void endDrag();
     void placeDragged(const QPoint& at);
+    // Runs a drag step of a mouse event, stopping our errors there.
+    void dragThroughEvent(const std::function<void()>& step);
     bool startsResize(const QPoint& at);
+    void clear();
     ctlButton* createButton(const QString& name);
+    // A button placed from its record: sized, then its properties read, drawn and shown.
+    ctlButton* placeButton(const ControlRecord& record);
+    // Replaces the button of entry `index` by one built afresh from `record`.
+    void restoreButton(std::size_t index, const ControlRecord& record);
+    static ControlRecord recordOf(const Entry& entry);
     void fitToControls();
     void selectionUpdated();
     QString freeButtonName() const;

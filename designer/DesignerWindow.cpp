@@ -5,6 +5,7 @@
 #include "designer/PagePlacement.h"
 #include "platform/RuntimeError.h"
 #include "platform/controls/FormFile.h"
+#include "platform/services/ErrorReport.h"
 #include "platform/services/Services.h"
 #include "stylepage/shtStyles.h"
 
@@ -26,7 +27,6 @@ namespace vt {
 
 namespace {
 
-constexpr int kCritical = 16;
 constexpr int kYesNoCancel = 35;
 constexpr int kLargestSize = 99990;   // twips
 
@@ -59,7 +59,7 @@ DesignerWindow::DesignerWindow(QWidget* parent)
     connect(m_surface, &DesignSurface::selectionChanged, this, &DesignerWindow::selectionChanged);
     connect(m_width, &QSpinBox::editingFinished, this, &DesignerWindow::applySizeFields);
     connect(m_height, &QSpinBox::editingFinished, this, &DesignerWindow::applySizeFields);
-    connect(m_caption, &QLineEdit::editingFinished, this, &DesignerWindow::applyCaptionField);
+    connect(m_caption, &QLineEdit::editingFinished, this, [this] { reportErrors([this] { applyCaptionField(); }); });
     connect(m_surface, &DesignSurface::geometryChanged, this, &DesignerWindow::showSelectedSize);
     updateTitle();
 }
@@ -70,6 +70,8 @@ void DesignerWindow::buildActions()
 {
     QToolBar* bar = addToolBar(QStringLiteral("Form"));
     bar->setMovable(false);
+    // Every handler runs at the edge of a Qt event: an error it raises is shown and the designer
+    // goes on (ErrorReport.h).
     QAction* openAction = bar->addAction(QStringLiteral("Open..."), this, &DesignerWindow::openOther);
     openAction->setShortcut(QKeySequence::Open);
     QAction* saveAction = bar->addAction(QStringLiteral("Save"), this, [this] { save(); });
@@ -80,8 +82,8 @@ void DesignerWindow::buildActions()
     quitAction->setShortcutContext(Qt::ApplicationShortcut);   // also from the style page's window
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
     addAction(quitAction);
-    bar->addAction(QStringLiteral("Add Button"), this, [this] { m_surface->addButton(); });
-    bar->addAction(QStringLiteral("Styles..."), this, [this] { showStylePage(); });
+    bar->addAction(QStringLiteral("Add Button"), this, [this] { reportErrors([this] { m_surface->addButton(); }); });
+    bar->addAction(QStringLiteral("Styles..."), this, [this] { reportErrors([this] { showStylePage(); }); });
     bar->addSeparator();
     bar->addWidget(new QLabel(QStringLiteral(" Width "), bar));
     bar->addWidget(m_width);
@@ -96,13 +98,15 @@ bool DesignerWindow::open(const QString& path)
     if (!m_path.isEmpty() && !mayLeaveForm())
         return false;
     FormData form;
-    try {
-        form = FormFile::read(path);
-    } catch (const RuntimeError& error) {
-        services().messageBox().show(error.description(), kCritical);
+    if (!reportErrors([&] { form = FormFile::read(path); }))
+        return false;
+    if (!reportErrors([&] { m_surface->load(form); })) {
+        // The surface dropped the half-placed form: nothing is shown as opened.
+        m_path.clear();
+        setModified(false);
+        selectionChanged();
         return false;
     }
-    m_surface->load(form);
     m_path = path;
     setModified(false);
     selectionChanged();
@@ -113,12 +117,9 @@ bool DesignerWindow::save()
 {
     if (m_path.isEmpty())
         return false;
-    try {
-        FormFile::write(m_path, m_surface->formData());
-    } catch (const RuntimeError& error) {
-        services().messageBox().show(error.description(), kCritical);
+    // The whole form is made before anything is written: a failure leaves the file as it was.
+    if (!reportErrors([this] { FormFile::write(m_path, m_surface->formData()); }))
         return false;
-    }
     setModified(false);
     return true;
 }
@@ -184,7 +185,13 @@ shtStyles& DesignerWindow::showStylePage()
 
 void DesignerWindow::applySizeFields()
 {
-    m_surface->resizeSelection(m_width->value(), m_height->value());
+    // A size the buttons cannot take is reported; the surface puts the buttons back as they were,
+    // so the changes mark and the fields go back too.
+    const bool wasModified = m_modified;
+    if (!reportErrors([this] { m_surface->resizeSelection(m_width->value(), m_height->value()); })) {
+        setModified(wasModified);
+        selectionChanged();
+    }
 }
 
 void DesignerWindow::applyCaptionField()

@@ -11,6 +11,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/Timer.h"
 #include "platform/files/FileSystem.h"
+#include "platform/services/ErrorReport.h"
 #include "platform/services/Services.h"
 #include "stylepage/StyleTarget.h"
 
@@ -125,11 +126,13 @@ void shtStyles::buildLayout()
     m_Timer1->setInterval(100);
     m_Timer1->setEnabled(true);
 
-    connect(m_Text1, &TextBox::KeyUp, this, [this] { Text1_KeyUp(); });
-    connect(m_File1, &FileListBox::Click, this, &shtStyles::File1_Click);
-    connect(m_Timer1, &Timer::tick, this, &shtStyles::Timer1_Timer);
-    connect(m_VScroll1, &ScrollBar::Change, this, &shtStyles::VScroll1_Change);
-    connect(m_VScroll1, &ScrollBar::Scroll, this, &shtStyles::VScroll1_Change);
+    // The handlers skip their own failing statements; what still escapes one (memory that cannot be
+    // had) is shown at the edge of the Qt event instead of going through Qt.
+    connect(m_Text1, &TextBox::KeyUp, this, [this] { reportErrors([this] { Text1_KeyUp(); }); });
+    connect(m_File1, &FileListBox::Click, this, [this] { reportErrors([this] { File1_Click(); }); });
+    connect(m_Timer1, &Timer::tick, this, [this] { reportErrors([this] { Timer1_Timer(); }); });
+    connect(m_VScroll1, &ScrollBar::Change, this, [this] { reportErrors([this] { VScroll1_Change(); }); });
+    connect(m_VScroll1, &ScrollBar::Scroll, this, [this] { reportErrors([this] { VScroll1_Change(); }); });
     // A failure inside a handler raised by the mouse ends that handler; it never reaches the event
     // loop.
     for (ControlArray* boxes : {m_State1, m_State2, m_State3}) {

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 
 #include "platform/Numbers.h"
+#include "platform/services/ErrorReport.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -95,6 +96,12 @@ void UserControl::runAsHandler(const std::function<void()>& handler)
     }
 }
 
+void UserControl::runAtEventEdge(const std::function<void()>& handler)
+{
+    // An error must not unwind through Qt's event delivery: it is shown here and the program goes on.
+    reportErrors([&] { runAsHandler(handler); });
+}
+
 void UserControl::resized()
 {
     m_surface.resize(pixelWidth(), pixelHeight());
@@ -118,7 +125,7 @@ void UserControl::mousePressEvent(QMouseEvent* event)
     const bool focusComesLate =
         isVisible() && isEnabled() && !hasFocus() && window()->focusWidget() == this && !m_focusAhead;
     if ((focusComesLate || m_focusWithPress) && m_handlerDepth == 0) {
-        runAsHandler([&] {
+        runAtEventEdge([&] {
             m_focusAhead = focusComesLate;
             m_focusWithPress = false;
             onEnterFocus();
@@ -127,21 +134,25 @@ void UserControl::mousePressEvent(QMouseEvent* event)
         });
         return;
     }
-    mouseEvent(press);
+    reportErrors([&] { mouseEvent(press); });
 }
 
 void UserControl::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF at = event->position();
-    mouseEvent({QEvent::MouseMove, mouseButtonMask(event->buttons()), shiftMask(event->modifiers()), twips(at.x()),
-                twips(at.y())});
+    reportErrors([&] {
+        mouseEvent({QEvent::MouseMove, mouseButtonMask(event->buttons()), shiftMask(event->modifiers()), twips(at.x()),
+                    twips(at.y())});
+    });
 }
 
 void UserControl::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPointF at = event->position();
-    mouseEvent({QEvent::MouseButtonRelease, mouseButtonNumber(event->button()), shiftMask(event->modifiers()),
-                twips(at.x()), twips(at.y())});
+    reportErrors([&] {
+        mouseEvent({QEvent::MouseButtonRelease, mouseButtonNumber(event->button()), shiftMask(event->modifiers()),
+                    twips(at.x()), twips(at.y())});
+    });
 }
 
 void UserControl::mouseEvent(const HeldMouseEvent& event)
@@ -167,13 +178,13 @@ void UserControl::deliverMouse(const HeldMouseEvent& event)
 void UserControl::keyPressEvent(QKeyEvent* event)
 {
     std::int16_t code = windowsKeyCode(event->key());
-    runAsHandler([&] { onKeyDown(code, shiftMask(event->modifiers())); });
+    runAtEventEdge([&] { onKeyDown(code, shiftMask(event->modifiers())); });
 }
 
 void UserControl::keyReleaseEvent(QKeyEvent* event)
 {
     std::int16_t code = windowsKeyCode(event->key());
-    runAsHandler([&] { onKeyUp(code, shiftMask(event->modifiers())); });
+    runAtEventEdge([&] { onKeyUp(code, shiftMask(event->modifiers())); });
 }
 
 void UserControl::focusInEvent(QFocusEvent* event)
@@ -193,7 +204,7 @@ void UserControl::focusInEvent(QFocusEvent* event)
                 if (!m_focusWithPress || m_handlerDepth != 0)
                     return;
                 m_focusWithPress = false;
-                runAsHandler([this] {
+                runAtEventEdge([this] {
                     onEnterFocus();
                     onGotFocus();
                 });
@@ -201,7 +212,7 @@ void UserControl::focusInEvent(QFocusEvent* event)
             Qt::QueuedConnection);
         return;
     }
-    runAsHandler([this] {
+    runAtEventEdge([this] {
         onEnterFocus();
         onGotFocus();
     });
@@ -215,7 +226,7 @@ void UserControl::focusOutEvent(QFocusEvent* event)
         m_focusWithPress = false;   // its focus-in was never notified
         return;
     }
-    runAsHandler([this] {
+    runAtEventEdge([this] {
         onLostFocus();
         onExitFocus();
     });
@@ -229,7 +240,7 @@ void UserControl::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && m_focusAhead && isActiveWindow()
         && window()->focusWidget() != this) {
         m_focusAhead = false;
-        runAsHandler([this] {
+        runAtEventEdge([this] {
             onLostFocus();
             onExitFocus();
         });
@@ -244,7 +255,7 @@ void UserControl::showEvent(QShowEvent* event)
     QMetaObject::invokeMethod(
         this, [this] {
             if (isVisible())
-                runAsHandler([this] { onShow(); });
+                runAtEventEdge([this] { onShow(); });
         },
         Qt::QueuedConnection);
 }

@@ -99,6 +99,8 @@ protected:
     void runAsHandler(const std::function<void()>& handler);
 
     void resized() final;
+    // Runs a notification that a Qt event brought, as runAsHandler does, and stops our errors there.
+    void runAtEventEdge(const std::function<void()>& handler);
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -8,6 +8,7 @@
 #include "designer/DesignerWindow.h"
 #include "designer/PagePlacement.h"
 #include "designer/SelectionOverlay.h"
+#include "skin/BusyGate.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/FileListBox.h"
@@ -581,6 +582,80 @@ TEST_F(Designer, StyleChosenOnThePageIsSavedAndComesBackWithoutTheTheme)
     EXPECT_EQ(middlePixel(button.PicState2()), themeColour(5));
     EXPECT_EQ(middlePixel(button.PicState3()), themeColour(6));
     EXPECT_TRUE(recorded.files().themePaths().isEmpty());
+}
+
+} // namespace
+} // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+// The form of the fixture with other Skin_Cords stored for the button.
+QString formWithCords(const QString& from, const QString& to, const QString& cords)
+{
+    FormData form = FormFile::read(from);
+    for (ControlRecord& control : form.controls)
+        if (control.name == kButtonName)
+            control.properties.WriteProperty(QStringLiteral("Skin_Cords"), PropertyValue::text(cords));
+    FormFile::write(to, form);
+    return to;
+}
+
+// A margin too large for 32 bits makes composing the faces raise the overflow error in the middle
+// of a resize: the error is shown (style 16), the designer goes on, and the form, its buttons and
+// the changes mark stay as they were.
+TEST_F(Designer, AnErrorWhileResizingIsShownAndLeavesTheFormAsItWas)
+{
+    const QString cases[] = {
+        QStringLiteral("2295,495,3000000000,60,60,60,60,60"),   // fails on the first face
+        QStringLiteral("2295,495,60,60,1e308,60,60,60"),        // fails after the first face is made
+    };
+    for (const QString& cords : cases) {
+        SCOPED_TRACE(cords.toStdString());
+        const QString path = formWithCords(formPath, dir.filePath(QStringLiteral("hostile.vfm")), cords);
+        DesignerWindow window;
+        ASSERT_TRUE(window.open(path));
+        const QByteArray before = FormFile::serialize(window.surface().formData());
+        press(mainButton(window));
+        fakes.messageBox.shown.clear();
+
+        window.widthField().setValue(3000);
+        emit window.widthField().editingFinished();   // as Enter in the field
+
+        ASSERT_EQ(fakes.messageBox.shown.size(), 1u);
+        EXPECT_EQ(fakes.messageBox.shown.front().style, 16);
+        EXPECT_EQ(fakes.messageBox.shown.front().text, QStringLiteral("Overflow"));
+        EXPECT_EQ(FormFile::serialize(window.surface().formData()), before);
+        EXPECT_EQ(mainButton(window).Width(), 2295);
+        EXPECT_EQ(window.widthField().value(), 2295);
+        EXPECT_FALSE(window.isModified());
+        EXPECT_EQ(window.surface().selection(), QList<ctlButton*>({&mainButton(window)}));
+        EXPECT_EQ(basGeneral::SubBusy, 0);
+
+        // The designer goes on: a size it can make is made.
+        EXPECT_TRUE(window.save());
+        window.surface().addButton();
+        EXPECT_TRUE(window.isModified());
+    }
+}
+
+// A form whose controls are larger than a form may hold is refused with a message naming the
+// control and the limit; nothing of it is shown.
+TEST_F(Designer, AFormWithAControlBeyondTheLimitsIsRefused)
+{
+    const QString path = dir.filePath(QStringLiteral("huge.vfm"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format":"vantrel-form","version":1,"controls":[{"name":"l","type":"Label","left":0,)"
+               R"("top":0,"width":15000000,"height":15000000,"properties":[]}]})");
+    file.close();
+    DesignerWindow window;
+    EXPECT_FALSE(window.open(path));
+    ASSERT_EQ(fakes.messageBox.shown.size(), 1u);
+    EXPECT_EQ(fakes.messageBox.shown.front().style, 16);
+    EXPECT_TRUE(fakes.messageBox.shown.front().text.contains(QStringLiteral("245760")));
+    EXPECT_TRUE(window.path().isEmpty());
+    EXPECT_TRUE(window.surface().formData().controls.empty());
 }
 
 } // namespace
