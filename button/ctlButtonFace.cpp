@@ -3,6 +3,7 @@
 
 #include "platform/Numbers.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/TextMetrics.h"
 #include "skin/ScopedMemoryDc.h"
 
 namespace vt {
@@ -90,18 +91,30 @@ void ctlButton::DrawFace(bool Down)
         }
     } restore{label, fullCaption};
     if (hasCaption) {
-        const auto tooWide = [&] {
-            const auto tw = static_cast<float>(label.Width());
+        // Whether the caption without its first `dropped` characters is still too wide, measured as
+        // the label measures itself.
+        const auto tooWide = [&](qsizetype dropped) {
+            const QString rest = fullCaption.mid(dropped);
+            const auto tw = static_cast<float>(textWidthTwips(rest, label.Font()));
             switch (layout) {
-            case Layout::Beside: return static_cast<float>(Width() - 450 - PW) < tw && label.Caption().size() > 1;
-            case Layout::Above: return static_cast<float>(Width() - 250) < tw && label.Caption().size() > 1;
-            default: return static_cast<float>(Width() - 150) < tw && label.Caption().size() > 3;
+            case Layout::Beside: return static_cast<float>(Width() - 450 - PW) < tw && rest.size() > 1;
+            case Layout::Above: return static_cast<float>(Width() - 250) < tw && rest.size() > 1;
+            default: return static_cast<float>(Width() - 150) < tw && rest.size() > 3;
             }
         };
-        while (tooWide())
-            label.setCaption(label.Caption().right(label.Caption().size() - 1));
-        if (label.Caption() != fullCaption)
-            label.setCaption(QStringLiteral("...") + label.Caption());
+        // Dropping characters one at a time until the rest fits measures a long caption once per
+        // character, each time in full. A text only narrows as leading characters go, so the first
+        // count that fits is found by halving, with a few measurements even for a caption of
+        // thousands of characters.
+        if (tooWide(0)) {
+            qsizetype fits = fullCaption.size();   // an upper bound: nothing left is never too wide
+            qsizetype wide = 0;                    // known too wide
+            while (fits - wide > 1) {
+                const qsizetype middle = wide + (fits - wide) / 2;
+                (tooWide(middle) ? wide : fits) = middle;
+            }
+            label.setCaption(QStringLiteral("...") + fullCaption.mid(fits));
+        }
     }
 
     const double W = Width();
