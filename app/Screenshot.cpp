@@ -2,8 +2,10 @@
 
 #include "app/frmindex.h"
 #include "platform/RuntimeError.h"
+#include "platform/files/OutputFile.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QImageWriter>
 #include <QPixmap>
 #include <QTextStream>
@@ -24,11 +26,17 @@ int saveMainWindowScreenshot(const QString& path)
     try {
         frmindex window;
         const QImage image = screenshotOf(window);
-        QImageWriter writer(path, "png");
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
         if (!writer.write(image)) {
             err << "vantrel: cannot save the screenshot to " << path << ": " << writer.errorString() << "\n";
             return 1;
         }
+        // Written like every file the program makes: atomically over a regular file, directly to
+        // a device or FIFO, "-" to standard output.
+        writeOutputFile(path, png);
     } catch (const RuntimeError& e) {
         err << "vantrel: " << e.description() << "\n";
         return 1;

@@ -2,7 +2,9 @@
 #include "app/cli/ThemeCommand.h"
 #include "app/cli/ThemeWriter.h"
 
-#include <QFile>
+#include "platform/RuntimeError.h"
+#include "platform/files/DataFile.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -25,7 +27,7 @@ int runThemePack(const QStringList& arguments, QTextStream& out, QTextStream& er
     if (arguments.size() < 2)
         return usage(err, QStringLiteral("give the output file and at least one picture"));
     const QString output = arguments[0];
-    if (output.startsWith(QLatin1Char('-')))
+    if (output.startsWith(QLatin1Char('-')) && output != QLatin1String("-"))
         return usage(err, QStringLiteral("unknown option '%1'").arg(output));
 
     // "Y,X:path": the margins end at the first colon, so a path may hold colons of its own.
@@ -44,12 +46,14 @@ int runThemePack(const QStringList& arguments, QTextStream& out, QTextStream& er
         picture.name = QFileInfo(path).fileName();
         if (!yOk || !xOk)
             return usage(err, QStringLiteral("'%1': margins too large").arg(argument));
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            err << "vantrel theme pack: " << path << ": " << file.errorString() << Qt::endl;
+        // A regular file within the size cap, opened without blocking: a FIFO or /dev/zero given
+        // as a picture is refused at once.
+        try {
+            picture.bitmap = readDataFile(path);
+        } catch (const RuntimeError& error) {
+            err << "vantrel theme pack: " << error.description() << Qt::endl;
             return kExitFailure;
         }
-        picture.bitmap = file.readAll();
         pictures.push_back(std::move(picture));
     }
 
@@ -58,7 +62,8 @@ int runThemePack(const QStringList& arguments, QTextStream& out, QTextStream& er
         err << "vantrel theme pack: " << error << "; " << output << " was not written" << Qt::endl;
         return kExitFailure;
     }
-    out << output << ": " << pictures.size() << " pictures" << Qt::endl;
+    // With the theme on standard output, the report goes to the error stream.
+    (output == QLatin1String("-") ? err : out) << output << ": " << pictures.size() << " pictures" << Qt::endl;
     return kExitOk;
 }
 

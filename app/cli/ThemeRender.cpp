@@ -3,18 +3,20 @@
 #include "app/cli/ThemeCommand.h"
 #include "app/cli/ThemeSession.h"
 
+#include "platform/LoadBudget.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeError.h"
+#include "platform/files/OutputFile.h"
 #include "platform/gdi/Gdi.h"
 #include "skin/ScopedBitmap.h"
 #include "skin/BusyGate.h"
 #include "skin/ScopedMemoryDc.h"
 #include "skin/SkinComposer.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -94,6 +96,13 @@ std::optional<std::int32_t> parseWhole(const QString& text)
 std::int32_t pxOf(std::int32_t twips) { return num::twipsToPixels(twips, services().screen().twipsPerPixelX()); }
 std::int32_t pyOf(std::int32_t twips) { return num::twipsToPixels(twips, services().screen().twipsPerPixelY()); }
 
+// Every picture this command allocates is checked: no memory is an error, never an empty picture.
+[[noreturn]] void outOfMemory(int width, int height)
+{
+    throw RuntimeError(RuntimeError::OutOfMemory,
+                       QStringLiteral("Out of memory: no room for a picture of %1 x %2 pixels").arg(width).arg(height));
+}
+
 // Like every caller of the composer, holds SubBusy for the drawing and clears it afterwards, on
 // every way out: the smooth stretch sets the flag and leaves it to its caller.
 struct SubBusyHold {
@@ -108,8 +117,13 @@ QImage compose(const PicturePtr& picture, std::int32_t marginX, std::int32_t mar
                std::int32_t height, bool smooth, gdi::COLORREF back, gdi::COLORREF target)
 {
     QImage canvas(pxOf(width), pyOf(height), QImage::Format_RGB32);
+    if (canvas.isNull())
+        outOfMemory(pxOf(width), pyOf(height));
     canvas.fill(qRgb(gdi::GetRValue(target), gdi::GetGValue(target), gdi::GetBValue(target)));
     ScopedBitmap bitmap(gdi::CreateBitmapFromImage(canvas));
+    if (!bitmap.get())
+        outOfMemory(canvas.width(), canvas.height());
+    canvas = QImage();   // the bitmap holds its own copy
     {
         SubBusyHold hold;
         ScopedMemoryDc dc;
@@ -117,7 +131,10 @@ QImage compose(const PicturePtr& picture, std::int32_t marginX, std::int32_t mar
         basGeneral::DrawSkin(picture, dc.dc(), marginX, marginY, width, height, smooth ? -1 : 0, back);
     }
     const QImage* drawn = gdi::bitmapImage(bitmap.get());
-    return drawn ? drawn->copy() : QImage();
+    QImage result = drawn ? drawn->copy() : QImage();
+    if (result.isNull())
+        outOfMemory(pxOf(width), pyOf(height));
+    return result;
 }
 
 QImage contactSheet(const basGeneral::PictureList& pictures, const RenderOptions& options)
@@ -128,6 +145,8 @@ QImage contactSheet(const basGeneral::PictureList& pictures, const RenderOptions
     const std::int32_t sheetWidth = 2 * kSheetBorder + columns * kBoxWidth + (columns - 1) * kBoxGap;
     const std::int32_t sheetHeight = 2 * kSheetBorder + rows * kBoxHeight + (rows - 1) * kBoxGap;
     QImage sheet(num::twipsToPixels(sheetWidth), num::twipsToPixels(sheetHeight), QImage::Format_RGB32);
+    if (sheet.isNull())
+        outOfMemory(num::twipsToPixels(sheetWidth), num::twipsToPixels(sheetHeight));
     const gdi::COLORREF target = options.target;
     sheet.fill(qRgb(gdi::GetRValue(target), gdi::GetGValue(target), gdi::GetBValue(target)));
     QPainter painter(&sheet);
@@ -144,9 +163,17 @@ QImage contactSheet(const basGeneral::PictureList& pictures, const RenderOptions
 
 bool savePng(const QImage& image, const QString& path, QTextStream& err)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-        err << "vantrel theme render: cannot write " << path << ": " << file.errorString() << Qt::endl;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        err << "vantrel theme render: cannot encode the picture as PNG" << Qt::endl;
+        return false;
+    }
+    try {
+        writeOutputFile(path, png);
+    } catch (const RuntimeError& error) {
+        err << "vantrel theme render: " << error.description() << Qt::endl;
         return false;
     }
     return true;
@@ -197,6 +224,10 @@ QString parse(const QStringList& arguments, RenderOptions& options)
         const auto fits = [](std::int32_t pixels) { return pixels >= 1 && pixels <= kMaxPixels; };
         if (!fits(pxOf(*options.width)) || !fits(pyOf(*options.height)))
             return QStringLiteral("--size must give 1 to %1 pixels each way").arg(kMaxPixels);
+        if (static_cast<std::int64_t>(pxOf(*options.width)) * pyOf(*options.height) > LoadBudget::kPixelLimit)
+            return QStringLiteral("--size must give at most %1 pixels in all (%2 Mpx)")
+                .arg(LoadBudget::kPixelLimit)
+                .arg(LoadBudget::kPixelLimit / (1024 * 1024));
     }
     if (!options.width && options.smooth)
         return QStringLiteral("--smooth applies to one picture (--picture N --size W,H)");

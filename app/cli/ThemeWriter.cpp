@@ -2,12 +2,13 @@
 
 #include "platform/Picture.h"
 #include "platform/RuntimeError.h"
+#include "platform/files/OutputFile.h"
 #include "platform/services/Services.h"
 #include "skin/ThemeLoader.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <QtEndian>
 
@@ -156,10 +157,14 @@ QString writeThemeFile(const QString& path, const std::vector<ThemePicture>& pic
     if (!mismatch.isEmpty())
         return mismatch;
 
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        return QStringLiteral("cannot write %1: %2").arg(path, out.errorString());
-
+    try {
+        writeOutputFile(path, bytes);
+    } catch (const RuntimeError& error) {
+        return error.description();
+    }
+    // A regular file is read back; standard output, a device or a FIFO cannot be.
+    if (path == QLatin1String("-") || !QFileInfo(path).isFile())
+        return {};
     QFile written(path);
     if (!written.open(QIODevice::ReadOnly) || written.readAll() != bytes)
         return QStringLiteral("%1 does not read back as written").arg(path);

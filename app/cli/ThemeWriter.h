@@ -38,8 +38,9 @@ QByteArray themeFileBytes(const std::vector<ThemePicture>& pictures);
 // margins with the inputs. Returns the first difference, or empty text.
 QString verifyThemeBytes(const QByteArray& bytes, const std::vector<ThemePicture>& pictures);
 
-// Checks, builds and verifies the theme, then writes it to `path` atomically: on any failure the
-// file at `path` is left as it was. Returns the error, or empty text on success.
+// Checks, builds and verifies the theme, then writes it to `path` with writeOutputFile: a regular
+// file is replaced atomically, so on any failure it is left as it was; "-" is standard output; a
+// device or FIFO is written to, never replaced. Returns the error, or empty text on success.
 QString writeThemeFile(const QString& path, const std::vector<ThemePicture>& pictures);
 
 } // namespace vt::cli

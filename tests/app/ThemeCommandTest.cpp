@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 using namespace vt;
@@ -434,6 +438,59 @@ TEST(SampleThemes, LoadAsCompleteStylesWithKeyedCorners)
     ASSERT_GE(aqua.size(), 4u);
     EXPECT_EQ(aqua[1]->pixelWidth(), 153);
     EXPECT_EQ(aqua[1]->pixelHeight(), 33);
+}
+
+} // namespace
+
+namespace {
+
+// Render, pack and the pictures they read: a device given as output is written into and stays a
+// device, a folder is refused, and a picture to pack must be a regular file.
+TEST_F(ThemeCommand, RenderWritesIntoADeviceNodeAndLeavesItOne)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a device node needs root";
+    const QString theme = writeTheme(QStringLiteral("good.vqs"), {{QStringLiteral("a.bmp"), 1, 1, cellsBmp()}});
+    // A node with the numbers of the null device, made in the test's own folder.
+    const QString node = path(QStringLiteral("node"));
+    ASSERT_EQ(::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    for (const QStringList& arguments : {QStringList{QStringLiteral("render"), theme, QStringLiteral("-o"), node},
+                                         QStringList{QStringLiteral("pack"), node, QStringLiteral("1,1:") + writeFile(QStringLiteral("a.bmp"), cellsBmp())}}) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const Outcome r = run(arguments);
+        EXPECT_EQ(r.status, kExitOk) << r.err.toStdString();
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(node).constData(), &status), 0);
+        EXPECT_TRUE(S_ISCHR(status.st_mode));
+    }
+}
+
+TEST_F(ThemeCommand, OutputsAndPicturesThatAreNotRegularFiles)
+{
+    const QString theme = writeTheme(QStringLiteral("good.vqs"), {{QStringLiteral("a.bmp"), 1, 1, cellsBmp()}});
+    const QString fifo = path(QStringLiteral("pipe.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"render into a folder", {QStringLiteral("render"), theme, QStringLiteral("-o"), m_dir.path()}, "it is a folder"},
+        {"pack into a folder", {QStringLiteral("pack"), m_dir.path(), QStringLiteral("1,1:") + writeFile(QStringLiteral("a.bmp"), cellsBmp())},
+         "it is a folder"},
+        // Without a writer a FIFO would block the read for ever, and /dev/zero would fill memory.
+        {"pack a FIFO", {QStringLiteral("pack"), path(QStringLiteral("o.vqs")), QStringLiteral("4,4:") + fifo}, "not a regular file"},
+        {"pack /dev/zero", {QStringLiteral("pack"), path(QStringLiteral("o.vqs")), QStringLiteral("4,4:/dev/zero")}, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome r = run(c.arguments);
+        EXPECT_EQ(r.status, kExitFailure);
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.fault))) << r.err.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(m_dir.path()).isDir());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("o.vqs"))));
 }
 
 } // namespace
