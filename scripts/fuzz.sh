@@ -4,16 +4,18 @@
 #
 #   scripts/fuzz.sh theme_loader 600      # LoadThemeFile on arbitrary theme files
 #   scripts/fuzz.sh bmp_decoder 600       # Picture::fromBmp on arbitrary bytes
+#   scripts/fuzz.sh form_reader 600       # FormFile::parse on arbitrary form files
+#   scripts/fuzz.sh design_host 600       # a form loaded into the design surface, each button resized
 #
 # New inputs the fuzzer finds go to build/fuzz/work_<harness>/ (the committed seeds stay as they
 # are); a crash, leak or sanitizer report stops the run, leaves its input in
 # build/fuzz/findings_<harness>/ and makes the script fail. Copy a reproducer into
-# fuzz/repro_theme/ or fuzz/repro_bmp/ to keep it in the normal test suite.
+# fuzz/repro_theme/, fuzz/repro_bmp/ or fuzz/repro_form/ to keep it in the normal test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [[ $# -ne 2 ]]; then
-    echo "usage: scripts/fuzz.sh theme_loader|bmp_decoder SECONDS" >&2
+    echo "usage: scripts/fuzz.sh theme_loader|bmp_decoder|form_reader|design_host SECONDS" >&2
     exit 2
 fi
 harness=${1#fuzz_}
@@ -21,7 +23,8 @@ seconds=$2
 case "$harness" in
     theme_loader) corpus=fuzz/corpus_theme ;;
     bmp_decoder) corpus=fuzz/corpus_bmp ;;
-    *) echo "scripts/fuzz.sh: unknown harness '$1' (theme_loader or bmp_decoder)" >&2; exit 2 ;;
+    form_reader|design_host) corpus=fuzz/corpus_form ;;
+    *) echo "scripts/fuzz.sh: unknown harness '$1' (theme_loader, bmp_decoder, form_reader or design_host)" >&2; exit 2 ;;
 esac
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "scripts/fuzz.sh: SECONDS must be a whole number" >&2; exit 2; }
 

@@ -1,8 +1,10 @@
 // Writes the fuzz harnesses' seed corpora: gen_fuzz_corpus FUZZ_FOLDER (the repository's fuzz/)
-// fills FUZZ_FOLDER/corpus_theme and FUZZ_FOLDER/corpus_bmp.
+// fills FUZZ_FOLDER/corpus_theme, FUZZ_FOLDER/corpus_bmp and FUZZ_FOLDER/corpus_form, and writes the
+// form reproducers to FUZZ_FOLDER/repro_form.
+#include "tools/FormSeeds.h"
 #include "tools/FuzzSeeds.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
@@ -29,7 +31,10 @@ bool writeSeeds(const QDir& folder, const std::vector<vt::tools::Seed>& seeds, Q
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Form seeds hold fonts, which need a GUI application; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     if (argc != 2) {
         err << "usage: gen_fuzz_corpus FUZZ_FOLDER\n";
@@ -37,6 +42,8 @@ int main(int argc, char** argv)
     }
     const QDir fuzz(QString::fromLocal8Bit(argv[1]));
     const bool written = writeSeeds(QDir(fuzz.filePath(QStringLiteral("corpus_theme"))), vt::tools::themeSeeds(), err)
-        && writeSeeds(QDir(fuzz.filePath(QStringLiteral("corpus_bmp"))), vt::tools::bmpSeeds(), err);
+        && writeSeeds(QDir(fuzz.filePath(QStringLiteral("corpus_bmp"))), vt::tools::bmpSeeds(), err)
+        && writeSeeds(QDir(fuzz.filePath(QStringLiteral("corpus_form"))), vt::tools::formSeeds(), err)
+        && writeSeeds(QDir(fuzz.filePath(QStringLiteral("repro_form"))), vt::tools::formReproducers(), err);
     return written ? 0 : 1;
 }

@@ -372,8 +372,9 @@ TEST(Picture, PixelsThatCannotBeAllocatedAreAnError)
 {
     if (!kAddressLimitWorks)
         GTEST_SKIP() << "an address-space limit cannot be set under the address sanitizer";
-    // 6000 x 6000 pixels: 36 MB of palette indices fit in the limit, 144 MB of 32-bit pixels do not.
-    const QByteArray bomb = rleBomb(6000, 6000);
+    // 5000 x 5000 pixels: 25 MB of palette indices fit in the limit, 100 MB of 32-bit pixels do not
+    // (and stay under the picture loader's own allocation limit of 128 MB).
+    const QByteArray bomb = rleBomb(5000, 5000);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -382,12 +383,12 @@ TEST(Picture, PixelsThatCannotBeAllocatedAreAnError)
         int outcome = 3;   // decoded: an empty or truncated picture taken for a good one
         try {
             const PicturePtr picture = Picture::fromBmp(bomb);
-            if (picture->pixelWidth() == 6000 && picture->pixelHeight() == 6000)
+            if (picture->pixelWidth() == 5000 && picture->pixelHeight() == 5000)
                 outcome = 4;   // decoded completely: the limit was not reached
         } catch (const RuntimeError& e) {
             outcome = e.code() == RuntimeError::OutOfMemory ? 0 : 2;
             if (outcome != 0)
-                std::fprintf(stderr, "%d %s\n", e.code(), qPrintable(e.description()));
+                std::fprintf(stderr, "%d %s\n", e.code(), qPrintable(e.description()));   // for the log
         } catch (const std::bad_alloc&) {
             outcome = 0;
         }
