@@ -203,9 +203,10 @@ void DesignSurface::resizeSelection(std::int32_t width, std::int32_t height)
             changed = true;
         }
     } catch (...) {
+        // The failed composition left the drawing flag set; the rebuilt buttons would wait on it.
+        basGeneral::SubBusy = 0;
         for (const auto& [index, record] : before)
             restoreButton(index, record);
-        basGeneral::SubBusy = 0;   // the failed composition held the drawing flag
         fitToControls();
         selectionUpdated();
         throw;
