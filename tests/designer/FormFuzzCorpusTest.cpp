@@ -6,45 +6,23 @@
 #include "support/ServiceDoubles.h"
 #include "support/SourceTree.h"
 
-#include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QDir fuzzFolder()
-{
-    return QDir(vt::test::sourceTree().filePath(QStringLiteral("fuzz")));
-}
-
-std::vector<QString> inputs(const QString& folder)
-{
-    std::vector<QString> files;
-    const QDir dir(fuzzFolder().filePath(folder));
-    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
-        files.push_back(dir.filePath(name));
-    return files;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST(FormFuzzCorpus, SeedsAndReproducersKeepTheReaderAndDesignHostPromises)
 {
     vt::test::ScopedServices services;
     services.clock.step = 1000;
-    std::vector<QString> files = inputs(QStringLiteral("corpus_form"));
-    const std::vector<QString> reproducers = inputs(QStringLiteral("repro_form"));
+    std::vector<QString> files = vt::test::fuzzInputs({QStringLiteral("corpus_form")});
+    const std::vector<QString> reproducers = vt::test::fuzzInputs({QStringLiteral("repro_form")});
     ASSERT_GE(files.size(), 4u);
     ASSERT_GE(reproducers.size(), 4u);
     files.insert(files.end(), reproducers.begin(), reproducers.end());
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        const QByteArray bytes = contents(file);
+        const QByteArray bytes = vt::test::fileContents(file);
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
         const auto size = static_cast<std::size_t>(bytes.size());
         EXPECT_TRUE(vt::fuzz::readFormBytes(data, size));

@@ -5,36 +5,11 @@
 #include "support/ServiceDoubles.h"
 #include "support/SourceTree.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QDir fuzzFolder()
-{
-    return QDir(vt::test::sourceTree().filePath(QStringLiteral("fuzz")));
-}
-
-// Every file of the named folders under fuzz/ (a missing folder holds none).
-std::vector<QString> inputs(const QStringList& folders)
-{
-    std::vector<QString> files;
-    for (const QString& folder : folders) {
-        const QDir dir(fuzzFolder().filePath(folder));
-        for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
-            files.push_back(dir.filePath(name));
-    }
-    return files;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEST(ThemeFuzzCorpus, ThemeSeedsKeepTheLoadersPromises)
 {
@@ -42,11 +17,11 @@ TEST(ThemeFuzzCorpus, ThemeSeedsKeepTheLoadersPromises)
     services.clock.step = 1000;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("input.vqs"));
-    const std::vector<QString> files = inputs({QStringLiteral("corpus_theme"), QStringLiteral("repro_theme")});
+    const std::vector<QString> files = vt::test::fuzzInputs({QStringLiteral("corpus_theme"), QStringLiteral("repro_theme")});
     ASSERT_GE(files.size(), 5u);
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        const QByteArray bytes = contents(file);
+        const QByteArray bytes = vt::test::fileContents(file);
         EXPECT_TRUE(vt::fuzz::loadThemeBytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                              static_cast<std::size_t>(bytes.size()), path));
     }
@@ -54,11 +29,11 @@ TEST(ThemeFuzzCorpus, ThemeSeedsKeepTheLoadersPromises)
 
 TEST(ThemeFuzzCorpus, BitmapSeedsKeepTheDecodersPromises)
 {
-    const std::vector<QString> files = inputs({QStringLiteral("corpus_bmp"), QStringLiteral("repro_bmp")});
+    const std::vector<QString> files = vt::test::fuzzInputs({QStringLiteral("corpus_bmp"), QStringLiteral("repro_bmp")});
     ASSERT_GE(files.size(), 5u);
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        const QByteArray bytes = contents(file);
+        const QByteArray bytes = vt::test::fileContents(file);
         EXPECT_TRUE(vt::fuzz::decodeBmpBytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                              static_cast<std::size_t>(bytes.size())));
     }
@@ -68,7 +43,7 @@ TEST(ThemeFuzzCorpus, BitmapSeedsKeepTheDecodersPromises)
 // gigabytes. It is refused like any bitmap over the picture loader's allocation limit.
 TEST(ThemeFuzzCorpus, RefusesACompressedBitmapDeclaringHugeDimensions)
 {
-    const QByteArray bytes = contents(fuzzFolder().filePath(QStringLiteral("repro_bmp/rle4_declared_15872x10240.bmp")));
+    const QByteArray bytes = vt::test::fileContents(vt::test::sourceTree().filePath(QStringLiteral("fuzz/repro_bmp/rle4_declared_15872x10240.bmp")));
     ASSERT_EQ(bytes.size(), 109);
     try {
         vt::Picture::fromBmp(bytes);
