@@ -7,7 +7,7 @@
 namespace vt {
 
 // How many pixels one load may decode in all: a theme file's pictures, or a form file's pictures
-// together with the areas of its controls. A picture is charged before its pixels are allocated,
+// together with the areas of its buttons. A picture is charged before its pixels are allocated,
 // so a small hostile file that declares huge pictures is refused after a bounded amount of work
 // and memory, however each picture stays under the per-picture cap.
 //

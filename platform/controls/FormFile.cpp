@@ -190,10 +190,14 @@ ControlRecord controlFromJson(const QJsonObject& o, int index, LoadBudget& budge
         fail(QStringLiteral("%1 has a negative size").arg(where));
     record.width = geometryMember(o, QStringLiteral("width"), where, 0);
     record.height = geometryMember(o, QStringLiteral("height"), where, 0);
-    // A control's pixels count against the file's budget like its pictures: a form of reasonable
-    // bytes cannot ask for gigabytes of surfaces.
-    budget.setItem(where);
-    budget.charge(num::twipsToPixels(record.width), num::twipsToPixels(record.height));
+    // A control that keeps its own drawing (the skinned button: its surface and its composed faces)
+    // counts against the file's budget like its pictures, so a form of reasonable bytes cannot ask
+    // for gigabytes of surfaces. Other controls hold no pixels of their own, so a form may have as
+    // many of them as it likes.
+    if (record.type.compare(QLatin1String("ctlButton"), Qt::CaseInsensitive) == 0) {
+        budget.setItem(where);
+        budget.charge(num::twipsToPixels(record.width), num::twipsToPixels(record.height));
+    }
 
     const QJsonArray properties = member(o, QStringLiteral("properties"), QJsonValue::Array, where).toArray();
     QSet<QString> keys;

@@ -169,10 +169,11 @@ namespace vt {
 namespace {
 
 // One control in a document that is otherwise sound.
-QByteArray withControl(const QByteArray& name, const QByteArray& geometry, const QByteArray& properties = {})
+QByteArray withControl(const QByteArray& name, const QByteArray& geometry, const QByteArray& properties = {},
+                       const QByteArray& type = "Label")
 {
-    return R"({"format":"vantrel-form","version":1,"controls":[{"name":")" + name + R"(","type":"Label",)" + geometry
-           + R"(,"properties":[)" + properties + "]}]}";
+    return R"({"format":"vantrel-form","version":1,"controls":[{"name":")" + name + R"(","type":")" + type + R"(",)"
+           + geometry + R"(,"properties":[)" + properties + "]}]}";
 }
 
 // Lowers the pixel budget of every load for the length of a test, so small pictures show the bound.
@@ -209,7 +210,7 @@ TEST(FormFile, RefusesHostileSizesNamesAndTextsNamingTheLimit)
          FormFile::InvalidFileFormat, {QStringLiteral("\"width\" of control \"lbl\""), QStringLiteral("245760")}},
         {"a far position", withControl("lbl", R"("left":2147483647,"top":0,"width":300,"height":300)"),
          FormFile::InvalidFileFormat, {QStringLiteral("\"left\""), QStringLiteral("245760")}},
-        {"a button 16384 pixels square", withControl("big", R"("left":0,"top":0,"width":245760,"height":245760)"),
+        {"a button 16384 pixels square", withControl("big", R"("left":0,"top":0,"width":245760,"height":245760)", {}, "ctlButton"),
          RuntimeError::OutOfMemory, {QStringLiteral("control \"big\""), QStringLiteral("16384 x 16384"), QStringLiteral("67108864")}},
         {"a name of 256 characters", withControl(longName, small), FormFile::InvalidFileFormat,
          {QStringLiteral("\"name\""), QStringLiteral("255 characters")}},
@@ -248,15 +249,17 @@ TEST(FormFile, RefusesHostileSizesNamesAndTextsNamingTheLimit)
 
 TEST(FormFile, PicturesAndControlsShareOneBudgetPerFile)
 {
-    // Two controls of 10 x 10 pixels (150 twips) and pictures of 20 x 20 pixels: 200 + 400 + 400
-    // pixels fill a budget of 1000 exactly; one more pixel of picture is too many.
+    // Two buttons of 10 x 10 pixels (150 twips) and pictures of 20 x 20 pixels: 200 + 400 + 400
+    // pixels fill a budget of 1000 exactly; one more pixel of picture is too many. A label holds no
+    // pixels of its own, so even one of the largest size costs nothing.
     const LoweredBudget budget(1000);
     const QByteArray twoControls = R"({"format":"vantrel-form","version":1,"controls":[)"
-                                   R"({"name":"a","type":"Label","left":0,"top":0,"width":150,"height":150,"properties":[)"
+                                   R"({"name":"l","type":"Label","left":0,"top":0,"width":245760,"height":245760,"properties":[]},)"
+                                   R"({"name":"a","type":"ctlButton","left":0,"top":0,"width":150,"height":150,"properties":[)"
                                    + pictureProperty("PicState1", 20) + R"(]},)"
                                    R"({"name":"b","type":"ctlButton","left":0,"top":0,"width":150,"height":150,"properties":[)"
                                    + pictureProperty("PicState1", 20) + "]}]}";
-    EXPECT_EQ(FormFile::parse(twoControls, QStringLiteral("fits.vfm")).controls.size(), 2u);
+    EXPECT_EQ(FormFile::parse(twoControls, QStringLiteral("fits.vfm")).controls.size(), 3u);
 
     const QByteArray over = QByteArray(twoControls).replace(pictureProperty("PicState1", 20) + "]}]}",
                                                             pictureProperty("PicState1", 21) + "]}]}");
