@@ -2,6 +2,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/controls/FormFile.h"
 #include "support/BmpFixtures.h"
+#include "support/LoweredBudget.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,17 +177,7 @@ QByteArray withControl(const QByteArray& name, const QByteArray& geometry, const
            + geometry + R"(,"properties":[)" + properties + "]}]}";
 }
 
-// Lowers the pixel budget of every load for the length of a test, so small pictures show the bound.
-class LoweredBudget {
-public:
-    explicit LoweredBudget(std::int64_t pixels) : m_former(LoadBudget::setDefaultLimit(pixels)) {}
-    ~LoweredBudget() { LoadBudget::setDefaultLimit(m_former); }
-    LoweredBudget(const LoweredBudget&) = delete;
-    LoweredBudget& operator=(const LoweredBudget&) = delete;
-
-private:
-    std::int64_t m_former;
-};
+using vt::test::LoweredBudget;
 
 QByteArray pictureProperty(const char* key, int side)
 {

@@ -5,6 +5,7 @@
 #include "platform/files/DataFile.h"
 #include "platform/files/FileSystem.h"
 #include "support/BmpFixtures.h"
+#include "support/LoweredBudget.h"
 #include "support/ServiceDoubles.h"
 
 #include <QDir>
@@ -395,17 +396,7 @@ TEST_F(ThemeLoader, LeavesAButtonTmpInTheCurrentFolderAlone)
 
 namespace {
 
-// Lowers the pixel budget of every load for the length of a test, so small pictures show the bound.
-class LoweredBudget {
-public:
-    explicit LoweredBudget(std::int64_t pixels) : m_former(LoadBudget::setDefaultLimit(pixels)) {}
-    ~LoweredBudget() { LoadBudget::setDefaultLimit(m_former); }
-    LoweredBudget(const LoweredBudget&) = delete;
-    LoweredBudget& operator=(const LoweredBudget&) = delete;
-
-private:
-    std::int64_t m_former;
-};
+using vt::test::LoweredBudget;
 
 } // namespace
 
