@@ -8,6 +8,7 @@
 #   tests/volumes/fat-cases.sh VANTREL TESTS_VOLUMES WORKDIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/rig-checks.sh"
 vantrel=$(realpath "$1")
 tests_volumes=$(realpath "$2")
 work=$(realpath -m "$3")
@@ -146,24 +147,9 @@ guest="$work/guest.sh"
 } > "$guest"
 
 results="$work/results.txt"
-boot_started=$(date +%s)
-set +e
-"$here/uml-boot.sh" --timeout 600 "$results" "$guest" "${images[@]}"
-boot_status=$?
-set -e
-boot_seconds=$(($(date +%s) - boot_started))
-if [ "$boot_status" -ge 90 ]; then
-    echo "fat-cases: FAILED: the guest did not run (status $boot_status)" >&2
-    cat "$results" >&2 || true
-    exit 1
-fi
+boot_guest fat-cases "$results" "$guest" "${images[@]}"
 
 # --- The checks -------------------------------------------------------------------------------
-failures=0
-fail() {
-    echo "FAIL $*"
-    failures=$((failures + 1))
-}
 output_of() {     # what the guest printed for one case
     awk -v id="$1" '$0 == "CASE " id { on = 1; next } /^CASE / || /^EXIT / { on = 0 } on' "$results"
 }

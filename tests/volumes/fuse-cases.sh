@@ -8,6 +8,7 @@
 #   tests/volumes/fuse-cases.sh VANTREL WORKDIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/rig-checks.sh"
 vantrel=$(realpath "$1")
 work=$(realpath -m "$2")
 
@@ -101,23 +102,8 @@ umount /mnt/exfat || echo "UMOUNT exfat failed"
 GUEST
 
 results="$work/results.txt"
-boot_started=$(date +%s)
-set +e
-"$here/uml-boot.sh" --timeout 600 "$results" "$guest" "$work/ntfs.img" "$work/exfat.img"
-boot_status=$?
-set -e
-boot_seconds=$(($(date +%s) - boot_started))
-if [ "$boot_status" -ge 90 ]; then
-    echo "fuse-cases: FAILED: the guest did not run (status $boot_status)" >&2
-    cat "$results" >&2 || true
-    exit 1
-fi
+boot_guest fuse-cases "$results" "$guest" "$work/ntfs.img" "$work/exfat.img"
 
-failures=0
-fail() {
-    echo "FAIL $*"
-    failures=$((failures + 1))
-}
 output_of() { awk -v id="$1" '$0 == "CASE " id { on = 1; next } /^(CASE|EXIT|LEFT|ATTR|KEPT|LISTED) / { on = 0 } on' "$results"; }
 field() { awk -v tag="$1" -v id="$2" '$1 == tag && $2 == id { $1 = ""; $2 = ""; sub(/^  /, ""); print }' "$results"; }
 expect_case() {     # expect_case ID EXIT TEXT...: exits so, says each text, and leaves no autorun.inf
