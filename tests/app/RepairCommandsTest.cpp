@@ -14,20 +14,13 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "CommandRun.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 namespace vt::cli {
 namespace {
-
-struct RunResult {
-    int status;
-    QString out;
-    QString err;
-};
-
-using Runner = int (*)(const QStringList&, QTextStream&, QTextStream&);
 
 class RepairCommandsTest : public ::testing::Test {
 protected:
@@ -37,16 +30,7 @@ protected:
         setRepairAttributes(&m_attributes);
     }
     ~RepairCommandsTest() override { setRepairAttributes(nullptr); }
-    RunResult run(Runner runner, const QStringList& arguments)
-    {
-        RunResult result { 0, {}, {} };
-        QTextStream out(&result.out);
-        QTextStream err(&result.err);
-        result.status = runner(arguments, out, err);
-        out.flush();
-        err.flush();
-        return result;
-    }
+    RunResult run(CliRun runner, const QStringList& arguments) { return runCommand(runner, arguments); }
     // Names, attributes and bytes of everything on the drive.
     QStringList listing() const
     {
@@ -71,7 +55,7 @@ protected:
 TEST_F(RepairCommandsTest, InspectTellsCleanFindingsFailureAndUsageApart)
 {
     struct Case {
-        Runner runner;
+        CliRun runner;
         QStringList arguments;
         int status;
     };

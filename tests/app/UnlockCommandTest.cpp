@@ -1,5 +1,6 @@
 #include "app/cli/CliCommand.h"
 #include "app/cli/UnlockCommand.h"
+#include "CommandRun.h"
 #include "support/ScopedDrives.h"
 #include "support/ServiceDoubles.h"
 
@@ -17,28 +18,13 @@
 namespace vt::cli {
 namespace {
 
-struct RunResult {
-    int status;
-    QString out;
-    QString err;
-};
-
 class UnlockCommandTest : public ::testing::Test {
 protected:
     UnlockCommandTest()
         : m_drives(QStringLiteral("E=%1:2;G=%2:2").arg(m_e.path(), m_outside.filePath(QStringLiteral("gone"))))
     {
     }
-    RunResult run(const QStringList& arguments)
-    {
-        RunResult result { 0, {}, {} };
-        QTextStream out(&result.out);
-        QTextStream err(&result.err);
-        result.status = runUnlock(arguments, out, err);
-        out.flush();
-        err.flush();
-        return result;
-    }
+    RunResult run(const QStringList& arguments) { return runCommand(&runUnlock, arguments); }
     void put(const QString& name) const
     {
         QFile file(m_e.filePath(name));
