@@ -9,7 +9,7 @@
 #include "skin/PixelRect.h"
 #include "skin/SkinLayout.h"
 #include "skin/SliceObserver.h"
-#include "skin/SmoothSpans.h"
+#include "skin/SmoothSpansByRow.h"
 
 #include <emmintrin.h>
 
@@ -82,7 +82,9 @@ struct Scratch {
     std::vector<std::size_t> segmentFirst;
     std::vector<int> sourceRows;        // the source row of each covering slice for the row built
     std::vector<std::uint32_t> row;
-    std::vector<std::uint32_t> work;
+    std::array<SmoothSpansByRow, 9> smooth;
+    std::vector<int> drawing;           // the smooth slices that draw anything
+    std::vector<int> coveringAbove;     // the smooth slices over the row above
 };
 
 Scratch& scratch()
@@ -272,18 +274,58 @@ void composePlain(const std::array<SliceRect, 9>& slices, const PixelRect& pictu
     }
 }
 
-// Smooth composition: the slices are blended into a buffer prepared as the working bitmap would
-// be, in drawing order, and the buffer is copied onto the target without the key colour.
+// Whether the slices' columns overlap nowhere, so that each slice's pixels in a row stay as it
+// drew them until it draws again.
+bool columnsApart(const std::vector<int>& slices, const std::array<SmoothSpansByRow, 9>& smooth)
+{
+    for (std::size_t a = 0; a < slices.size(); ++a)
+        for (std::size_t b = a + 1; b < slices.size(); ++b) {
+            const SmoothSpansByRow& p = smooth[static_cast<std::size_t>(slices[a])];
+            const SmoothSpansByRow& q = smooth[static_cast<std::size_t>(slices[b])];
+            if (p.left() < q.right() && q.left() < p.right())
+                return false;
+        }
+    return true;
+}
+
+// Smooth composition, one target row at a time: the row starts as the working bitmap would be
+// prepared, the slices covering it draw their pixels in drawing order, and the row is copied onto
+// the target without the key colour. While the same slices cover the rows and none overlaps
+// another, a slice whose row would come out as the one above is not drawn again.
 void composeSmooth(const std::array<SliceRect, 9>& slices, const PixelRect& picture, const WritablePixelRect& target,
                    int width, int height, std::uint32_t key, std::uint32_t prepared)
 {
     Scratch& t = scratch();
-    t.work.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), prepared);
-    const WritablePixelRect work {t.work.data(), width, height, width};
-    for (const SliceRect& s : slices)
-        smoothStretchPixels(picture, s.xSrc, s.ySrc, s.wSrc, s.hSrc, s.wDest, s.hDest, s.xDest, s.yDest, work);
-    for (int y = 0; y < height; ++y)
-        copyWithoutKey(work.row(y), target.row(y), width, key);
+    std::vector<int>& active = t.drawing;
+    active.clear();
+    for (std::size_t n = 0; n < slices.size(); ++n) {
+        const SliceRect& s = slices[n];
+        if (t.smooth[n].prepare(picture, s.xSrc, s.ySrc, s.wSrc, s.hSrc, s.wDest, s.hDest, s.xDest, s.yDest, width,
+                                height))
+            active.push_back(static_cast<int>(n));
+    }
+    t.row.resize(static_cast<std::size_t>(width));
+    std::uint32_t* const row = t.row.data();
+    std::vector<int>& covering = t.covering;
+    std::vector<int>& above = t.coveringAbove;
+    above.clear();
+    bool apart = false;
+    for (int y = 0; y < height; ++y) {
+        covering.clear();
+        for (const int n : active)
+            if (t.smooth[static_cast<std::size_t>(n)].top() <= y && y < t.smooth[static_cast<std::size_t>(n)].bottom())
+                covering.push_back(n);
+        const bool sameSlices = y > 0 && covering == above;
+        if (!sameSlices)
+            apart = columnsApart(covering, t.smooth);
+        const bool keepSame = sameSlices && apart;
+        if (!keepSame)
+            std::fill(row, row + width, prepared);
+        for (const int n : covering)
+            t.smooth[static_cast<std::size_t>(n)].drawRow(y, row, keepSame);
+        copyWithoutKey(row, target.row(y), width, key);
+        above.swap(covering);
+    }
 }
 
 } // namespace

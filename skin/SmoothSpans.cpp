@@ -246,6 +246,12 @@ bool avx2Available()
     return available;
 }
 
+bool blendsUseAvx2()
+{
+    const BlendKernel kernel = forcedKernel();
+    return kernel == BlendKernel::Avx2 || (kernel == BlendKernel::Automatic && avx2Available());
+}
+
 ScopedBlendKernel::ScopedBlendKernel(BlendKernel kernel)
     : m_previous(forcedKernel())
 {
@@ -272,9 +278,7 @@ void smoothStretchPixels(const PixelRect& src, int xSrc, int ySrc, int srcW, int
     if (blocks.size() < static_cast<std::size_t>(srcW))
         blocks.resize(static_cast<std::size_t>(srcW));
 
-    const BlendKernel kernel = forcedKernel();
-    const bool useAvx2 = kernel == BlendKernel::Avx2 || (kernel == BlendKernel::Automatic && avx2Available());
-    if (useAvx2)
+    if (blendsUseAvx2())
         stretchRowsAvx2(src, xSrc, ySrc, srcW, srcH, dstH, xDst, yDst, dst, columnEnds.data(), blocks.data());
     else
         stretchRowsSse2(src, xSrc, ySrc, srcW, srcH, dstH, xDst, yDst, dst, columnEnds.data(), blocks.data());

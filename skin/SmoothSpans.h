@@ -16,6 +16,8 @@ void smoothStretchPixels(const PixelRect& src, int xSrc, int ySrc, int srcW, int
 // Which instruction set the blends use; tests run both and compare.
 enum class BlendKernel { Automatic, Sse2, Avx2 };
 bool avx2Available();
+// Whether the blends use AVX2 now: where the processor has it, unless a guard forces SSE2.
+bool blendsUseAvx2();
 // Forces a kernel for the guard's lifetime (Avx2 only where avx2Available()).
 class ScopedBlendKernel {
 public:

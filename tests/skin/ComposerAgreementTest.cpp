@@ -35,6 +35,7 @@ struct Composition {
     gdi::COLORREF backColour;
     int targetW, targetH;
     std::uint32_t seed;
+    bool gradient = false;          // smooth vertical gradients instead of noise: rows that repeat
 };
 
 std::string describe(const Composition& c)
@@ -85,6 +86,9 @@ PicturePtr pictureFor(const Composition& c)
                                 ^ (static_cast<std::uint32_t>(y) * 2246822519u);
         if (static_cast<int>((h >> 7) % 100) < c.keyPercent)
             return key;
+        if (c.gradient)   // steps of 1 to 3 per row, a few columns apart, a darker frame
+            return x == 1 || y == 1 ? gdi::RGB(40, 60, 90)
+                                    : gdi::RGB(200 - 3 * (y % 60), 215 - 2 * (y % 90), 250 - y % 200 + x % 3);
         return static_cast<gdi::COLORREF>(h & 0xFFFFFFu);
     });
 }
@@ -174,12 +178,27 @@ TEST(ComposerAgreement, SmoothCompositionDrawsWhatTheSlicesDrawWithEitherKernel)
     }
 }
 
+TEST(ComposerAgreement, SmoothGradientsWhoseRowsRepeatDrawWhatTheSlicesDraw)
+{
+    // Stretched gradients give runs of rows whose blends come out the same as the row above.
+    for (const auto kernel : {detail::BlendKernel::Sse2, detail::BlendKernel::Avx2}) {
+        detail::ScopedBlendKernel use(kernel);
+        for (Composition c : randomCompositions(4242u, 20, -1, 20000)) {
+            c.gradient = true;
+            expectSameComposition(c);
+        }
+    }
+}
+
 TEST(ComposerAgreement, CasesAtTheEdgesOfTheDirectPath)
 {
     const std::vector<Composition> cases = {
         // The worked sizes: the skin at its own size and stretched.
         {153, 33, 0x00FF00FFu, 10, 60, 60, 2295, 495, 0, 0x8000000Fu, 153, 33, 1},
         {153, 33, 0x00FF00FFu, 10, 60, 60, 3000, 600, -1, 0x8000000Fu, 200, 40, 2},
+        {153, 33, 0x00FF00FFu, 0, 60, 60, 2295, 495, -1, 0x8000000Fu, 153, 33, 2, true},
+        {153, 33, 0x00FF00FFu, 5, 60, 60, 15000, 4500, -1, 0x8000000Fu, 1001, 301, 2, true},
+        {153, 33, 0x00FF00FFu, 5, 60, 60, 1335, 300, -1, 0x8000000Fu, 89, 20, 2, true},
         // A width below 1 (the defaults) and a height below 1.
         {20, 20, 0x00FFFFFFu, 20, 60, 60, 0, 300, 0, 0x00FFFFFFu, 70, 25, 3},
         {20, 20, 0x00FFFFFFu, 20, 60, 60, 600, -5, 0, 0x00FFFFFFu, 70, 25, 4},

@@ -1,0 +1,351 @@
+#include "skin/SmoothSpansByRow.h"
+
+#include "platform/Numbers.h"
+#include "skin/SmoothSpans.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+// The blends round exactly as smoothStretchPixels does, operation for operation, only several
+// destination pixels at a time: this file is compiled with -ffp-contract=off (skin/CMakeLists.txt)
+// so that no multiply-add is fused, and its AVX2 code runs only where the processor has AVX2.
+namespace vt::basGeneral::detail {
+
+namespace {
+
+using Block = SmoothSpansByRow::Block;
+using Edge = SmoothSpansByRow::Edge;
+using Quad = SmoothSpansByRow::Quad;
+
+constexpr std::uint32_t kAlpha = 0xFF000000u;
+
+// The end of span `index` (1-based) when `sourceSize` cells cover `destSize` destination cells.
+inline int spanEndOf(int destSize, int sourceSize, int index)
+{
+    return num::toInt16(static_cast<double>(destSize) / sourceSize * index);
+}
+
+// The channels of a source pixel, or of the invalid colour (red -1, green 0, blue 0) outside the
+// source bitmap, in the order blue, green, red, 0.
+inline void channelsAt(const PixelRect& src, int x, int y, double* out)
+{
+    if (!src.contains(x, y)) {
+        out[0] = 0;
+        out[1] = 0;
+        out[2] = -1;
+        out[3] = 0;
+        return;
+    }
+    const std::uint32_t raw = src.row(y)[x];
+    out[0] = static_cast<double>(raw & 0xFFu);
+    out[1] = static_cast<double>((raw >> 8) & 0xFFu);
+    out[2] = static_cast<double>((raw >> 16) & 0xFFu);
+    out[3] = 0;
+}
+
+// A row of the picture at its own size: each pixel with its alpha set.
+void copyOpaque(const std::uint32_t* from, std::uint32_t* to, int count)
+{
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlpha));
+    int x = 0;
+    for (; x + 4 <= count; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                         _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)), alpha));
+    for (; x < count; ++x)
+        to[x] = from[x] | kAlpha;
+}
+
+// Nearest whole number, halves to even, as smoothStretchPixels rounds.
+inline __m128d roundEven(__m128d v)
+{
+    const __m128d shift = _mm_set1_pd(6755399441055744.0);
+    return _mm_sub_pd(_mm_add_pd(v, shift), shift);
+}
+
+// Two doubles per register.
+struct Sse2Rows {
+    static void blendEdges(const Edge* edges, Quad* out, int count, double k)
+    {
+        const __m128d fk = _mm_set1_pd(k);
+        for (int n = 0; n < count; ++n)
+            for (int c = 0; c < 4; c += 2)
+                _mm_store_pd(out[n].v + c, roundEven(_mm_add_pd(_mm_load_pd(edges[n].top + c),
+                                                                _mm_mul_pd(_mm_load_pd(edges[n].step + c), fk))));
+    }
+
+    // Four channels' whole values (blue, green, red) as int32 lanes of four pixels, to pixels.
+    static __m128i pack(__m128i b, __m128i g, __m128i r)
+    {
+        b = _mm_andnot_si128(_mm_srai_epi32(b, 31), b);   // a channel below 0 is written as 0
+        g = _mm_andnot_si128(_mm_srai_epi32(g, 31), g);
+        r = _mm_andnot_si128(_mm_srai_epi32(r, 31), r);
+        return _mm_or_si128(_mm_or_si128(b, _mm_slli_epi32(g, 8)),
+                            _mm_or_si128(_mm_slli_epi32(r, 16), _mm_set1_epi32(static_cast<int>(kAlpha))));
+    }
+
+    static std::uint32_t packOne(const Quad& q)
+    {
+        __m128i v = _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_load_pd(q.v)), _mm_cvttpd_epi32(_mm_load_pd(q.v + 2)));
+        v = _mm_andnot_si128(_mm_srai_epi32(v, 31), v);
+        v = _mm_packus_epi16(_mm_packs_epi32(v, v), v);
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(v)) | kAlpha;
+    }
+
+    static __m128i channel(__m128d start, __m128d step, __m128d p0, __m128d p1)
+    {
+        return _mm_unpacklo_epi64(_mm_cvttpd_epi32(roundEven(_mm_add_pd(start, _mm_mul_pd(step, p0)))),
+                                  _mm_cvttpd_epi32(roundEven(_mm_add_pd(start, _mm_mul_pd(step, p1)))));
+    }
+
+    // Columns [first, last) of a block blended from its left edge l to its right edge r.
+    static void blendBlock(const Quad& l, const Quad& r, const Block& b, std::uint32_t* out)
+    {
+        const __m128d width = _mm_set1_pd(static_cast<double>(b.width));
+        const __m128d stepBg = _mm_div_pd(_mm_sub_pd(_mm_load_pd(r.v), _mm_load_pd(l.v)), width);
+        const __m128d stepR = _mm_div_pd(_mm_sub_pd(_mm_load_pd(r.v + 2), _mm_load_pd(l.v + 2)), width);
+        const __m128d sb = _mm_unpacklo_pd(stepBg, stepBg);
+        const __m128d sg = _mm_unpackhi_pd(stepBg, stepBg);
+        const __m128d sr = _mm_unpacklo_pd(stepR, stepR);
+        const __m128d lb = _mm_set1_pd(l.v[0]);
+        const __m128d lg = _mm_set1_pd(l.v[1]);
+        const __m128d lr = _mm_set1_pd(l.v[2]);
+        int x = b.first;
+        alignas(16) std::uint32_t tail[4];
+        while (x < b.last) {
+            const auto at = static_cast<double>(x);
+            const __m128d p0 = _mm_set_pd(at + 1, at);
+            const __m128d p1 = _mm_set_pd(at + 3, at + 2);
+            const __m128i pixels = pack(channel(lb, sb, p0, p1), channel(lg, sg, p0, p1), channel(lr, sr, p0, p1));
+            if (x + 4 <= b.last) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), pixels);
+            } else {
+                _mm_store_si128(reinterpret_cast<__m128i*>(tail), pixels);
+                std::copy(tail, tail + (b.last - x), out + x);
+            }
+            x += 4;
+        }
+    }
+};
+
+__attribute__((target("avx2"))) inline __m256d roundEven4(__m256d v)
+{
+    const __m256d shift = _mm256_set1_pd(6755399441055744.0);
+    return _mm256_sub_pd(_mm256_add_pd(v, shift), shift);
+}
+
+// Four doubles per register.
+struct Avx2Rows {
+    __attribute__((target("avx2"))) static void blendEdges(const Edge* edges, Quad* out, int count, double k)
+    {
+        const __m256d fk = _mm256_set1_pd(k);
+        for (int n = 0; n < count; ++n)
+            _mm256_store_pd(out[n].v, roundEven4(_mm256_add_pd(_mm256_load_pd(edges[n].top),
+                                                               _mm256_mul_pd(_mm256_load_pd(edges[n].step), fk))));
+    }
+
+    __attribute__((target("avx2"))) static std::uint32_t packOne(const Quad& q)
+    {
+        __m128i c = _mm256_cvttpd_epi32(_mm256_load_pd(q.v));
+        c = _mm_max_epi32(c, _mm_setzero_si128());
+        c = _mm_packus_epi16(_mm_packs_epi32(c, c), c);
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(c)) | kAlpha;
+    }
+
+    __attribute__((target("avx2"))) static __m128i channel(__m256d start, __m256d step, __m256d position)
+    {
+        const __m128i v = _mm256_cvttpd_epi32(roundEven4(_mm256_add_pd(start, _mm256_mul_pd(step, position))));
+        return _mm_max_epi32(v, _mm_setzero_si128());   // a channel below 0 is written as 0
+    }
+
+    __attribute__((target("avx2"))) static void blendBlock(const Quad& l, const Quad& r, const Block& b,
+                                                           std::uint32_t* out)
+    {
+        const __m256d step = _mm256_div_pd(_mm256_sub_pd(_mm256_load_pd(r.v), _mm256_load_pd(l.v)),
+                                           _mm256_set1_pd(static_cast<double>(b.width)));
+        const __m256d sb = _mm256_permute4x64_pd(step, 0x00);
+        const __m256d sg = _mm256_permute4x64_pd(step, 0x55);
+        const __m256d sr = _mm256_permute4x64_pd(step, 0xAA);
+        const __m256d lb = _mm256_set1_pd(l.v[0]);
+        const __m256d lg = _mm256_set1_pd(l.v[1]);
+        const __m256d lr = _mm256_set1_pd(l.v[2]);
+        const __m256d lanes = _mm256_set_pd(3, 2, 1, 0);
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlpha));
+        alignas(16) std::uint32_t tail[4];
+        for (int x = b.first; x < b.last; x += 4) {
+            const __m256d position = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(x)), lanes);
+            const __m128i pixels = _mm_or_si128(
+                _mm_or_si128(channel(lb, sb, position), _mm_slli_epi32(channel(lg, sg, position), 8)),
+                _mm_or_si128(_mm_slli_epi32(channel(lr, sr, position), 16), alpha));
+            if (x + 4 <= b.last) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), pixels);
+            } else {
+                _mm_store_si128(reinterpret_cast<__m128i*>(tail), pixels);
+                std::copy(tail, tail + (b.last - x), out + x);
+            }
+        }
+    }
+};
+
+// Blends every edge down to row k of the block row, then draws the blocks that the edges bound.
+template <class Kernel>
+inline void blendEdgesDown(const Edge* edges, Quad* blended, int count, double k)
+{
+    Kernel::blendEdges(edges, blended, count, k);
+}
+
+template <class Kernel>
+inline void drawBlocks(const std::vector<Block>& blocks, const Quad* blended, std::uint32_t* row)
+{
+    for (const Block& b : blocks) {
+        const Quad& l = blended[b.column];
+        if (b.width == 1)   // one column: the block's left edge
+            row[b.x] = Kernel::packOne(l);
+        else
+            Kernel::blendBlock(l, blended[b.column + 1], b, row + b.x);
+    }
+}
+
+void blendEdgesSse2(const Edge* edges, Quad* blended, int count, double k)
+{
+    blendEdgesDown<Sse2Rows>(edges, blended, count, k);
+}
+
+void drawBlocksSse2(const std::vector<Block>& blocks, const Quad* blended, std::uint32_t* row)
+{
+    drawBlocks<Sse2Rows>(blocks, blended, row);
+}
+
+__attribute__((target("avx2"), flatten)) void blendEdgesAvx2(const Edge* edges, Quad* blended, int count, double k)
+{
+    blendEdgesDown<Avx2Rows>(edges, blended, count, k);
+}
+
+__attribute__((target("avx2"), flatten)) void drawBlocksAvx2(const std::vector<Block>& blocks, const Quad* blended,
+                                                            std::uint32_t* row)
+{
+    drawBlocks<Avx2Rows>(blocks, blended, row);
+}
+
+} // namespace
+
+bool SmoothSpansByRow::prepare(const PixelRect& src, int xSrc, int ySrc, int srcW, int srcH, int dstW, int dstH,
+                               int xDst, int yDst, int clipW, int clipH)
+{
+    m_blocks.clear();
+    m_blockRow = -1;
+    m_rowTop = 0;
+    m_rowEnd = 0;
+    m_havePrevious = false;
+    if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0)
+        return false;
+    m_src = src;
+    m_xSrc = xSrc;
+    m_ySrc = ySrc;
+    m_srcH = srcH;
+    m_dstH = dstH;
+    m_yDst = yDst;
+
+    // The block rows tile the rows [0, rowsEnd) below yDst, the blocks the columns [0, columnsEnd).
+    const int rowsEnd = spanEndOf(dstH, srcH, srcH);
+    m_y0 = std::max(0, yDst);
+    m_y1 = static_cast<int>(std::min<long long>(clipH, static_cast<long long>(yDst) + rowsEnd));
+    if (m_y0 >= m_y1)
+        return false;
+
+    int left = 0;
+    for (int j = 0; j < srcW; ++j) {
+        const int right = spanEndOf(dstW, srcW, j + 1);
+        const int width = right - left;
+        const int x = xDst + left;
+        left = right;
+        if (width <= 0)
+            continue;
+        const int first = std::max(0, -x);
+        const int last = std::min(width, clipW - x);
+        if (first >= last)
+            continue;
+        m_blocks.push_back({j, x, width, first, last});
+    }
+    if (m_blocks.empty())
+        return false;
+    m_x0 = m_blocks.front().x + m_blocks.front().first;
+    m_x1 = m_blocks.back().x + m_blocks.back().last;
+
+    // At its own size every block is one pixel, its block row's top left: the picture's pixel.
+    m_copy = srcW == dstW && srcH == dstH && src.pixels && xSrc >= 0 && ySrc >= 0
+             && static_cast<long long>(xSrc) + srcW <= src.width && static_cast<long long>(ySrc) + srcH <= src.height;
+    if (m_copy)
+        return true;
+
+    // The edges read: from the first visible block's column to the last one's right neighbour.
+    m_columnFirst = m_blocks.front().column;
+    for (Block& b : m_blocks)
+        b.column -= m_columnFirst;
+    const auto edges = static_cast<std::size_t>(m_blocks.back().column + 2);
+    m_edges.resize(edges);
+    m_blended.resize(edges);
+    m_previous.resize(edges);
+    return true;
+}
+
+void SmoothSpansByRow::readBlockRow()
+{
+    const int ys = m_ySrc + m_blockRow;
+    const int sh = m_rowEnd - m_rowTop;
+    const auto height = static_cast<double>(sh);
+    for (std::size_t n = 0; n < m_edges.size(); ++n) {
+        Edge& e = m_edges[n];
+        const int xs = m_xSrc + m_columnFirst + static_cast<int>(n);
+        channelsAt(m_src, xs, ys, e.top);
+        // One destination row per source row needs no step: row 0 of a block is its top edge.
+        if (sh == 1) {
+            std::fill(std::begin(e.step), std::end(e.step), 0.0);
+            continue;
+        }
+        double below[4];
+        channelsAt(m_src, xs, ys + 1, below);
+        for (int c = 0; c < 4; ++c)
+            e.step[c] = (below[c] - e.top[c]) / height;
+    }
+}
+
+bool SmoothSpansByRow::drawRow(int y, std::uint32_t* row, bool keepSame)
+{
+    const int rel = y - m_yDst;
+    if (m_copy) {
+        copyOpaque(m_src.row(m_ySrc + rel) + m_xSrc + m_blocks.front().column, row + m_x0, m_x1 - m_x0);
+        return true;
+    }
+    bool newBlockRow = false;
+    while (rel >= m_rowEnd) {
+        ++m_blockRow;
+        m_rowTop = m_rowEnd;
+        m_rowEnd = spanEndOf(m_dstH, m_srcH, m_blockRow + 1);
+        newBlockRow = true;
+    }
+    if (newBlockRow)
+        readBlockRow();
+
+    const bool avx2 = blendsUseAvx2();
+    const auto k = static_cast<double>(rel - m_rowTop);
+    const int count = static_cast<int>(m_edges.size());
+    if (avx2)
+        blendEdgesAvx2(m_edges.data(), m_blended.data(), count, k);
+    else
+        blendEdgesSse2(m_edges.data(), m_blended.data(), count, k);
+    // The row's pixels follow from the rounded edges alone.
+    if (keepSame && m_havePrevious
+        && std::memcmp(m_blended.data(), m_previous.data(), m_blended.size() * sizeof(Quad)) == 0)
+        return false;
+    if (avx2)
+        drawBlocksAvx2(m_blocks, m_blended.data(), row);
+    else
+        drawBlocksSse2(m_blocks, m_blended.data(), row);
+    m_blended.swap(m_previous);
+    m_havePrevious = true;
+    return true;
+}
+
+} // namespace vt::basGeneral::detail
