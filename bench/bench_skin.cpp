@@ -5,6 +5,10 @@
 // pixels; each result reports the time per destination pixel, and a table after the run gives both
 // and their ratio (with repetitions, the table takes the medians).
 //
+// Times are the CPU time of the whole process: Qt hands the rows of a large scaled drawing to a
+// pool of threads of its own, whose time the calling thread's CPU time would leave out (at
+// 2000 x 600 smoothed, about three quarters of it).
+//
 // Build and run (from the repository root, in a Release or RelWithDebInfo build folder):
 //   cmake --build build/skin --target bench_skin && build/skin/bench/bench_skin
 #include "platform/Picture.h"
@@ -116,7 +120,7 @@ public:
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if ((run.run_type != Run::RT_Iteration && !median) || run.iterations == 0)
                 continue;
-            const std::string name = run.run_name.str();
+            const std::string name = run.run_name.function_name;
             const auto slash = name.find('/');
             if (slash == std::string::npos)
                 continue;
@@ -161,8 +165,9 @@ void registerAll()
             const std::string what =
                 std::string(smooth ? "smooth" : "plain") + "/" + std::to_string(s.width) + "x" + std::to_string(s.height);
             benchmark::RegisterBenchmark(("DrawSkin/" + what).c_str(), composeWithDrawSkin, s,
-                                         static_cast<std::int16_t>(smooth ? -1 : 0));
-            benchmark::RegisterBenchmark(("Qt/" + what).c_str(), composeWithQt, s, smooth);
+                                         static_cast<std::int16_t>(smooth ? -1 : 0))
+                ->MeasureProcessCPUTime();
+            benchmark::RegisterBenchmark(("Qt/" + what).c_str(), composeWithQt, s, smooth)->MeasureProcessCPUTime();
         }
 }
 

@@ -27,24 +27,6 @@ inline int spanEndOf(int destSize, int sourceSize, int index)
     return num::toInt16(static_cast<double>(destSize) / sourceSize * index);
 }
 
-// The channels of a source pixel, or of the invalid colour (red -1, green 0, blue 0) outside the
-// source bitmap, in the order blue, green, red, 0.
-inline void channelsAt(const PixelRect& src, int x, int y, double* out)
-{
-    if (!src.contains(x, y)) {
-        out[0] = 0;
-        out[1] = 0;
-        out[2] = -1;
-        out[3] = 0;
-        return;
-    }
-    const std::uint32_t raw = src.row(y)[x];
-    out[0] = static_cast<double>(raw & 0xFFu);
-    out[1] = static_cast<double>((raw >> 8) & 0xFFu);
-    out[2] = static_cast<double>((raw >> 16) & 0xFFu);
-    out[3] = 0;
-}
-
 // A row of the picture at its own size: each pixel with its alpha set.
 void copyOpaque(const std::uint32_t* from, std::uint32_t* to, int count)
 {
@@ -66,6 +48,62 @@ inline __m128d roundEven(__m128d v)
 
 // Two doubles per register.
 struct Sse2Rows {
+    // A pixel's channels (blue, green) and (red, 0), or the invalid colour's outside the picture.
+    static void load(const PixelRect& src, int x, int y, __m128d& bg, __m128d& r0)
+    {
+        if (!src.contains(x, y)) {
+            bg = _mm_setzero_pd();
+            r0 = _mm_set_pd(0, -1);
+            return;
+        }
+        const __m128i zero = _mm_setzero_si128();
+        __m128i v = _mm_cvtsi32_si128(static_cast<int>(src.row(y)[x] & 0xFFFFFFu));
+        v = _mm_unpacklo_epi16(_mm_unpacklo_epi8(v, zero), zero);
+        bg = _mm_cvtepi32_pd(v);
+        r0 = _mm_cvtepi32_pd(_mm_srli_si128(v, 8));
+    }
+
+    // The edges of source row ys from column xs on, with their steps toward the row below.
+    static void readEdges(const PixelRect& src, int xs, int ys, int sh, Edge* edges, int count)
+    {
+        const __m128d height = _mm_set1_pd(static_cast<double>(sh));
+        for (int n = 0; n < count; ++n) {
+            Edge& e = edges[n];
+            __m128d bg, r0;
+            load(src, xs + n, ys, bg, r0);
+            _mm_store_pd(e.top, bg);
+            _mm_store_pd(e.top + 2, r0);
+            // One destination row per source row needs no step: row 0 of a block is its top edge.
+            if (sh == 1) {
+                _mm_store_pd(e.step, _mm_setzero_pd());
+                _mm_store_pd(e.step + 2, _mm_setzero_pd());
+                continue;
+            }
+            __m128d belowBg, belowR0;
+            load(src, xs + n, ys + 1, belowBg, belowR0);
+            _mm_store_pd(e.step, _mm_div_pd(_mm_sub_pd(belowBg, bg), height));
+            _mm_store_pd(e.step + 2, _mm_div_pd(_mm_sub_pd(belowR0, r0), height));
+        }
+    }
+
+    // A narrow block, one pixel at a time (its channels side by side), the same blends.
+    static void blendNarrow(const Quad& l, const Quad& r, const Block& b, std::uint32_t* out)
+    {
+        const __m128d width = _mm_set1_pd(static_cast<double>(b.width));
+        const __m128d lBg = _mm_load_pd(l.v);
+        const __m128d lR = _mm_load_pd(l.v + 2);
+        const __m128d stepBg = _mm_div_pd(_mm_sub_pd(_mm_load_pd(r.v), lBg), width);
+        const __m128d stepR = _mm_div_pd(_mm_sub_pd(_mm_load_pd(r.v + 2), lR), width);
+        for (int x = b.first; x < b.last; ++x) {
+            const __m128d position = _mm_set1_pd(static_cast<double>(x));
+            __m128i v = _mm_unpacklo_epi64(_mm_cvttpd_epi32(roundEven(_mm_add_pd(lBg, _mm_mul_pd(stepBg, position)))),
+                                           _mm_cvttpd_epi32(roundEven(_mm_add_pd(lR, _mm_mul_pd(stepR, position)))));
+            v = _mm_andnot_si128(_mm_srai_epi32(v, 31), v);
+            v = _mm_packus_epi16(_mm_packs_epi32(v, v), v);
+            out[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v)) | kAlpha;
+        }
+    }
+
     static void blendEdges(const Edge* edges, Quad* out, int count, double k)
     {
         const __m128d fk = _mm_set1_pd(k);
@@ -137,6 +175,44 @@ __attribute__((target("avx2"))) inline __m256d roundEven4(__m256d v)
 
 // Four doubles per register.
 struct Avx2Rows {
+    // A pixel's channels (blue, green, red, 0), or the invalid colour's outside the picture.
+    __attribute__((target("avx2"))) static __m256d load(const PixelRect& src, int x, int y)
+    {
+        if (!src.contains(x, y))
+            return _mm256_set_pd(0, -1, 0, 0);
+        return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(src.row(y)[x] & 0xFFFFFFu))));
+    }
+
+    __attribute__((target("avx2"))) static void readEdges(const PixelRect& src, int xs, int ys, int sh, Edge* edges,
+                                                          int count)
+    {
+        const __m256d height = _mm256_set1_pd(static_cast<double>(sh));
+        for (int n = 0; n < count; ++n) {
+            Edge& e = edges[n];
+            const __m256d top = load(src, xs + n, ys);
+            _mm256_store_pd(e.top, top);
+            if (sh == 1)
+                _mm256_store_pd(e.step, _mm256_setzero_pd());
+            else
+                _mm256_store_pd(e.step, _mm256_div_pd(_mm256_sub_pd(load(src, xs + n, ys + 1), top), height));
+        }
+    }
+
+    __attribute__((target("avx2"))) static void blendNarrow(const Quad& l, const Quad& r, const Block& b,
+                                                            std::uint32_t* out)
+    {
+        const __m256d left = _mm256_load_pd(l.v);
+        const __m256d step = _mm256_div_pd(_mm256_sub_pd(_mm256_load_pd(r.v), left),
+                                           _mm256_set1_pd(static_cast<double>(b.width)));
+        for (int x = b.first; x < b.last; ++x) {
+            const __m256d position = _mm256_set1_pd(static_cast<double>(x));
+            __m128i c = _mm256_cvttpd_epi32(roundEven4(_mm256_add_pd(left, _mm256_mul_pd(step, position))));
+            c = _mm_max_epi32(c, _mm_setzero_si128());
+            c = _mm_packus_epi16(_mm_packs_epi32(c, c), c);
+            out[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(c)) | kAlpha;
+        }
+    }
+
     __attribute__((target("avx2"))) static void blendEdges(const Edge* edges, Quad* out, int count, double k)
     {
         const __m256d fk = _mm256_set1_pd(k);
@@ -202,9 +278,22 @@ inline void drawBlocks(const std::vector<Block>& blocks, const Quad* blended, st
         const Quad& l = blended[b.column];
         if (b.width == 1)   // one column: the block's left edge
             row[b.x] = Kernel::packOne(l);
+        else if (b.last - b.first < 4)
+            Kernel::blendNarrow(l, blended[b.column + 1], b, row + b.x);
         else
             Kernel::blendBlock(l, blended[b.column + 1], b, row + b.x);
     }
+}
+
+void readEdgesSse2(const PixelRect& src, int xs, int ys, int sh, Edge* edges, int count)
+{
+    Sse2Rows::readEdges(src, xs, ys, sh, edges, count);
+}
+
+__attribute__((target("avx2"), flatten)) void readEdgesAvx2(const PixelRect& src, int xs, int ys, int sh, Edge* edges,
+                                                           int count)
+{
+    Avx2Rows::readEdges(src, xs, ys, sh, edges, count);
 }
 
 void blendEdgesSse2(const Edge* edges, Quad* blended, int count, double k)
@@ -292,23 +381,14 @@ bool SmoothSpansByRow::prepare(const PixelRect& src, int xSrc, int ySrc, int src
 
 void SmoothSpansByRow::readBlockRow()
 {
+    const int xs = m_xSrc + m_columnFirst;
     const int ys = m_ySrc + m_blockRow;
     const int sh = m_rowEnd - m_rowTop;
-    const auto height = static_cast<double>(sh);
-    for (std::size_t n = 0; n < m_edges.size(); ++n) {
-        Edge& e = m_edges[n];
-        const int xs = m_xSrc + m_columnFirst + static_cast<int>(n);
-        channelsAt(m_src, xs, ys, e.top);
-        // One destination row per source row needs no step: row 0 of a block is its top edge.
-        if (sh == 1) {
-            std::fill(std::begin(e.step), std::end(e.step), 0.0);
-            continue;
-        }
-        double below[4];
-        channelsAt(m_src, xs, ys + 1, below);
-        for (int c = 0; c < 4; ++c)
-            e.step[c] = (below[c] - e.top[c]) / height;
-    }
+    const int count = static_cast<int>(m_edges.size());
+    if (blendsUseAvx2())
+        readEdgesAvx2(m_src, xs, ys, sh, m_edges.data(), count);
+    else
+        readEdgesSse2(m_src, xs, ys, sh, m_edges.data(), count);
 }
 
 bool SmoothSpansByRow::drawRow(int y, std::uint32_t* row, bool keepSame)
