@@ -9,12 +9,14 @@
 #include "skin/PixelRect.h"
 #include "skin/SkinLayout.h"
 #include "skin/SliceObserver.h"
+#include "skin/SmoothSpans.h"
 #include "skin/SmoothSpansByRow.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace vt::basGeneral::detail {
@@ -66,6 +68,23 @@ struct PlainSlice {
     int x0, x1, y0, y1;
     std::size_t columns;   // first entry of the slice in the column table
     std::size_t rows;      // first entry in the row table
+    bool sameWidth;        // not stretched across: its columns are its source's, one after another
+};
+
+// What the plain tables are worked out from.
+struct PlainGeometry {
+    std::array<SliceRect, 9> slices;
+    int pictureW, pictureH, width, height;
+
+    bool operator==(const PlainGeometry& o) const
+    {
+        const auto same = [](const SliceRect& a, const SliceRect& b) {
+            return a.xDest == b.xDest && a.yDest == b.yDest && a.wDest == b.wDest && a.hDest == b.hDest
+                && a.xSrc == b.xSrc && a.ySrc == b.ySrc && a.wSrc == b.wSrc && a.hSrc == b.hSrc;
+        };
+        return std::equal(slices.begin(), slices.end(), o.slices.begin(), same) && pictureW == o.pictureW
+            && pictureH == o.pictureH && width == o.width && height == o.height;
+    }
 };
 
 // Every table a call needs, kept from call to call so that a small composition allocates nothing.
@@ -81,6 +100,7 @@ struct Scratch {
     std::vector<int> segmentSlices;     // covering slices of each segment, the last drawn first
     std::vector<std::size_t> segmentFirst;
     std::vector<int> sourceRows;        // the source row of each covering slice for the row built
+    std::optional<PlainGeometry> plainGeometry;   // what the slices and their tables were made for
     std::vector<std::uint32_t> row;
     std::array<SmoothSpansByRow, 9> smooth;
     std::vector<int> drawing;           // the smooth slices that draw anything
@@ -111,14 +131,76 @@ bool addPlainSlice(const SliceRect& s, const PixelRect& picture, int width, int 
     if (!clip(s.xDest, s.wDest, width, dx0, dx1) || !clip(s.yDest, s.hDest, height, dy0, dy1))
         return false;
     PlainSlice p {static_cast<int>(s.xDest + dx0), static_cast<int>(s.xDest + dx1), static_cast<int>(s.yDest + dy0),
-                  static_cast<int>(s.yDest + dy1), t.columnTable.size(), t.rowTable.size()};
-    // Destination d of a span takes source floor((2d + 1) * wSrc / (2 * wDest)).
-    for (long long d = dx0; d < dx1; ++d)
-        t.columnTable.push_back(s.xSrc + static_cast<int>((2 * d + 1) * s.wSrc / (2LL * s.wDest)));
-    for (long long d = dy0; d < dy1; ++d)
-        t.rowTable.push_back(s.ySrc + static_cast<int>((2 * d + 1) * s.hSrc / (2LL * s.hDest)));
+                  static_cast<int>(s.yDest + dy1), t.columnTable.size(), t.rowTable.size(),
+                  s.wSrc == s.wDest};
+    // Destination d of a span takes source floor((2d + 1) * wSrc / (2 * wDest)), stepped along
+    // without a division per entry.
+    const auto fill = [](std::vector<int>& table, long long from, long long to, std::int32_t origin,
+                         std::int32_t sourceSize, std::int32_t destSize) {
+        const long long den = 2LL * destSize;
+        const long long numerator = (2 * from + 1) * sourceSize;
+        long long quotient = numerator / den;
+        long long remainder = numerator % den;
+        const long long wholeStep = 2LL * sourceSize / den;
+        const long long partStep = 2LL * sourceSize % den;
+        const std::size_t at = table.size();
+        table.resize(at + static_cast<std::size_t>(to - from));
+        int* out = table.data() + at;
+        for (long long d = from; d < to; ++d) {
+            *out++ = origin + static_cast<int>(quotient);
+            quotient += wholeStep;
+            remainder += partStep;
+            if (remainder >= den) {
+                remainder -= den;
+                ++quotient;
+            }
+        }
+    };
+    fill(t.columnTable, dx0, dx1, s.xSrc, s.wSrc, s.wDest);
+    fill(t.rowTable, dy0, dy1, s.ySrc, s.hSrc, s.hDest);
     t.slices.push_back(p);
     return true;
+}
+
+// Source pixels one after another onto a composed row: the key colour (compared without alpha)
+// becomes `background`, every other pixel is taken with its alpha set.
+__attribute__((target("avx2"))) void mapKeyedAvx2(const std::uint32_t* from, std::uint32_t* to, int count,
+                                                  std::uint32_t key, std::uint32_t background)
+{
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i keyed = _mm256_set1_epi32(static_cast<int>(key));
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(kAlpha));
+    const __m256i back = _mm256_set1_epi32(static_cast<int>(background));
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x));
+        const __m256i mask = _mm256_cmpeq_epi32(_mm256_and_si256(v, rgb), keyed);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x),
+                            _mm256_blendv_epi8(_mm256_or_si256(v, alpha), back, mask));
+    }
+    for (; x < count; ++x)
+        to[x] = (from[x] & 0xFFFFFFu) == key ? background : (from[x] | kAlpha);
+}
+
+void mapKeyed(const std::uint32_t* from, std::uint32_t* to, int count, std::uint32_t key, std::uint32_t background)
+{
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i keyed = _mm_set1_epi32(static_cast<int>(key));
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlpha));
+    const __m128i back = _mm_set1_epi32(static_cast<int>(background));
+    if (count >= 8 && blendsUseAvx2()) {
+        mapKeyedAvx2(from, to, count, key, background);
+        return;
+    }
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i mask = _mm_cmpeq_epi32(_mm_and_si128(v, rgb), keyed);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                         _mm_or_si128(_mm_and_si128(mask, back), _mm_andnot_si128(mask, _mm_or_si128(v, alpha))));
+    }
+    for (; x < count; ++x)
+        to[x] = (from[x] & 0xFFFFFFu) == key ? background : (from[x] | kAlpha);
 }
 
 // Copies a composed row onto the target, leaving the pixels marked kKeep.
@@ -163,11 +245,18 @@ void composePlain(const std::array<SliceRect, 9>& slices, const PixelRect& pictu
                   int width, int height, std::uint32_t key, std::uint32_t prepared)
 {
     Scratch& t = scratch();
-    t.columnTable.clear();
-    t.rowTable.clear();
-    t.slices.clear();
-    for (const SliceRect& s : slices)
-        addPlainSlice(s, picture, width, height, t);
+    // The tables depend on the geometry alone: a preview or a button drawn again at the same size
+    // from a picture of the same size reuses them.
+    const PlainGeometry geometry {slices, picture.width, picture.height, width, height};
+    if (!t.plainGeometry || !(*t.plainGeometry == geometry)) {
+        t.plainGeometry.reset();
+        t.columnTable.clear();
+        t.rowTable.clear();
+        t.slices.clear();
+        for (const SliceRect& s : slices)
+            addPlainSlice(s, picture, width, height, t);
+        t.plainGeometry = geometry;
+    }
 
     const std::uint32_t background = gdi::detail::matches(prepared, key) ? kKeep : prepared;
     t.row.resize(static_cast<std::size_t>(width));
@@ -221,6 +310,9 @@ void composePlain(const std::array<SliceRect, 9>& slices, const PixelRect& pictu
                 else if (t.sourceRows[c] != sourceRow)
                     t.sourceRows[c] = sourceRow, same = false;
             }
+            // Without pixels to leave as they are, the row is built on the target itself.
+            std::uint32_t* out = target.row(y);
+            std::uint32_t* const build = background == kKeep ? row : out;
             if (!same) {
                 for (std::size_t g = 0; g + 1 < t.columnEdges.size(); ++g) {
                     const int xa = t.columnEdges[g];
@@ -228,7 +320,7 @@ void composePlain(const std::array<SliceRect, 9>& slices, const PixelRect& pictu
                     const std::size_t first = t.segmentFirst[g];
                     const std::size_t count = t.segmentFirst[g + 1] - first;
                     if (count == 0) {
-                        std::fill(row + xa, row + xb, background);
+                        std::fill(build + xa, build + xb, background);
                         continue;
                     }
                     // The slices of the segment, last drawn first; their source rows and columns.
@@ -242,9 +334,13 @@ void composePlain(const std::array<SliceRect, 9>& slices, const PixelRect& pictu
                         const PlainSlice& p = sliceAt(0);
                         const std::uint32_t* source = sourceRowOf(p);
                         const int* columns = t.columnTable.data() + p.columns + (xa - p.x0);
+                        if (p.sameWidth) {
+                            mapKeyed(source + *columns, build + xa, xb - xa, key, background);
+                            continue;
+                        }
                         for (int x = xa; x < xb; ++x) {
                             const std::uint32_t raw = source[*columns++];
-                            row[x] = (raw & 0xFFFFFFu) == key ? background : (raw | kAlpha);
+                            build[x] = (raw & 0xFFFFFFu) == key ? background : (raw | kAlpha);
                         }
                         continue;
                     }
@@ -259,16 +355,15 @@ void composePlain(const std::array<SliceRect, 9>& slices, const PixelRect& pictu
                                 break;
                             }
                         }
-                        row[x] = v;
+                        build[x] = v;
                     }
                 }
                 built = true;
             }
-            std::uint32_t* out = target.row(y);
             if (background == kKeep)
                 copyKeeping(row, out, width);
-            else
-                std::memcpy(out, row, static_cast<std::size_t>(width) * sizeof *out);
+            else if (same)
+                std::memcpy(out, target.row(y - 1), static_cast<std::size_t>(width) * sizeof *out);
         }
         t.sourceRows.clear();
     }

@@ -13,7 +13,7 @@ namespace vt::basGeneral::detail {
 void smoothStretchPixels(const PixelRect& src, int xSrc, int ySrc, int srcW, int srcH, int dstW, int dstH,
                          int xDst, int yDst, const WritablePixelRect& dst);
 
-// Which instruction set the blends use; tests run both and compare.
+// Which instruction set the blends and the plain composer's keyed copies use; tests run both and compare.
 enum class BlendKernel { Automatic, Sse2, Avx2 };
 bool avx2Available();
 // Whether the blends use AVX2 now: where the processor has it, unless a guard forces SSE2.

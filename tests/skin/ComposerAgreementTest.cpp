@@ -161,12 +161,15 @@ std::vector<Composition> randomCompositions(std::uint32_t seed, int count, std::
     return cases;
 }
 
-TEST(ComposerAgreement, PlainCompositionDrawsWhatTheSlicesDraw)
+TEST(ComposerAgreement, PlainCompositionDrawsWhatTheSlicesDrawWithEitherKernel)
 {
-    for (const Composition& c : randomCompositions(20250611u, 60, 0, 60000))
-        expectSameComposition(c);
-    for (const Composition& c : randomCompositions(7u, 10, 1, 20000))   // 1 is no smoothing either
-        expectSameComposition(c);
+    for (const auto kernel : {detail::BlendKernel::Sse2, detail::BlendKernel::Avx2}) {
+        detail::ScopedBlendKernel use(kernel);
+        for (const Composition& c : randomCompositions(20250611u, 60, 0, 60000))
+            expectSameComposition(c);
+        for (const Composition& c : randomCompositions(7u, 10, 1, 20000))   // 1 is no smoothing either
+            expectSameComposition(c);
+    }
 }
 
 TEST(ComposerAgreement, SmoothCompositionDrawsWhatTheSlicesDrawWithEitherKernel)
