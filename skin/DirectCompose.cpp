@@ -220,8 +220,29 @@ void copyKeeping(const std::uint32_t* from, std::uint32_t* to, int count)
 }
 
 // Copies a row onto the target, leaving out the pixels of the key colour (compared without alpha).
+__attribute__((target("avx2"))) void copyWithoutKeyAvx2(const std::uint32_t* from, std::uint32_t* to, int count,
+                                                        std::uint32_t key)
+{
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i keyed = _mm256_set1_epi32(static_cast<int>(key));
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x));
+        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + x));
+        const __m256i mask = _mm256_cmpeq_epi32(_mm256_and_si256(v, rgb), keyed);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x), _mm256_blendv_epi8(v, old, mask));
+    }
+    for (; x < count; ++x)
+        if (!gdi::detail::matches(from[x], key))
+            to[x] = from[x];
+}
+
 void copyWithoutKey(const std::uint32_t* from, std::uint32_t* to, int count, std::uint32_t key)
 {
+    if (count >= 8 && blendsUseAvx2()) {
+        copyWithoutKeyAvx2(from, to, count, key);
+        return;
+    }
     const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
     const __m128i keyed = _mm_set1_epi32(static_cast<int>(key));
     int x = 0;
@@ -383,6 +404,24 @@ bool columnsApart(const std::vector<int>& slices, const std::array<SmoothSpansBy
     return true;
 }
 
+// Whether the slices' columns together are the whole row [0, width).
+bool coverWholeRow(const std::vector<int>& slices, const std::array<SmoothSpansByRow, 9>& smooth, int width)
+{
+    int reached = 0;
+    bool grew = true;
+    while (grew && reached < width) {
+        grew = false;
+        for (const int n : slices) {
+            const SmoothSpansByRow& s = smooth[static_cast<std::size_t>(n)];
+            if (s.left() <= reached && reached < s.right()) {
+                reached = s.right();
+                grew = true;
+            }
+        }
+    }
+    return reached >= width;
+}
+
 // Smooth composition, one target row at a time: the row starts as the working bitmap would be
 // prepared, the slices covering it draw their pixels in drawing order, and the row is copied onto
 // the target without the key colour. While the same slices cover the rows and none overlaps
@@ -405,16 +444,19 @@ void composeSmooth(const std::array<SliceRect, 9>& slices, const PixelRect& pict
     std::vector<int>& above = t.coveringAbove;
     above.clear();
     bool apart = false;
+    bool whole = false;
     for (int y = 0; y < height; ++y) {
         covering.clear();
         for (const int n : active)
             if (t.smooth[static_cast<std::size_t>(n)].top() <= y && y < t.smooth[static_cast<std::size_t>(n)].bottom())
                 covering.push_back(n);
         const bool sameSlices = y > 0 && covering == above;
-        if (!sameSlices)
+        if (!sameSlices) {
             apart = columnsApart(covering, t.smooth);
+            whole = coverWholeRow(covering, t.smooth, width);
+        }
         const bool keepSame = sameSlices && apart;
-        if (!keepSame)
+        if (!keepSame && !whole)
             std::fill(row, row + width, prepared);
         for (const int n : covering)
             t.smooth[static_cast<std::size_t>(n)].drawRow(y, row, keepSame);

@@ -343,6 +343,16 @@ bool SmoothSpansByRow::prepare(const PixelRect& src, int xSrc, int ySrc, int src
     if (m_y0 >= m_y1)
         return false;
 
+    // At its own size every block is one pixel, its block row's top left: the picture's pixel.
+    m_copy = srcW == dstW && srcH == dstH && src.pixels && xSrc >= 0 && ySrc >= 0
+             && static_cast<long long>(xSrc) + srcW <= src.width && static_cast<long long>(ySrc) + srcH <= src.height;
+    if (m_copy) {
+        m_x0 = std::max(0, xDst);
+        m_x1 = static_cast<int>(std::min<long long>(clipW, static_cast<long long>(xDst) + dstW));
+        m_copyColumn = m_x0 - xDst;
+        return m_x0 < m_x1;
+    }
+
     int left = 0;
     for (int j = 0; j < srcW; ++j) {
         const int right = spanEndOf(dstW, srcW, j + 1);
@@ -361,12 +371,6 @@ bool SmoothSpansByRow::prepare(const PixelRect& src, int xSrc, int ySrc, int src
         return false;
     m_x0 = m_blocks.front().x + m_blocks.front().first;
     m_x1 = m_blocks.back().x + m_blocks.back().last;
-
-    // At its own size every block is one pixel, its block row's top left: the picture's pixel.
-    m_copy = srcW == dstW && srcH == dstH && src.pixels && xSrc >= 0 && ySrc >= 0
-             && static_cast<long long>(xSrc) + srcW <= src.width && static_cast<long long>(ySrc) + srcH <= src.height;
-    if (m_copy)
-        return true;
 
     // The edges read: from the first visible block's column to the last one's right neighbour.
     m_columnFirst = m_blocks.front().column;
@@ -395,7 +399,7 @@ bool SmoothSpansByRow::drawRow(int y, std::uint32_t* row, bool keepSame)
 {
     const int rel = y - m_yDst;
     if (m_copy) {
-        copyOpaque(m_src.row(m_ySrc + rel) + m_xSrc + m_blocks.front().column, row + m_x0, m_x1 - m_x0);
+        copyOpaque(m_src.row(m_ySrc + rel) + m_xSrc + m_copyColumn, row + m_x0, m_x1 - m_x0);
         return true;
     }
     bool newBlockRow = false;

@@ -57,6 +57,7 @@ private:
     int m_xSrc = 0, m_ySrc = 0, m_srcH = 0, m_dstH = 0, m_yDst = 0;
     int m_x0 = 0, m_x1 = 0, m_y0 = 0, m_y1 = 0;
     bool m_copy = false;    // the slice is at its own size, inside the picture
+    int m_copyColumn = 0;   // then: the source column of its first visible column, from xSrc
     int m_columnFirst = 0;  // the first source column read (relative to xSrc)
     int m_blockRow = -1;    // the block row read, its first destination row and its end
     int m_rowTop = 0;
