@@ -63,37 +63,56 @@ struct Sse2Rows {
         r0 = _mm_cvtepi32_pd(_mm_srli_si128(v, 8));
     }
 
-    // The edges of source row ys from column xs on, with their steps toward the row below.
-    static void readEdges(const PixelRect& src, int xs, int ys, int sh, Edge* edges, int count)
+    // The edges of source row ys at columns xs + columns[n]: for one destination row per source
+    // row (sh = 1), their channels into `tops`, which is then that row's blend (row 0 of a block is
+    // its top edge); otherwise their channels and their steps toward the row below into `edges`.
+    static void readEdges(const PixelRect& src, const int* columns, int xs, int ys, int sh, Edge* edges, Quad* tops,
+                          int count)
     {
-        const __m128d height = _mm_set1_pd(static_cast<double>(sh));
+        __m128d bg, r0;
+        if (sh == 1) {
+            for (int n = 0; n < count; ++n) {
+                load(src, xs + columns[n], ys, bg, r0);
+                _mm_store_pd(tops[n].v, bg);
+                _mm_store_pd(tops[n].v + 2, r0);
+            }
+            return;
+        }
+        const Divisor height(sh);
         for (int n = 0; n < count; ++n) {
             Edge& e = edges[n];
-            __m128d bg, r0;
-            load(src, xs + n, ys, bg, r0);
+            load(src, xs + columns[n], ys, bg, r0);
             _mm_store_pd(e.top, bg);
             _mm_store_pd(e.top + 2, r0);
-            // One destination row per source row needs no step: row 0 of a block is its top edge.
-            if (sh == 1) {
-                _mm_store_pd(e.step, _mm_setzero_pd());
-                _mm_store_pd(e.step + 2, _mm_setzero_pd());
-                continue;
-            }
             __m128d belowBg, belowR0;
-            load(src, xs + n, ys + 1, belowBg, belowR0);
-            _mm_store_pd(e.step, _mm_div_pd(_mm_sub_pd(belowBg, bg), height));
-            _mm_store_pd(e.step + 2, _mm_div_pd(_mm_sub_pd(belowR0, r0), height));
+            load(src, xs + columns[n], ys + 1, belowBg, belowR0);
+            _mm_store_pd(e.step, height.divide(_mm_sub_pd(belowBg, bg)));
+            _mm_store_pd(e.step + 2, height.divide(_mm_sub_pd(belowR0, r0)));
         }
     }
+
+    // Division by a whole number; by a power of two it is the multiplication by its inverse, which
+    // gives the same double (both are exact for the values blended here).
+    struct Divisor {
+        explicit Divisor(int d)
+            : value(_mm_set1_pd(static_cast<double>(d)))
+            , inverse(_mm_set1_pd(1.0 / d))
+            , powerOfTwo((d & (d - 1)) == 0)
+        {
+        }
+        __m128d divide(__m128d v) const { return powerOfTwo ? _mm_mul_pd(v, inverse) : _mm_div_pd(v, value); }
+        __m128d value, inverse;
+        bool powerOfTwo;
+    };
 
     // A narrow block, one pixel at a time (its channels side by side), the same blends.
     static void blendNarrow(const Quad& l, const Quad& r, const Block& b, std::uint32_t* out)
     {
-        const __m128d width = _mm_set1_pd(static_cast<double>(b.width));
+        const Divisor width(b.width);
         const __m128d lBg = _mm_load_pd(l.v);
         const __m128d lR = _mm_load_pd(l.v + 2);
-        const __m128d stepBg = _mm_div_pd(_mm_sub_pd(_mm_load_pd(r.v), lBg), width);
-        const __m128d stepR = _mm_div_pd(_mm_sub_pd(_mm_load_pd(r.v + 2), lR), width);
+        const __m128d stepBg = width.divide(_mm_sub_pd(_mm_load_pd(r.v), lBg));
+        const __m128d stepR = width.divide(_mm_sub_pd(_mm_load_pd(r.v + 2), lR));
         for (int x = b.first; x < b.last; ++x) {
             const __m128d position = _mm_set1_pd(static_cast<double>(x));
             __m128i v = _mm_unpacklo_epi64(_mm_cvttpd_epi32(roundEven(_mm_add_pd(lBg, _mm_mul_pd(stepBg, position)))),
@@ -140,9 +159,9 @@ struct Sse2Rows {
     // Columns [first, last) of a block blended from its left edge l to its right edge r.
     static void blendBlock(const Quad& l, const Quad& r, const Block& b, std::uint32_t* out)
     {
-        const __m128d width = _mm_set1_pd(static_cast<double>(b.width));
-        const __m128d stepBg = _mm_div_pd(_mm_sub_pd(_mm_load_pd(r.v), _mm_load_pd(l.v)), width);
-        const __m128d stepR = _mm_div_pd(_mm_sub_pd(_mm_load_pd(r.v + 2), _mm_load_pd(l.v + 2)), width);
+        const Divisor width(b.width);
+        const __m128d stepBg = width.divide(_mm_sub_pd(_mm_load_pd(r.v), _mm_load_pd(l.v)));
+        const __m128d stepR = width.divide(_mm_sub_pd(_mm_load_pd(r.v + 2), _mm_load_pd(l.v + 2)));
         const __m128d sb = _mm_unpacklo_pd(stepBg, stepBg);
         const __m128d sg = _mm_unpackhi_pd(stepBg, stepBg);
         const __m128d sr = _mm_unpacklo_pd(stepR, stepR);
@@ -183,27 +202,41 @@ struct Avx2Rows {
         return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(src.row(y)[x] & 0xFFFFFFu))));
     }
 
-    __attribute__((target("avx2"))) static void readEdges(const PixelRect& src, int xs, int ys, int sh, Edge* edges,
-                                                          int count)
+    __attribute__((target("avx2"))) static void readEdges(const PixelRect& src, const int* columns, int xs, int ys,
+                                                          int sh, Edge* edges, Quad* tops, int count)
     {
+        if (sh == 1) {
+            for (int n = 0; n < count; ++n)
+                _mm256_store_pd(tops[n].v, load(src, xs + columns[n], ys));
+            return;
+        }
+        const bool powerOfTwo = (sh & (sh - 1)) == 0;
         const __m256d height = _mm256_set1_pd(static_cast<double>(sh));
+        const __m256d inverse = _mm256_set1_pd(1.0 / sh);
         for (int n = 0; n < count; ++n) {
             Edge& e = edges[n];
-            const __m256d top = load(src, xs + n, ys);
+            const __m256d top = load(src, xs + columns[n], ys);
+            const __m256d difference = _mm256_sub_pd(load(src, xs + columns[n], ys + 1), top);
             _mm256_store_pd(e.top, top);
-            if (sh == 1)
-                _mm256_store_pd(e.step, _mm256_setzero_pd());
-            else
-                _mm256_store_pd(e.step, _mm256_div_pd(_mm256_sub_pd(load(src, xs + n, ys + 1), top), height));
+            _mm256_store_pd(e.step, powerOfTwo ? _mm256_mul_pd(difference, inverse) : _mm256_div_pd(difference, height));
         }
+    }
+
+    // The step across a block: (right - left) / width, by the inverse for a power of two (the same
+    // double, see Sse2Rows::Divisor).
+    __attribute__((target("avx2"))) static __m256d stepAcross(__m256d left, const Quad& r, int width)
+    {
+        const __m256d difference = _mm256_sub_pd(_mm256_load_pd(r.v), left);
+        if ((width & (width - 1)) == 0)
+            return _mm256_mul_pd(difference, _mm256_set1_pd(1.0 / width));
+        return _mm256_div_pd(difference, _mm256_set1_pd(static_cast<double>(width)));
     }
 
     __attribute__((target("avx2"))) static void blendNarrow(const Quad& l, const Quad& r, const Block& b,
                                                             std::uint32_t* out)
     {
         const __m256d left = _mm256_load_pd(l.v);
-        const __m256d step = _mm256_div_pd(_mm256_sub_pd(_mm256_load_pd(r.v), left),
-                                           _mm256_set1_pd(static_cast<double>(b.width)));
+        const __m256d step = stepAcross(left, r, b.width);
         for (int x = b.first; x < b.last; ++x) {
             const __m256d position = _mm256_set1_pd(static_cast<double>(x));
             __m128i c = _mm256_cvttpd_epi32(roundEven4(_mm256_add_pd(left, _mm256_mul_pd(step, position))));
@@ -238,8 +271,7 @@ struct Avx2Rows {
     __attribute__((target("avx2"))) static void blendBlock(const Quad& l, const Quad& r, const Block& b,
                                                            std::uint32_t* out)
     {
-        const __m256d step = _mm256_div_pd(_mm256_sub_pd(_mm256_load_pd(r.v), _mm256_load_pd(l.v)),
-                                           _mm256_set1_pd(static_cast<double>(b.width)));
+        const __m256d step = stepAcross(_mm256_load_pd(l.v), r, b.width);
         const __m256d sb = _mm256_permute4x64_pd(step, 0x00);
         const __m256d sg = _mm256_permute4x64_pd(step, 0x55);
         const __m256d sr = _mm256_permute4x64_pd(step, 0xAA);
@@ -285,15 +317,16 @@ inline void drawBlocks(const std::vector<Block>& blocks, const Quad* blended, st
     }
 }
 
-void readEdgesSse2(const PixelRect& src, int xs, int ys, int sh, Edge* edges, int count)
+void readEdgesSse2(const PixelRect& src, const int* columns, int xs, int ys, int sh, Edge* edges, Quad* tops,
+                   int count)
 {
-    Sse2Rows::readEdges(src, xs, ys, sh, edges, count);
+    Sse2Rows::readEdges(src, columns, xs, ys, sh, edges, tops, count);
 }
 
-__attribute__((target("avx2"), flatten)) void readEdgesAvx2(const PixelRect& src, int xs, int ys, int sh, Edge* edges,
-                                                           int count)
+__attribute__((target("avx2"), flatten)) void readEdgesAvx2(const PixelRect& src, const int* columns, int xs, int ys,
+                                                           int sh, Edge* edges, Quad* tops, int count)
 {
-    Avx2Rows::readEdges(src, xs, ys, sh, edges, count);
+    Avx2Rows::readEdges(src, columns, xs, ys, sh, edges, tops, count);
 }
 
 void blendEdgesSse2(const Edge* edges, Quad* blended, int count, double k)
@@ -372,11 +405,19 @@ bool SmoothSpansByRow::prepare(const PixelRect& src, int xSrc, int ySrc, int src
     m_x0 = m_blocks.front().x + m_blocks.front().first;
     m_x1 = m_blocks.back().x + m_blocks.back().last;
 
-    // The edges read: from the first visible block's column to the last one's right neighbour.
-    m_columnFirst = m_blocks.front().column;
-    for (Block& b : m_blocks)
-        b.column -= m_columnFirst;
-    const auto edges = static_cast<std::size_t>(m_blocks.back().column + 2);
+    // The edges read: each visible block's left one and, for a block wider than one pixel, its
+    // right one (the next column's left edge), in column order, so that a block's right edge
+    // follows its left one.
+    m_edgeColumns.clear();
+    for (Block& b : m_blocks) {
+        if (m_edgeColumns.empty() || m_edgeColumns.back() != b.column)
+            m_edgeColumns.push_back(b.column);
+        const int column = b.column;
+        b.column = static_cast<int>(m_edgeColumns.size()) - 1;
+        if (b.width > 1)
+            m_edgeColumns.push_back(column + 1);
+    }
+    const std::size_t edges = m_edgeColumns.size();
     m_edges.resize(edges);
     m_blended.resize(edges);
     m_previous.resize(edges);
@@ -385,14 +426,13 @@ bool SmoothSpansByRow::prepare(const PixelRect& src, int xSrc, int ySrc, int src
 
 void SmoothSpansByRow::readBlockRow()
 {
-    const int xs = m_xSrc + m_columnFirst;
     const int ys = m_ySrc + m_blockRow;
     const int sh = m_rowEnd - m_rowTop;
     const int count = static_cast<int>(m_edges.size());
     if (blendsUseAvx2())
-        readEdgesAvx2(m_src, xs, ys, sh, m_edges.data(), count);
+        readEdgesAvx2(m_src, m_edgeColumns.data(), m_xSrc, ys, sh, m_edges.data(), m_blended.data(), count);
     else
-        readEdgesSse2(m_src, xs, ys, sh, m_edges.data(), count);
+        readEdgesSse2(m_src, m_edgeColumns.data(), m_xSrc, ys, sh, m_edges.data(), m_blended.data(), count);
 }
 
 bool SmoothSpansByRow::drawRow(int y, std::uint32_t* row, bool keepSame)
@@ -413,12 +453,15 @@ bool SmoothSpansByRow::drawRow(int y, std::uint32_t* row, bool keepSame)
         readBlockRow();
 
     const bool avx2 = blendsUseAvx2();
-    const auto k = static_cast<double>(rel - m_rowTop);
-    const int count = static_cast<int>(m_edges.size());
-    if (avx2)
-        blendEdgesAvx2(m_edges.data(), m_blended.data(), count, k);
-    else
-        blendEdgesSse2(m_edges.data(), m_blended.data(), count, k);
+    // A block row one destination row high has its blend read already.
+    if (m_rowEnd - m_rowTop > 1) {
+        const auto k = static_cast<double>(rel - m_rowTop);
+        const int count = static_cast<int>(m_edges.size());
+        if (avx2)
+            blendEdgesAvx2(m_edges.data(), m_blended.data(), count, k);
+        else
+            blendEdgesSse2(m_edges.data(), m_blended.data(), count, k);
+    }
     // The row's pixels follow from the rounded edges alone.
     if (keepSame && m_havePrevious
         && std::memcmp(m_blended.data(), m_previous.data(), m_blended.size() * sizeof(Quad)) == 0)

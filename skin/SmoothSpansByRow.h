@@ -32,7 +32,7 @@ public:
     bool drawRow(int y, std::uint32_t* row, bool keepSame);
 
     // One source column's edge: its channels (blue, green, red, 0) at the top of the block row and
-    // their step per destination row.
+    // their step per destination row (kept for block rows more than one destination row high).
     struct alignas(32) Edge {
         double top[4];
         double step[4];
@@ -43,7 +43,7 @@ public:
     // One visible block of a block row: the destination column of its first pixel, its width, and
     // which of its columns lie on the destination.
     struct Block {
-        int column;   // source column, counted from the slice's first column read
+        int column;   // its source column from xSrc while prepared, then the index of its left edge
         int x;
         int width;
         int first;
@@ -58,11 +58,11 @@ private:
     int m_x0 = 0, m_x1 = 0, m_y0 = 0, m_y1 = 0;
     bool m_copy = false;    // the slice is at its own size, inside the picture
     int m_copyColumn = 0;   // then: the source column of its first visible column, from xSrc
-    int m_columnFirst = 0;  // the first source column read (relative to xSrc)
     int m_blockRow = -1;    // the block row read, its first destination row and its end
     int m_rowTop = 0;
     int m_rowEnd = 0;
     std::vector<Block> m_blocks;
+    std::vector<int> m_edgeColumns;   // the source column of each edge read, from xSrc
     std::vector<Edge> m_edges;
     std::vector<Quad> m_blended;    // each edge at the current row, rounded
     std::vector<Quad> m_previous;   // the same for the row drawn before
