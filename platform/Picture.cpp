@@ -39,6 +39,36 @@ std::uint16_t u16(const QByteArray& b, int at)
                        QStringLiteral("Out of memory: no room for a bitmap of %1 x %2 pixels").arg(width).arg(height));
 }
 
+// A bitmap of the commonest kind, the kind themes hold: a 40-byte header, one plane, 24 bits per
+// pixel, no compression and the pixels right after the header. It is decoded here because the
+// image reader looks its plugins up again on every read, which costs more than decoding a small
+// bitmap; the pixels are those the reader gives (0xffRRGGBB, rows bottom-up unless the height is
+// negative). A null image for any other kind, or when the pixels cannot be allocated. The headers
+// and the length of the pixel data have been checked by validateBmp.
+QImage decodePlain24(const QByteArray& bytes, QSize size)
+{
+    constexpr std::uint32_t kPixelOffset = 54;
+    if (u32(bytes, 10) != kPixelOffset || u32(bytes, 14) != 40 || u16(bytes, 26) != 1 || u16(bytes, 28) != 24
+        || u32(bytes, 30) != 0)
+        return {};
+    const int width = size.width();
+    const int height = size.height();
+    const bool topDown = static_cast<std::int32_t>(u32(bytes, 22)) < 0;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    const qsizetype stride = (static_cast<qsizetype>(width) * 24 + 31) / 32 * 4;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData()) + kPixelOffset;
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* in = data + row * stride;
+        auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(topDown ? row : height - 1 - row));
+        for (int x = 0; x < width; ++x, in += 3)
+            out[x] = 0xFF000000u | static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[1]) << 8
+                     | in[0];
+    }
+    return image;
+}
+
 } // namespace
 
 QSize validateBmp(const QByteArray& bytes)
@@ -116,6 +146,8 @@ PicturePtr Picture::fromBmp(const QByteArray& bytes)
     // defined colour.
     if (isRleBitmap(bytes))
         return fromImage(decodeRleBitmap(bytes));
+    if (QImage plain = decodePlain24(bytes, size); !plain.isNull())
+        return fromImage(std::move(plain));
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);

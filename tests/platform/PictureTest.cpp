@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <random>
 #include <vector>
 
 using namespace vt;
@@ -153,6 +154,29 @@ TEST(PictureBmp, LoadsTheHandWrittenPixelsBottomUpAndTopDown)
         EXPECT_EQ(p->height(), 53);
         EXPECT_EQ(pixelsOf(*p), kRows) << "top-down " << topDown;
     }
+}
+
+TEST(PictureBmp, TwentyFourBitBitmapsGiveTheImageReadersPixels)
+{
+    // Widths for every row padding, both row orders, pixel and padding bytes of every value.
+    std::mt19937 random(2417u);
+    for (const int width : {1, 2, 3, 4, 5, 7, 13, 64})
+        for (const int height : {1, 2, 5})
+            for (const bool topDown : {false, true}) {
+                const int stride = (3 * width + 3) / 4 * 4;
+                QByteArray bytes = bmpHeader(width, topDown ? -height : height, 24, 0, stride * height);
+                for (int n = 0; n < stride * height; ++n)
+                    bytes.append(static_cast<char>(random() & 0xFF));
+                const QImage expected = QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_RGB32);
+                ASSERT_FALSE(expected.isNull());
+                std::vector<std::vector<COLORREF>> rows(static_cast<std::size_t>(height));
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const QRgb c = expected.pixel(x, y);
+                        rows[static_cast<std::size_t>(y)].push_back(gdi::RGB(qRed(c), qGreen(c), qBlue(c)));
+                    }
+                EXPECT_EQ(pixelsOf(*Picture::fromBmp(bytes)), rows) << width << "x" << height << " top-down " << topDown;
+            }
 }
 
 TEST(PictureBmp, LoadsRunLengthEncodedBitmaps)
