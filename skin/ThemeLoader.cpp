@@ -7,7 +7,7 @@
 #include "platform/services/Services.h"
 #include "skin/BusyGate.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <new>
@@ -26,6 +26,29 @@ constexpr qsizetype kNextRecordDistance = 50;
 // The next record begins 8 bytes before its "BM"; the scan resumes 7 bytes before that record.
 constexpr qsizetype kResyncBack = 15;
 constexpr std::size_t kLastPictureIndex = 1000;
+
+bool avx2()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+// The offset from b of the first "BM" starting in the whole blocks of 32 bytes before end (each
+// block's last 'B' compared with the byte after the block), or -1.
+__attribute__((target("avx2"))) std::ptrdiff_t findBmAvx2(const unsigned char* b, const unsigned char* end)
+{
+    const __m256i letterB = _mm256_set1_epi8('B');
+    const __m256i letterM = _mm256_set1_epi8('M');
+    for (const unsigned char* at = b; end - at >= 32; at += 32) {
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+        const int found = _mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi8(here, letterB), _mm256_cmpeq_epi8(next, letterM)));
+        if (found != 0)
+            return at - b + __builtin_ctz(static_cast<unsigned>(found));
+    }
+    return -1;
+}
 
 // The theme body (the file without its header), addressed by 1-based positions.
 class Body {
@@ -48,14 +71,21 @@ public:
     }
 
     // The position of the first "BM" that starts at or after `from` and ends inside [first, last],
-    // or 0 when there is none. Sixteen starting places are tested at a time: every record's search
-    // runs through the whole of its bitmap, whose pixels often hold the byte 'B'.
+    // or 0 when there is none. Thirty-two starting places are tested at a time with AVX2, sixteen
+    // without: every record's search runs through the whole of its bitmap, whose pixels often hold
+    // the byte 'B'.
     qsizetype findBm(qsizetype from, qsizetype last) const
     {
         if (from > last)
             return 0;
         const unsigned char* b = m_data + (from < 1 ? 0 : from - 1);
         const unsigned char* const end = m_data + last - 1;   // a 'B' here has no room for 'M'
+        if (end - b >= 32 && avx2()) {
+            const std::ptrdiff_t at = findBmAvx2(b, end);
+            if (at >= 0)
+                return b - m_data + 1 + at;
+            b += (end - b) / 32 * 32;
+        }
         const __m128i letterB = _mm_set1_epi8('B');
         const __m128i letterM = _mm_set1_epi8('M');
         for (; end - b >= 16; b += 16) {
