@@ -164,8 +164,9 @@ bool addPlainSlice(const SliceRect& s, const PixelRect& picture, int width, int 
 
 // Source pixels one after another onto a composed row: the key colour (compared without alpha)
 // becomes `background`, every other pixel is taken with its alpha set.
-__attribute__((target("avx2"))) void mapKeyedAvx2(const std::uint32_t* from, std::uint32_t* to, int count,
-                                                  std::uint32_t key, std::uint32_t background)
+// The whole blocks of eight pixels; returns how many pixels were done.
+__attribute__((target("avx2"))) int mapKeyedAvx2(const std::uint32_t* from, std::uint32_t* to, int count,
+                                                 std::uint32_t key, std::uint32_t background)
 {
     const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
     const __m256i keyed = _mm256_set1_epi32(static_cast<int>(key));
@@ -178,8 +179,7 @@ __attribute__((target("avx2"))) void mapKeyedAvx2(const std::uint32_t* from, std
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x),
                             _mm256_blendv_epi8(_mm256_or_si256(v, alpha), back, mask));
     }
-    for (; x < count; ++x)
-        to[x] = (from[x] & 0xFFFFFFu) == key ? background : (from[x] | kAlpha);
+    return x;
 }
 
 void mapKeyed(const std::uint32_t* from, std::uint32_t* to, int count, std::uint32_t key, std::uint32_t background)
@@ -188,11 +188,7 @@ void mapKeyed(const std::uint32_t* from, std::uint32_t* to, int count, std::uint
     const __m128i keyed = _mm_set1_epi32(static_cast<int>(key));
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlpha));
     const __m128i back = _mm_set1_epi32(static_cast<int>(background));
-    if (count >= 8 && blendsUseAvx2()) {
-        mapKeyedAvx2(from, to, count, key, background);
-        return;
-    }
-    int x = 0;
+    int x = count >= 8 && blendsUseAvx2() ? mapKeyedAvx2(from, to, count, key, background) : 0;
     for (; x + 4 <= count; x += 4) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
         const __m128i mask = _mm_cmpeq_epi32(_mm_and_si128(v, rgb), keyed);
@@ -356,7 +352,22 @@ void composePlain(const std::array<SliceRect, 9>& slices, const PixelRect& pictu
                         const std::uint32_t* source = sourceRowOf(p);
                         const int* columns = t.columnTable.data() + p.columns + (xa - p.x0);
                         if (p.sameWidth) {
-                            mapKeyed(source + *columns, build + xa, xb - xa, key, background);
+                            // Following segments that go on along the same source row, each drawn
+                            // by one unstretched slice, are copied in the same call.
+                            const std::uint32_t* from = source + *columns;
+                            int end = xb;
+                            while (g + 2 < t.columnEdges.size()
+                                   && t.segmentFirst[g + 2] - t.segmentFirst[g + 1] == 1) {
+                                const PlainSlice& next =
+                                    t.slices[static_cast<std::size_t>(t.segmentSlices[t.segmentFirst[g + 1]])];
+                                const auto column = static_cast<std::size_t>(end - next.x0);
+                                if (!next.sameWidth
+                                    || sourceRowOf(next) + t.columnTable[next.columns + column] != from + (end - xa))
+                                    break;
+                                ++g;
+                                end = t.columnEdges[g + 1];
+                            }
+                            mapKeyed(from, build + xa, end - xa, key, background);
                             continue;
                         }
                         for (int x = xa; x < xb; ++x) {

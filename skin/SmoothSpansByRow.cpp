@@ -218,7 +218,8 @@ struct Avx2Rows {
             const __m256d top = load(src, xs + columns[n], ys);
             const __m256d difference = _mm256_sub_pd(load(src, xs + columns[n], ys + 1), top);
             _mm256_store_pd(e.top, top);
-            _mm256_store_pd(e.step, powerOfTwo ? _mm256_mul_pd(difference, inverse) : _mm256_div_pd(difference, height));
+            _mm256_store_pd(e.step,
+                            powerOfTwo ? _mm256_mul_pd(difference, inverse) : _mm256_div_pd(difference, height));
         }
     }
 

@@ -175,7 +175,8 @@ TEST(PictureBmp, TwentyFourBitBitmapsGiveTheImageReadersPixels)
                         const QRgb c = expected.pixel(x, y);
                         rows[static_cast<std::size_t>(y)].push_back(gdi::RGB(qRed(c), qGreen(c), qBlue(c)));
                     }
-                EXPECT_EQ(pixelsOf(*Picture::fromBmp(bytes)), rows) << width << "x" << height << " top-down " << topDown;
+                EXPECT_EQ(pixelsOf(*Picture::fromBmp(bytes)), rows)
+                    << width << "x" << height << " top-down " << topDown;
             }
 }
 
