@@ -8,10 +8,11 @@
 namespace vt::basGeneral::detail {
 
 // DrawSkin without a working bitmap or any context of its own: the picture's and the target's
-// pixels are resolved once, the slices' row and column spans are worked out once per call, and
-// every target pixel is decided and written once (plain), or the smoothed slices are blended into
-// a buffer and copied with the key colour left out (smooth). The pixels, the values written back
-// and the slices reported are those of the statement-by-statement composition.
+// pixels are resolved once, the slices' row and column spans are worked out once per call (and
+// kept while the geometry stays the same), and every target pixel is decided and written once
+// (plain), or the smoothed slices are blended into one row at a time, which is copied with the key
+// colour left out (smooth). The pixels, the values written back and the slices reported are those
+// of the statement-by-statement composition.
 //
 // Returns false, having changed nothing, where it cannot prove that: a picture that is not an
 // unselected colour bitmap, a target without a colour bitmap of its own, a width below 1, a size

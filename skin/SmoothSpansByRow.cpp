@@ -297,13 +297,15 @@ struct Avx2Rows {
     }
 };
 
-// Blends every edge down to row k of the block row, then draws the blocks that the edges bound.
+// Blends every edge down to row k of its block row.
 template <class Kernel>
 inline void blendEdgesDown(const Edge* edges, Quad* blended, int count, double k)
 {
     Kernel::blendEdges(edges, blended, count, k);
 }
 
+// Draws the blocks between the blended edges: one column as its left edge, a narrow block pixel by
+// pixel, a wider one four pixels at a time.
 template <class Kernel>
 inline void drawBlocks(const std::vector<Block>& blocks, const Quad* blended, std::uint32_t* row)
 {
