@@ -156,8 +156,10 @@ struct Sse2Rows {
                                   _mm_cvttpd_epi32(roundEven(_mm_add_pd(start, _mm_mul_pd(step, p1)))));
     }
 
-    // Columns [first, last) of a block blended from its left edge l to its right edge r.
-    static void blendBlock(const Quad& l, const Quad& r, const Block& b, std::uint32_t* out)
+    // Columns [first, last) of a block blended from its left edge l to its right edge r. Whole
+    // vectors of four pixels may be written up to column `room`: the blocks that follow draw
+    // those pixels again.
+    static void blendBlock(const Quad& l, const Quad& r, const Block& b, int room, std::uint32_t* out)
     {
         const Divisor width(b.width);
         const __m128d stepBg = width.divide(_mm_sub_pd(_mm_load_pd(r.v), _mm_load_pd(l.v)));
@@ -175,7 +177,7 @@ struct Sse2Rows {
             const __m128d p0 = _mm_set_pd(at + 1, at);
             const __m128d p1 = _mm_set_pd(at + 3, at + 2);
             const __m128i pixels = pack(channel(lb, sb, p0, p1), channel(lg, sg, p0, p1), channel(lr, sr, p0, p1));
-            if (x + 4 <= b.last) {
+            if (x + 4 <= room) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), pixels);
             } else {
                 _mm_store_si128(reinterpret_cast<__m128i*>(tail), pixels);
@@ -269,7 +271,7 @@ struct Avx2Rows {
         return _mm_max_epi32(v, _mm_setzero_si128());   // a channel below 0 is written as 0
     }
 
-    __attribute__((target("avx2"))) static void blendBlock(const Quad& l, const Quad& r, const Block& b,
+    __attribute__((target("avx2"))) static void blendBlock(const Quad& l, const Quad& r, const Block& b, int room,
                                                            std::uint32_t* out)
     {
         const __m256d step = stepAcross(_mm256_load_pd(l.v), r, b.width);
@@ -287,7 +289,7 @@ struct Avx2Rows {
             const __m128i pixels = _mm_or_si128(
                 _mm_or_si128(channel(lb, sb, position), _mm_slli_epi32(channel(lg, sg, position), 8)),
                 _mm_or_si128(_mm_slli_epi32(channel(lr, sr, position), 16), alpha));
-            if (x + 4 <= b.last) {
+            if (x + 4 <= room) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), pixels);
             } else {
                 _mm_store_si128(reinterpret_cast<__m128i*>(tail), pixels);
@@ -309,6 +311,8 @@ inline void blendEdgesDown(const Edge* edges, Quad* blended, int count, double k
 template <class Kernel>
 inline void drawBlocks(const std::vector<Block>& blocks, const Quad* blended, std::uint32_t* row)
 {
+    // The blocks tile the slice's columns up to the last block's end, and are drawn left to right.
+    const int end = blocks.empty() ? 0 : blocks.back().x + blocks.back().last;
     for (const Block& b : blocks) {
         const Quad& l = blended[b.column];
         if (b.width == 1)   // one column: the block's left edge
@@ -316,7 +320,7 @@ inline void drawBlocks(const std::vector<Block>& blocks, const Quad* blended, st
         else if (b.last - b.first < 4)
             Kernel::blendNarrow(l, blended[b.column + 1], b, row + b.x);
         else
-            Kernel::blendBlock(l, blended[b.column + 1], b, row + b.x);
+            Kernel::blendBlock(l, blended[b.column + 1], b, end - b.x, row + b.x);
     }
 }
 

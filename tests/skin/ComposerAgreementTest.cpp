@@ -202,6 +202,9 @@ TEST(ComposerAgreement, CasesAtTheEdgesOfTheDirectPath)
         {153, 33, 0x00FF00FFu, 0, 60, 60, 2295, 495, -1, 0x8000000Fu, 153, 33, 2, true},
         {153, 33, 0x00FF00FFu, 5, 60, 60, 15000, 4500, -1, 0x8000000Fu, 1001, 301, 2, true},
         {153, 33, 0x00FF00FFu, 5, 60, 60, 1335, 300, -1, 0x8000000Fu, 89, 20, 2, true},
+        // Edges stretched more than four times: blocks of many pixels next to the corners.
+        {12, 12, 0x00FF00FFu, 0, 60, 60, 1500, 450, -1, 0x8000000Fu, 101, 31, 13},
+        {12, 12, 0x00FF00FFu, 0, 60, 60, 1500, 450, -1, 0x8000000Fu, 101, 31, 14, true},
         // A width below 1 (the defaults) and a height below 1.
         {20, 20, 0x00FFFFFFu, 20, 60, 60, 0, 300, 0, 0x00FFFFFFu, 70, 25, 3},
         {20, 20, 0x00FFFFFFu, 20, 60, 60, 600, -5, 0, 0x00FFFFFFu, 70, 25, 4},

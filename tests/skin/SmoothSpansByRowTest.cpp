@@ -1,0 +1,92 @@
+// A smooth slice drawn row by row against smoothStretchPixels drawing the whole slice at once: the
+// same pixels in the slice's columns, and nothing written outside them, for stretches that give
+// blocks of one pixel up to many, slices cut off on either side, and both kernels.
+#include "skin/SmoothSpans.h"
+#include "skin/SmoothSpansByRow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vt::basGeneral::detail {
+namespace {
+
+constexpr std::uint32_t kUntouched = 0x12345678u;
+
+struct Stretch {
+    int srcW, srcH, dstW, dstH, xDst, yDst, clipW, clipH;
+};
+
+std::string describe(const Stretch& s)
+{
+    std::ostringstream out;
+    out << s.srcW << "x" << s.srcH << " -> " << s.dstW << "x" << s.dstH << " at " << s.xDst << "," << s.yDst
+        << " on " << s.clipW << "x" << s.clipH;
+    return out.str();
+}
+
+void expectSameRows(const Stretch& s, const std::vector<std::uint32_t>& pictureData, int pictureW, int pictureH)
+{
+    const PixelRect picture {pictureData.data(), pictureW, pictureH, pictureW};
+    std::vector<std::uint32_t> whole(static_cast<std::size_t>(s.clipW) * s.clipH, kUntouched);
+    smoothStretchPixels(picture, 1, 1, s.srcW, s.srcH, s.dstW, s.dstH, s.xDst, s.yDst,
+                        {whole.data(), s.clipW, s.clipH, s.clipW});
+
+    SmoothSpansByRow slice;
+    if (!slice.prepare(picture, 1, 1, s.srcW, s.srcH, s.dstW, s.dstH, s.xDst, s.yDst, s.clipW, s.clipH)) {
+        // Nothing drawn: the whole stretch must not have written anything either.
+        EXPECT_EQ(std::count(whole.begin(), whole.end(), kUntouched), static_cast<long>(whole.size())) << describe(s);
+        return;
+    }
+    int differences = 0;
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(s.clipW));
+    for (int y = 0; y < s.clipH; ++y) {
+        const bool drawn = slice.top() <= y && y < slice.bottom();
+        std::fill(row.begin(), row.end(), kUntouched);
+        if (drawn)
+            slice.drawRow(y, row.data(), false);
+        for (int x = 0; x < s.clipW; ++x) {
+            const bool inside = drawn && slice.left() <= x && x < slice.right();
+            const std::uint32_t expected = whole[static_cast<std::size_t>(y) * s.clipW + x];
+            const std::uint32_t got = row[static_cast<std::size_t>(x)];
+            differences += inside ? got != expected : (got != kUntouched || expected != kUntouched);
+        }
+    }
+    EXPECT_EQ(differences, 0) << describe(s);
+}
+
+TEST(SmoothSpansByRow, DrawsTheWholeStretchsPixelsAndNothingOutsideItsColumns)
+{
+    std::mt19937 random(9157u);
+    const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const int pictureW = 24;
+    const int pictureH = 16;
+    std::vector<std::uint32_t> picture(pictureW * pictureH);
+    for (std::uint32_t& p : picture)
+        p = static_cast<std::uint32_t>(random()) | 0xFF000000u;
+    std::vector<Stretch> cases = {
+        {4, 4, 92, 4, 4, 0, 100, 6},     // blocks of 23 pixels, the slice ending inside the row
+        {4, 3, 87, 9, 3, 1, 95, 12},     // 21 or 22 pixels wide: three pixels past a block's last vector
+        {6, 5, 6, 5, 2, 2, 10, 9},       // at its own size
+        {20, 10, 7, 4, 0, 0, 9, 5},      // shrunk: empty blocks skipped
+        {5, 5, 40, 40, -13, -7, 20, 20}, // cut off on the left and the top
+        {5, 5, 40, 40, 5, 5, 20, 20},    // cut off on the right and the bottom
+        {22, 14, 30, 20, 0, 0, 30, 20},  // reads one column and row beyond the picture
+    };
+    for (int n = 0; n < 40; ++n)
+        cases.push_back({between(1, 22), between(1, 14), between(1, 200), between(1, 60), between(-30, 30),
+                         between(-10, 10), between(1, 160), between(1, 50)});
+    for (const auto kernel : {BlendKernel::Sse2, BlendKernel::Avx2}) {
+        ScopedBlendKernel use(kernel);
+        for (const Stretch& s : cases)
+            expectSameRows(s, picture, pictureW, pictureH);
+    }
+}
+
+} // namespace
+} // namespace vt::basGeneral::detail
