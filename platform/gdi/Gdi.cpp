@@ -205,21 +205,23 @@ BOOL TransparentBlt(HDC dest, int xDest, int yDest, int wDest, int hDest, HDC sr
     if (!from || !to)
         return FALSE;
     // The source rectangle must lie within the source bitmap.
-    if (xSrc < 0 || ySrc < 0 || static_cast<long long>(xSrc) + wSrc > from.width()
-        || static_cast<long long>(ySrc) + hSrc > from.height())
+    const Rect source {xSrc, ySrc, wSrc, hSrc};
+    if (!from.bounds().contains(source))
         return FALSE;
 
     if (!to.writable())
         return TRUE;
 
     // Only the part of the destination rectangle that lies on the bitmap is visited, so a huge
-    // destination extent costs no more than the bitmap it lands on.
-    const int dx0 = static_cast<int>(std::clamp<long long>(-static_cast<long long>(xDest), 0, wDest));
-    const int dx1 = static_cast<int>(std::clamp<long long>(static_cast<long long>(to.width()) - xDest, 0, wDest));
-    const int dy0 = static_cast<int>(std::clamp<long long>(-static_cast<long long>(yDest), 0, hDest));
-    const int dy1 = static_cast<int>(std::clamp<long long>(static_cast<long long>(to.height()) - yDest, 0, hDest));
-    if (dx0 >= dx1 || dy0 >= dy1)
+    // destination extent costs no more than the bitmap it lands on. dx0..dx1 and dy0..dy1 are that
+    // part's columns and rows counted from the destination rectangle's corner.
+    const Rect visible = Rect {xDest, yDest, wDest, hDest}.intersected(to.bounds());
+    if (visible.isEmpty())
         return TRUE;
+    const int dx0 = static_cast<int>(static_cast<long long>(visible.x) - xDest);
+    const int dx1 = dx0 + visible.width;
+    const int dy0 = static_cast<int>(static_cast<long long>(visible.y) - yDest);
+    const int dy1 = dy0 + visible.height;
 
     // A blit within one bitmap reads from a copy of the source rectangle, so that it sees the
     // pixels as they were before the copy began; between two bitmaps the source is read in place.

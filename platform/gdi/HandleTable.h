@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gdi/Rect.h"
+
 #include <QImage>
 
 #include <cstdint>
@@ -142,6 +144,7 @@ public:
     explicit operator bool() const { return m_bitmap != nullptr; }
     int width() const { return m_width; }
     int height() const { return m_height; }
+    Rect bounds() const { return {0, 0, m_width, m_height}; }
 
     Colour get(int x, int y) const
     {
