@@ -13,9 +13,9 @@
 //   cmake --build build/skin --target bench_skin && build/skin/bench/bench_skin
 #include "platform/Picture.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/ScopedBitmap.h"
+#include "platform/gdi/ScopedMemoryDc.h"
 #include "skin/BusyGate.h"
-#include "skin/ScopedBitmap.h"
-#include "skin/ScopedMemoryDc.h"
 #include "skin/SkinComposer.h"
 
 #include <QGuiApplication>
@@ -78,8 +78,8 @@ void setPixelCounter(benchmark::State& state, const Size& size)
 void composeWithDrawSkin(benchmark::State& state, Size size, std::int16_t smooth)
 {
     const vt::PicturePtr skin = vt::Picture::fromImage(makeSkin());
-    vt::ScopedBitmap targetBitmap(gdi::CreateBitmapFromImage(QImage(size.width, size.height, QImage::Format_RGB32)));
-    vt::ScopedMemoryDc target;
+    gdi::ScopedBitmap targetBitmap(gdi::CreateBitmapFromImage(QImage(size.width, size.height, QImage::Format_RGB32)));
+    gdi::ScopedMemoryDc target;
     target.select(targetBitmap.get());
     for (auto _ : state) {
         std::int32_t marginX = kMarginPixels * kTwipsPerPixel;

@@ -8,7 +8,6 @@
 #include "skin/PartBlitter.h"
 #include "skin/PixelRect.h"
 #include "skin/SkinLayout.h"
-#include "skin/SliceObserver.h"
 #include "skin/SmoothSpans.h"
 #include "skin/SmoothSpansByRow.h"
 
@@ -55,11 +54,12 @@ bool fits16(long long v)
 // so that no statement of the stretch could fail.
 bool smoothSliceFits(const SliceRect& s)
 {
-    const std::int32_t values[] = {s.xDest, s.yDest, s.wDest, s.hDest, s.xSrc, s.ySrc, s.wSrc, s.hSrc};
+    const std::int32_t values[] = {s.dest.x, s.dest.y, s.dest.width, s.dest.height,
+                                   s.src.x,  s.src.y,  s.src.width,  s.src.height};
     if (!std::all_of(std::begin(values), std::end(values), [](std::int32_t v) { return fits16(v); }))
         return false;
-    return s.xSrc + s.wSrc <= 32767 && s.ySrc + s.hSrc <= 32767 && s.xDest + s.wDest - 1 <= 32767
-           && s.yDest + s.hDest - 1 <= 32767;
+    return s.src.x + s.src.width <= 32767 && s.src.y + s.src.height <= 32767
+           && s.dest.x + s.dest.width - 1 <= 32767 && s.dest.y + s.dest.height - 1 <= 32767;
 }
 
 // A slice as TransparentBlt draws it: the destination columns [x0, x1) and rows [y0, y1) it
@@ -78,12 +78,8 @@ struct PlainGeometry {
 
     bool operator==(const PlainGeometry& o) const
     {
-        const auto same = [](const SliceRect& a, const SliceRect& b) {
-            return a.xDest == b.xDest && a.yDest == b.yDest && a.wDest == b.wDest && a.hDest == b.hDest
-                && a.xSrc == b.xSrc && a.ySrc == b.ySrc && a.wSrc == b.wSrc && a.hSrc == b.hSrc;
-        };
-        return std::equal(slices.begin(), slices.end(), o.slices.begin(), same) && pictureW == o.pictureW
-            && pictureH == o.pictureH && width == o.width && height == o.height;
+        return slices == o.slices && pictureW == o.pictureW && pictureH == o.pictureH && width == o.width
+            && height == o.height;
     }
 };
 
@@ -117,10 +113,10 @@ Scratch& scratch()
 // width x height, with its nearest-neighbour tables; false when it draws nothing there.
 bool addPlainSlice(const SliceRect& s, const PixelRect& picture, int width, int height, Scratch& t)
 {
-    if (s.wDest <= 0 || s.hDest <= 0 || s.wSrc <= 0 || s.hSrc <= 0)
+    if (s.dest.width <= 0 || s.dest.height <= 0 || s.src.width <= 0 || s.src.height <= 0)
         return false;
-    if (s.xSrc < 0 || s.ySrc < 0 || static_cast<long long>(s.xSrc) + s.wSrc > picture.width
-        || static_cast<long long>(s.ySrc) + s.hSrc > picture.height)
+    if (s.src.x < 0 || s.src.y < 0 || static_cast<long long>(s.src.x) + s.src.width > picture.width
+        || static_cast<long long>(s.src.y) + s.src.height > picture.height)
         return false;
     const auto clip = [](std::int32_t origin, std::int32_t extent, int limit, long long& from, long long& to) {
         from = std::clamp<long long>(-static_cast<long long>(origin), 0, extent);
@@ -128,11 +124,11 @@ bool addPlainSlice(const SliceRect& s, const PixelRect& picture, int width, int 
         return from < to;
     };
     long long dx0 = 0, dx1 = 0, dy0 = 0, dy1 = 0;
-    if (!clip(s.xDest, s.wDest, width, dx0, dx1) || !clip(s.yDest, s.hDest, height, dy0, dy1))
+    if (!clip(s.dest.x, s.dest.width, width, dx0, dx1) || !clip(s.dest.y, s.dest.height, height, dy0, dy1))
         return false;
-    PlainSlice p {static_cast<int>(s.xDest + dx0), static_cast<int>(s.xDest + dx1), static_cast<int>(s.yDest + dy0),
-                  static_cast<int>(s.yDest + dy1), t.columnTable.size(), t.rowTable.size(),
-                  s.wSrc == s.wDest};
+    PlainSlice p {static_cast<int>(s.dest.x + dx0), static_cast<int>(s.dest.x + dx1), static_cast<int>(s.dest.y + dy0),
+                  static_cast<int>(s.dest.y + dy1), t.columnTable.size(), t.rowTable.size(),
+                  s.src.width == s.dest.width};
     // Destination d of a span takes source floor((2d + 1) * wSrc / (2 * wDest)), stepped along
     // without a division per entry.
     const auto fill = [](std::vector<int>& table, long long from, long long to, std::int32_t origin,
@@ -156,8 +152,8 @@ bool addPlainSlice(const SliceRect& s, const PixelRect& picture, int width, int 
             }
         }
     };
-    fill(t.columnTable, dx0, dx1, s.xSrc, s.wSrc, s.wDest);
-    fill(t.rowTable, dy0, dy1, s.ySrc, s.hSrc, s.hDest);
+    fill(t.columnTable, dx0, dx1, s.src.x, s.src.width, s.dest.width);
+    fill(t.rowTable, dy0, dy1, s.src.y, s.src.height, s.dest.height);
     t.slices.push_back(p);
     return true;
 }
@@ -445,8 +441,8 @@ void composeSmooth(const std::array<SliceRect, 9>& slices, const PixelRect& pict
     active.clear();
     for (std::size_t n = 0; n < slices.size(); ++n) {
         const SliceRect& s = slices[n];
-        if (t.smooth[n].prepare(picture, s.xSrc, s.ySrc, s.wSrc, s.hSrc, s.wDest, s.hDest, s.xDest, s.yDest, width,
-                                height))
+        if (t.smooth[n].prepare(picture, s.src.x, s.src.y, s.src.width, s.src.height, s.dest.width, s.dest.height,
+                                s.dest.x, s.dest.y, width, height))
             active.push_back(static_cast<int>(n));
     }
     t.row.resize(static_cast<std::size_t>(width));
@@ -528,8 +524,6 @@ bool composeDirectly(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t&
     marginY = my;
     const PixelRect pictureView = readView(*source);
     const gdi::COLORREF keyColour = keyColourFor(gdi::detail::fromRgb32(pictureView.row(0)[0]));
-    for (const SliceRect& s : layout.slices)
-        reportSlice({s.xDest, s.yDest, s.wDest, s.hDest, s.xSrc, s.ySrc, s.wSrc, s.hSrc, keyColour, smooth});
 
     // The working bitmap starts black; the fill from (1, 1) makes it white unless the back colour
     // is black or the bitmap is one pixel wide or high.

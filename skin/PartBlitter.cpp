@@ -41,21 +41,28 @@ void BlitPart(gdi::HDC destDC, std::int32_t xDest, std::int32_t yDest, std::int3
               gdi::HDC srcDC, std::int32_t xSrc, std::int32_t ySrc, std::int32_t wSrc, std::int32_t hSrc,
               gdi::COLORREF maskColour, std::int16_t smooth)
 {
+    BlitPart(destDC, {xDest, yDest, wDest, hDest}, srcDC, {xSrc, ySrc, wSrc, hSrc}, maskColour, smooth);
+}
+
+void BlitPart(gdi::HDC destDC, const gdi::Rect& dest, gdi::HDC srcDC, const gdi::Rect& src, gdi::COLORREF maskColour,
+              std::int16_t smooth)
+{
     if (smooth == num::kTrue) {
         // The smooth stretch works in 16-bit coordinates; a value outside that range raises the
         // overflow error before anything is drawn, and the caller decides what to do with it.
-        const std::int16_t sx = num::toInt16(xSrc);
-        const std::int16_t sy = num::toInt16(ySrc);
-        const std::int16_t sw = num::toInt16(wSrc);
-        const std::int16_t sh = num::toInt16(hSrc);
-        const std::int16_t dw = num::toInt16(wDest);
-        const std::int16_t dh = num::toInt16(hDest);
-        const std::int16_t dx = num::toInt16(xDest);
-        const std::int16_t dy = num::toInt16(yDest);
+        const std::int16_t sx = num::toInt16(src.x);
+        const std::int16_t sy = num::toInt16(src.y);
+        const std::int16_t sw = num::toInt16(src.width);
+        const std::int16_t sh = num::toInt16(src.height);
+        const std::int16_t dw = num::toInt16(dest.width);
+        const std::int16_t dh = num::toInt16(dest.height);
+        const std::int16_t dx = num::toInt16(dest.x);
+        const std::int16_t dy = num::toInt16(dest.y);
         SmoothStretch(srcDC, sx, sy, sw, sh, dw, dh, dx, dy, destDC);
         return;
     }
-    gdi::TransparentBlt(destDC, xDest, yDest, wDest, hDest, srcDC, xSrc, ySrc, wSrc, hSrc, maskColour);
+    gdi::TransparentBlt(destDC, dest.x, dest.y, dest.width, dest.height, srcDC, src.x, src.y, src.width, src.height,
+                        maskColour);
 }
 
 } // namespace vt::basGeneral

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Rect.h"
 
 #include <cstdint>
 
@@ -22,5 +23,9 @@ gdi::COLORREF keyColourFor(gdi::COLORREF topLeft);
 void BlitPart(gdi::HDC destDC, std::int32_t xDest, std::int32_t yDest, std::int32_t wDest, std::int32_t hDest,
               gdi::HDC srcDC, std::int32_t xSrc, std::int32_t ySrc, std::int32_t wSrc, std::int32_t hSrc,
               gdi::COLORREF maskColour, std::int16_t smooth);
+
+// The same with the two rectangles as values: the form the skin engine itself calls.
+void BlitPart(gdi::HDC destDC, const gdi::Rect& dest, gdi::HDC srcDC, const gdi::Rect& src, gdi::COLORREF maskColour,
+              std::int16_t smooth);
 
 } // namespace vt::basGeneral

@@ -2,14 +2,13 @@
 
 #include "platform/Numbers.h"
 #include "platform/RuntimeError.h"
+#include "platform/gdi/ScopedBitmap.h"
+#include "platform/gdi/ScopedMemoryDc.h"
 #include "platform/services/Services.h"
 #include "skin/DirectCompose.h"
 #include "skin/PartBlitter.h"
-#include "skin/ScopedBitmap.h"
 #include "skin/ReferencePaths.h"
-#include "skin/ScopedMemoryDc.h"
 #include "skin/SkinLayout.h"
-#include "skin/SliceObserver.h"
 
 #include <optional>
 
@@ -39,7 +38,7 @@ void drawThroughSlices(const PicturePtr& picture, gdi::HDC targetDC, std::int32_
 {
     // The picture's bitmap, selected into a context of its own for this call and deselected again
     // on every way out; it belongs to the picture and is never deleted here.
-    std::optional<ScopedMemoryDc> pictureContext;
+    std::optional<gdi::ScopedMemoryDc> pictureContext;
     if (picture->type() == Picture::TypeBitmap) {
         pictureContext.emplace();
         if (*pictureContext) {
@@ -58,8 +57,8 @@ void drawThroughSlices(const PicturePtr& picture, gdi::HDC targetDC, std::int32_
 
     // The working bitmap is sized from the width and height as passed, before any default. The
     // bitmap guard is declared first so that the context lets go of the bitmap before it is deleted.
-    ScopedBitmap workBitmap;
-    ScopedMemoryDc workContext;
+    gdi::ScopedBitmap workBitmap;
+    gdi::ScopedMemoryDc workContext;
     workBitmap.reset(screenCompatibleBitmap(px(width), py(height)));
     workContext.select(workBitmap.get());
     const gdi::HDC work = workContext.dc();
@@ -90,14 +89,9 @@ void drawThroughSlices(const PicturePtr& picture, gdi::HDC targetDC, std::int32_
         return;
 
     const detail::SkinLayout layout = detail::layoutSkin(width, height, marginX, marginY, pw, ph, tx, ty);
-    const auto slice = [&](std::int32_t xDest, std::int32_t yDest, std::int32_t wDest, std::int32_t hDest,
-                           std::int32_t xSrc, std::int32_t ySrc, std::int32_t wSrc, std::int32_t hSrc) {
-        detail::reportSlice({xDest, yDest, wDest, hDest, xSrc, ySrc, wSrc, hSrc, key, smooth});
-        BlitPart(work, xDest, yDest, wDest, hDest, pictureDc, xSrc, ySrc, wSrc, hSrc, key, smooth);
-    };
     // Corners, then edges, then the centre: where slices overlap the later one wins.
-    for (const detail::SliceRect& r : layout.slices)
-        slice(r.xDest, r.yDest, r.wDest, r.hDest, r.xSrc, r.ySrc, r.wSrc, r.hSrc);
+    for (const detail::SliceRect& slice : layout.slices)
+        BlitPart(work, slice.dest, pictureDc, slice.src, key, smooth);
 
     gdi::TransparentBlt(targetDC, 0, 0, layout.outW, layout.outH, work, 0, 0, layout.outW, layout.outH, key);
 }

@@ -63,18 +63,25 @@ SkinLayout layoutSkin(std::int32_t w, std::int32_t h, std::int32_t mx, std::int3
     const std::int32_t srcMiddleW = px(sub32(pw, num::mul32(2, mx)));
     const std::int32_t srcMiddleH = py(sub32(ph, num::mul32(2, my)));
 
+    using gdi::Rect;
+    const gdi::Size corner {cornerW, cornerH};
+    const gdi::Size edgeAlong {middleW, cornerH};          // top and bottom edges, stretched across
+    const gdi::Size srcEdgeAlong {srcMiddleW, cornerH};
+    const gdi::Size edgeDown {cornerW, middleH};           // left and right edges, stretched down
+    const gdi::Size srcEdgeDown {cornerW, srcMiddleH};
+
     SkinLayout layout;
     // Corners, then edges, then the centre: where slices overlap the later one wins.
     layout.slices = {{
-        {0, 0, cornerW, cornerH, 0, 0, cornerW, cornerH},
-        {rightX, 0, cornerW, cornerH, srcRightX, 0, cornerW, cornerH},
-        {0, bottomY, cornerW, cornerH, 0, srcBottomY, cornerW, cornerH},
-        {rightX, bottomY, cornerW, cornerH, srcRightX, srcBottomY, cornerW, cornerH},
-        {cornerW, 0, middleW, cornerH, cornerW, 0, srcMiddleW, cornerH},
-        {cornerW, bottomY, middleW, cornerH, cornerW, srcBottomY, srcMiddleW, cornerH},
-        {0, cornerH, cornerW, middleH, 0, cornerH, cornerW, srcMiddleH},
-        {rightX, cornerH, cornerW, middleH, srcRightX, cornerH, cornerW, srcMiddleH},
-        {cornerW, cornerH, middleW, middleH, cornerW, cornerH, srcMiddleW, srcMiddleH},
+        {Rect({0, 0}, corner), Rect({0, 0}, corner)},
+        {Rect({rightX, 0}, corner), Rect({srcRightX, 0}, corner)},
+        {Rect({0, bottomY}, corner), Rect({0, srcBottomY}, corner)},
+        {Rect({rightX, bottomY}, corner), Rect({srcRightX, srcBottomY}, corner)},
+        {Rect({cornerW, 0}, edgeAlong), Rect({cornerW, 0}, srcEdgeAlong)},
+        {Rect({cornerW, bottomY}, edgeAlong), Rect({cornerW, srcBottomY}, srcEdgeAlong)},
+        {Rect({0, cornerH}, edgeDown), Rect({0, cornerH}, srcEdgeDown)},
+        {Rect({rightX, cornerH}, edgeDown), Rect({srcRightX, cornerH}, srcEdgeDown)},
+        {Rect(cornerW, cornerH, middleW, middleH), Rect(cornerW, cornerH, srcMiddleW, srcMiddleH)},
     }};
     layout.outW = px(w);
     layout.outH = py(h);

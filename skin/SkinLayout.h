@@ -1,14 +1,20 @@
 #pragma once
 
+#include "platform/gdi/Rect.h"
+
 #include <array>
 #include <cstdint>
 
 // The geometry of one nine-slice composition, shared by the composer's two paths.
 namespace vt::basGeneral::detail {
 
+// One slice: the part `src` of the picture drawn stretched over the part `dest` of the skin, in
+// pixels. A rectangle may be empty or reach outside its bitmap; the blit decides what that draws.
 struct SliceRect {
-    std::int32_t xDest, yDest, wDest, hDest;
-    std::int32_t xSrc, ySrc, wSrc, hSrc;
+    gdi::Rect dest;
+    gdi::Rect src;
+
+    bool operator==(const SliceRect&) const = default;
 };
 
 // The nine slices in drawing order (corners, edges, centre) and the size of the composed skin, in

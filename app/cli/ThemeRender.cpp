@@ -8,9 +8,9 @@
 #include "platform/RuntimeError.h"
 #include "platform/files/OutputFile.h"
 #include "platform/gdi/Gdi.h"
-#include "skin/ScopedBitmap.h"
+#include "platform/gdi/ScopedBitmap.h"
+#include "platform/gdi/ScopedMemoryDc.h"
 #include "skin/BusyGate.h"
-#include "skin/ScopedMemoryDc.h"
 #include "skin/SkinComposer.h"
 
 #include <QBuffer>
@@ -120,13 +120,13 @@ QImage compose(const PicturePtr& picture, std::int32_t marginX, std::int32_t mar
     if (canvas.isNull())
         outOfMemory(pxOf(width), pyOf(height));
     canvas.fill(qRgb(gdi::GetRValue(target), gdi::GetGValue(target), gdi::GetBValue(target)));
-    ScopedBitmap bitmap(gdi::CreateBitmapFromImage(canvas));
+    gdi::ScopedBitmap bitmap(gdi::CreateBitmapFromImage(canvas));
     if (!bitmap.get())
         outOfMemory(canvas.width(), canvas.height());
     canvas = QImage();   // the bitmap holds its own copy
     {
         SubBusyHold hold;
-        ScopedMemoryDc dc;
+        gdi::ScopedMemoryDc dc;
         dc.select(bitmap.get());
         basGeneral::DrawSkin(picture, dc.dc(), marginX, marginY, width, height, smooth ? -1 : 0, back);
     }

@@ -1,18 +1,18 @@
-#include "skin/ScopedBitmap.h"
+#include "platform/gdi/ScopedBitmap.h"
 
-namespace vt {
+namespace gdi {
 
 ScopedBitmap::~ScopedBitmap()
 {
     if (m_bitmap)
-        gdi::DeleteObject(m_bitmap);
+        DeleteObject(m_bitmap);
 }
 
-void ScopedBitmap::reset(gdi::HBITMAP bitmap)
+void ScopedBitmap::reset(HBITMAP bitmap)
 {
     if (m_bitmap && m_bitmap != bitmap)
-        gdi::DeleteObject(m_bitmap);
+        DeleteObject(m_bitmap);
     m_bitmap = bitmap;
 }
 
-} // namespace vt
+} // namespace gdi

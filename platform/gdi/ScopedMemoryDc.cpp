@@ -1,9 +1,9 @@
-#include "skin/ScopedMemoryDc.h"
+#include "platform/gdi/ScopedMemoryDc.h"
 
-namespace vt {
+namespace gdi {
 
 ScopedMemoryDc::ScopedMemoryDc()
-    : m_dc(gdi::CreateCompatibleDC(0))
+    : m_dc(CreateCompatibleDC(0))
 {
 }
 
@@ -12,17 +12,17 @@ ScopedMemoryDc::~ScopedMemoryDc()
     if (!m_dc)
         return;
     if (m_previous)
-        gdi::SelectObject(m_dc, m_previous);
-    gdi::DeleteDC(m_dc);
+        SelectObject(m_dc, m_previous);
+    DeleteDC(m_dc);
 }
 
-void ScopedMemoryDc::select(gdi::HBITMAP bitmap)
+void ScopedMemoryDc::select(HBITMAP bitmap)
 {
     if (!m_dc)
         return;
-    const gdi::HGDIOBJ replaced = gdi::SelectObject(m_dc, bitmap);
+    const HGDIOBJ replaced = SelectObject(m_dc, bitmap);
     if (!m_previous)
         m_previous = replaced;
 }
 
-} // namespace vt
+} // namespace gdi

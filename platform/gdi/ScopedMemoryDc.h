@@ -2,7 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 
-namespace vt {
+namespace gdi {
 
 // A memory device context for the guard's lifetime. A bitmap selected through the guard is
 // deselected again (the context's previous bitmap goes back) before the context is deleted, so the
@@ -15,14 +15,14 @@ public:
     ScopedMemoryDc& operator=(const ScopedMemoryDc&) = delete;
 
     // Selects `bitmap` into the context; the bitmap it replaced is remembered the first time.
-    void select(gdi::HBITMAP bitmap);
+    void select(HBITMAP bitmap);
 
-    gdi::HDC dc() const { return m_dc; }
+    HDC dc() const { return m_dc; }
     explicit operator bool() const { return m_dc != 0; }
 
 private:
-    gdi::HDC m_dc = 0;
-    gdi::HGDIOBJ m_previous = 0;
+    HDC m_dc = 0;
+    HGDIOBJ m_previous = 0;
 };
 
-} // namespace vt
+} // namespace gdi

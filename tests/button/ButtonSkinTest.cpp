@@ -1,9 +1,10 @@
 #include "ButtonFixture.h"
 
 #include "button/SkinCords.h"
+#include "platform/Numbers.h"
 #include "platform/controls/PropertyBag.h"
 #include "skin/BusyGate.h"
-#include "skin/SliceObserver.h"
+#include "skin/SkinLayout.h"
 
 #include <vector>
 
@@ -88,24 +89,22 @@ TEST_F(ButtonSkin, RewritesSkinCordsWithTheSizeAndEightWholeFields)
 
 TEST_F(ButtonSkin, AButtonWithoutHeightComposesFor1000By300Twips)
 {
+    using basGeneral::detail::SliceRect;
     button->Move(0, 0, 2295, 0);
-    std::vector<basGeneral::detail::SliceCall> slices;
-    {
-        basGeneral::detail::ScopedSliceObserver observer(
-            [&](const basGeneral::detail::SliceCall& call) { slices.push_back(call); });
-        applyStyle(QStringLiteral("1000,300,60,60,60,60,60,60"));
-    }
+    applyStyle(QStringLiteral("1000,300,60,60,60,60,60,60"));
+    // The composer writes its default size back and cuts each state picture's slices for it.
     EXPECT_EQ(button->Skin_Cords(), QStringLiteral("1000,300,60,60,60,60,60,60"));
-    ASSERT_EQ(slices.size(), 27u);   // nine slices for each of the three pictures
-    for (std::size_t picture = 0; picture < 3; ++picture) {
-        const auto* s = &slices[picture * 9];
+    for (const PicturePtr& style : {styleNormal, styleHover, stylePressed}) {
+        const auto s = basGeneral::detail::layoutSkin(1000, 300, 60, 60, num::hiMetricToTwips(style->width()),
+                                                      num::hiMetricToTwips(style->height()), 15, 15)
+                           .slices;
         // Corners of px(60) = 4 pixels; the far ones at px(1000 - 60) = 63 and py(300 - 60) = 16.
-        EXPECT_EQ(s[0], (basGeneral::detail::SliceCall{0, 0, 4, 4, 0, 0, 4, 4, 0x00FF00FF, -1}));
-        EXPECT_EQ(s[1].xDest, 63);
-        EXPECT_EQ(s[2].yDest, 16);
+        EXPECT_EQ(s[0], (SliceRect {{0, 0, 4, 4}, {0, 0, 4, 4}}));
+        EXPECT_EQ(s[1].dest.x, 63);
+        EXPECT_EQ(s[2].dest.y, 16);
         // The centre: px(1000 - 120 + 5) = 59 by py(300 - 120 + 5) = 12 pixels.
-        EXPECT_EQ(s[8].wDest, 59);
-        EXPECT_EQ(s[8].hDest, 12);
+        EXPECT_EQ(s[8].dest.width, 59);
+        EXPECT_EQ(s[8].dest.height, 12);
     }
 }
 

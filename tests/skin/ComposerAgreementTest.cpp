@@ -1,12 +1,12 @@
 // The composer's direct paths against its statement-by-statement form: the same target pixels, the
-// same values written back, the same slices reported, and every object given back, over seeded
-// random pictures, sizes, margins, key colours, back colours and targets.
+// same values written back, the same busy flag, and every object given back, over seeded
+// random pictures, sizes, margins, key colours, back colours and targets. Both paths cut their
+// slices with layoutSkin, whose own table is checked in SkinComposerTest.
 #include "skin/SkinComposer.h"
 
 #include "SkinTestSupport.h"
 #include "skin/BusyGate.h"
 #include "skin/ReferencePaths.h"
-#include "skin/SliceObserver.h"
 #include "skin/SmoothSpans.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,6 @@ std::string describe(const Composition& c)
 struct Outcome {
     std::vector<gdi::COLORREF> pixels;
     std::int32_t marginX, marginY, width, height;
-    std::vector<detail::SliceCall> slices;
     std::int16_t subBusy;
     std::size_t liveAfter;
 };
@@ -59,13 +58,10 @@ struct Outcome {
 Outcome compose(const Composition& c, const PicturePtr& picture)
 {
     Canvas target(c.targetW, c.targetH, [](int x, int y) { return gdi::RGB(x * 7, y * 5, (x ^ y) & 0xFF); });
-    Outcome o {{}, c.marginX, c.marginY, c.width, c.height, {}, 0, 0};
+    Outcome o {{}, c.marginX, c.marginY, c.width, c.height, 0, 0};
     const std::size_t before = gdi::liveObjectCount();
     SubBusy = 0;
-    {
-        detail::ScopedSliceObserver observer([&](const detail::SliceCall& s) { o.slices.push_back(s); });
-        DrawSkin(picture, target.dc(), o.marginX, o.marginY, o.width, o.height, c.smooth, c.backColour);
-    }
+    DrawSkin(picture, target.dc(), o.marginX, o.marginY, o.width, o.height, c.smooth, c.backColour);
     o.subBusy = SubBusy;
     SubBusy = 0;
     o.liveAfter = gdi::liveObjectCount() - before;
@@ -110,7 +106,6 @@ void expectSameComposition(const Composition& c)
     EXPECT_EQ(actual.marginY, expected.marginY) << describe(c);
     EXPECT_EQ(actual.width, expected.width) << describe(c);
     EXPECT_EQ(actual.height, expected.height) << describe(c);
-    EXPECT_TRUE(actual.slices == expected.slices) << describe(c);
     EXPECT_EQ(actual.subBusy, expected.subBusy) << describe(c);
     EXPECT_EQ(actual.liveAfter, 0u) << describe(c);
 }
@@ -229,7 +224,7 @@ TEST(ComposerAgreement, APictureSelectedElsewhereTakesTheSlicePath)
     // the result must still be the slices' (here: the stock bitmap's black key colour).
     const Composition c {12, 12, 0x00FF00FFu, 10, 60, 60, 600, 300, 0, 0x8000000Fu, 41, 21, 12};
     const PicturePtr picture = pictureFor(c);
-    ScopedMemoryDc holder;
+    gdi::ScopedMemoryDc holder;
     holder.select(picture->handle());
     Outcome expected;
     {
@@ -238,7 +233,6 @@ TEST(ComposerAgreement, APictureSelectedElsewhereTakesTheSlicePath)
     }
     const Outcome actual = compose(c, picture);
     EXPECT_EQ(actual.pixels, expected.pixels);
-    EXPECT_TRUE(actual.slices == expected.slices);
 }
 
 } // namespace

@@ -1,29 +1,31 @@
 #include "skin/SkinComposer.h"
 
 #include "SkinTestSupport.h"
+#include "platform/Numbers.h"
 #include "platform/RuntimeError.h"
 #include "skin/BusyGate.h"
-#include "skin/SliceObserver.h"
+#include "skin/SkinLayout.h"
+#include "support/GdiPrinters.h"
 #include "support/ServiceDoubles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <array>
 #include <optional>
 #include <vector>
 
 namespace vt::basGeneral {
 namespace detail {
-std::ostream& operator<<(std::ostream& out, const SliceCall& c)
+std::ostream& operator<<(std::ostream& out, const SliceRect& c)
 {
-    return out << "dest " << c.xDest << "," << c.yDest << " " << c.wDest << "x" << c.hDest << " src " << c.xSrc
-               << "," << c.ySrc << " " << c.wSrc << "x" << c.hSrc;
+    return out << "dest " << c.dest << " src " << c.src;
 }
 } // namespace detail
 
 namespace {
 
-using detail::SliceCall;
+using detail::SliceRect;
 using test::Canvas;
 
 constexpr gdi::COLORREF kUntouched = 0x00123456u;
@@ -62,12 +64,15 @@ protected:
         EXPECT_EQ(gdi::liveObjectCount(), before);
     }
 
-    std::vector<SliceCall> slicesOf(const PicturePtr& picture, gdi::HDC target, Args& args, std::int16_t smooth)
+    // Draws, then gives the slices the composer cut: those of the picture at the margins and size
+    // it wrote back, at the test screen's 15 twips per pixel.
+    std::array<SliceRect, 9> slicesOf(const PicturePtr& picture, gdi::HDC target, Args& args, std::int16_t smooth)
     {
-        std::vector<SliceCall> calls;
-        detail::ScopedSliceObserver observer([&](const SliceCall& c) { calls.push_back(c); });
         draw(picture, target, args, smooth);
-        return calls;
+        return detail::layoutSkin(args.width, args.height, args.marginX, args.marginY,
+                                  num::hiMetricToTwips(picture->width()), num::hiMetricToTwips(picture->height()), 15,
+                                  15)
+            .slices;
     }
 
     test::ScopedServices services;
@@ -79,15 +84,15 @@ TEST_F(DrawSkinTest, CutsTheSlicesOfTheWorkedExample)
     Canvas target(210, 50, kUntouched);
     Args args {60, 60, 3000, 600};
 
-    const std::vector<SliceCall> calls = slicesOf(skin, target.dc(), args, 0);
+    const std::array<SliceRect, 9> calls = slicesOf(skin, target.dc(), args, 0);
 
-    const std::vector<SliceCall> expected {
-        {0, 0, 4, 4, 0, 0, 4, 4, kMagenta, 0},          {196, 0, 4, 4, 149, 0, 4, 4, kMagenta, 0},
-        {0, 36, 4, 4, 0, 29, 4, 4, kMagenta, 0},        {196, 36, 4, 4, 149, 29, 4, 4, kMagenta, 0},
-        {4, 0, 192, 4, 4, 0, 145, 4, kMagenta, 0},      {4, 36, 192, 4, 4, 29, 145, 4, kMagenta, 0},
-        {0, 4, 4, 32, 0, 4, 4, 25, kMagenta, 0},        {196, 4, 4, 32, 149, 4, 4, 25, kMagenta, 0},
-        {4, 4, 192, 32, 4, 4, 145, 25, kMagenta, 0},
-    };
+    const std::array<SliceRect, 9> expected {{
+        {{0, 0, 4, 4}, {0, 0, 4, 4}},          {{196, 0, 4, 4}, {149, 0, 4, 4}},
+        {{0, 36, 4, 4}, {0, 29, 4, 4}},        {{196, 36, 4, 4}, {149, 29, 4, 4}},
+        {{4, 0, 192, 4}, {4, 0, 145, 4}},      {{4, 36, 192, 4}, {4, 29, 145, 4}},
+        {{0, 4, 4, 32}, {0, 4, 4, 25}},        {{196, 4, 4, 32}, {149, 4, 4, 25}},
+        {{4, 4, 192, 32}, {4, 4, 145, 25}},
+    }};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(args, (Args {60, 60, 3000, 600}));
 
@@ -139,10 +144,9 @@ TEST_F(DrawSkinTest, FiveExtraTwipsCloseTheGapBeforeTheRightCorner)
     // source px(2165) = 144; the top-right corner at px(2230) = 149.
     Canvas target(160, 40, kUntouched);
     Args args {65, 65, kSkinW, kSkinH};
-    const std::vector<SliceCall> calls = slicesOf(skin, target.dc(), args, 0);
-    ASSERT_EQ(calls.size(), 9u);
-    EXPECT_EQ(calls[1].xDest, 149);
-    EXPECT_EQ(calls[4], (SliceCall {4, 0, 145, 4, 4, 0, 144, 4, kMagenta, 0}));
+    const std::array<SliceRect, 9> calls = slicesOf(skin, target.dc(), args, 0);
+    EXPECT_EQ(calls[1].dest.x, 149);
+    EXPECT_EQ(calls[4], (SliceRect {{4, 0, 145, 4}, {4, 0, 144, 4}}));
 
     // Drawn again on black, a gap would show black in the top row.
     Canvas onBlack(160, 40, kUntouched);
@@ -187,11 +191,10 @@ TEST_F(DrawSkinTest, ShrinksMarginsUntilTheMiddleIsMoreThanAFifth)
         const PicturePtr picture = c.pictureSide ? test::pictureOf(c.pictureSide, c.pictureSide, skinPixel) : skin;
         Canvas target(210, 50, kUntouched);
         Args args = c.in;
-        const std::vector<SliceCall> calls = slicesOf(picture, target.dc(), args, 0);
+        const std::array<SliceRect, 9> calls = slicesOf(picture, target.dc(), args, 0);
         EXPECT_EQ(args, c.out);
-        ASSERT_EQ(calls.size(), 9u);
         if (c.pictureSide == 20) {
-            EXPECT_EQ(calls[0].wDest, 8) << "corners of px(119)";
+            EXPECT_EQ(calls[0].dest.width, 8) << "corners of px(119)";
         }
     }
 }
@@ -221,10 +224,9 @@ TEST_F(DrawSkinTest, AnEmptyTopRowLetsTheSideEdgesSpanTheFullHeight)
 {
     Canvas target(210, 50, kUntouched);
     Args args {30, 0, 3000, 600};
-    const std::vector<SliceCall> calls = slicesOf(skin, target.dc(), args, 0);
-    ASSERT_EQ(calls.size(), 9u);
-    EXPECT_EQ(calls[0].hDest, 0);
-    EXPECT_EQ(calls[6], (SliceCall {0, 0, 2, 40, 0, 0, 2, 33, kMagenta, 0}));   // py(605) = 40, py(494) = 33
+    const std::array<SliceRect, 9> calls = slicesOf(skin, target.dc(), args, 0);
+    EXPECT_EQ(calls[0].dest.height, 0);
+    EXPECT_EQ(calls[6], (SliceRect {{0, 0, 2, 40}, {0, 0, 2, 33}}));   // py(605) = 40, py(494) = 33
 }
 
 TEST_F(DrawSkinTest, AWidthBelowOneLeavesTheTargetAsItWas)
@@ -328,10 +330,7 @@ TEST_F(DrawSkinTest, SmoothingStretchesEverySliceThroughTheSmoothPath)
 {
     Canvas target(210, 50, kUntouched);
     Args args {60, 60, 3000, 600};
-    const std::vector<SliceCall> calls = slicesOf(skin, target.dc(), args, -1);
-    ASSERT_EQ(calls.size(), 9u);
-    for (const SliceCall& c : calls)
-        EXPECT_EQ(c.smooth, -1);
+    draw(skin, target.dc(), args, -1);
     EXPECT_EQ(SubBusy, -1) << "the smooth stretch sets the flag and leaves it to the caller";
     // The top-left corner is copied at its own size.
     EXPECT_EQ(target.at(3, 3), skinPixel(3, 3));

@@ -2,8 +2,8 @@
 
 #include "platform/Picture.h"
 #include "platform/gdi/Gdi.h"
-#include "skin/ScopedBitmap.h"
-#include "skin/ScopedMemoryDc.h"
+#include "platform/gdi/ScopedBitmap.h"
+#include "platform/gdi/ScopedMemoryDc.h"
 
 #include <QImage>
 
@@ -49,8 +49,8 @@ public:
     void set(int x, int y, gdi::COLORREF c) { gdi::SetPixel(m_context.dc(), x, y, c); }
 
 private:
-    ScopedBitmap m_bitmap;        // declared first: the context lets go of it before it is deleted
-    ScopedMemoryDc m_context;
+    gdi::ScopedBitmap m_bitmap;        // declared first: the context lets go of it before it is deleted
+    gdi::ScopedMemoryDc m_context;
 };
 
 } // namespace vt::test
