@@ -36,16 +36,8 @@ DrawingSurface::DrawingSurface(int pixelWidth, int pixelHeight, gdi::COLORREF ba
 {
     QImage image = blankImage(m_pixelWidth, m_pixelHeight);
     fillBase(image);
-    m_dc = gdi::CreateCompatibleDC(0);
-    m_bitmap = gdi::CreateBitmapFromImage(image);
-    m_previous = gdi::SelectObject(m_dc, m_bitmap);
-}
-
-DrawingSurface::~DrawingSurface()
-{
-    gdi::SelectObject(m_dc, m_previous);
-    gdi::DeleteObject(m_bitmap);
-    gdi::DeleteDC(m_dc);
+    m_bitmap.reset(gdi::CreateBitmapFromImage(image));
+    m_context.select(m_bitmap.get());
 }
 
 void DrawingSurface::fillBase(QImage& image) const
@@ -72,16 +64,15 @@ void DrawingSurface::resize(int pixelWidth, int pixelHeight)
     if (image.isNull())
         noRoom();
     fillBase(image);
-    if (const QImage* old = gdi::bitmapImage(m_bitmap)) {
+    if (const QImage* old = gdi::bitmapImage(m_bitmap.get())) {
         QPainter painter(&image);
         painter.drawImage(0, 0, *old, 0, 0, m_pixelWidth, m_pixelHeight);
     }
     const gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(image);
     if (!bitmap)
         noRoom();
-    gdi::SelectObject(m_dc, bitmap);
-    gdi::DeleteObject(m_bitmap);
-    m_bitmap = bitmap;
+    m_context.select(bitmap);
+    m_bitmap.reset(bitmap);   // deletes the former bitmap, which the context no longer holds
     m_pixelWidth = pixelWidth;
     m_pixelHeight = pixelHeight;
 }
@@ -96,7 +87,7 @@ void DrawingSurface::setBackColor(gdi::COLORREF colour)
 
 void DrawingSurface::Cls()
 {
-    if (QImage* image = gdi::bitmapImageForWriting(m_bitmap))
+    if (QImage* image = gdi::bitmapImageForWriting(m_bitmap.get()))
         fillBase(*image);
     m_currentX = 0;
     m_currentY = 0;
@@ -116,7 +107,7 @@ void DrawingSurface::Line(double x1, double y1, double x2, double y2)
     const gdi::COLORREF colour = resolveColour(m_foreColour);
     int error = dx + dy;
     while (x != xEnd || y != yEnd) {
-        gdi::SetPixel(m_dc, x, y, colour);
+        gdi::SetPixel(hDC(), x, y, colour);
         const int twice = 2 * error;
         if (twice >= dy) {
             error += dy;
@@ -133,7 +124,7 @@ void DrawingSurface::Line(double x1, double y1, double x2, double y2)
 
 void DrawingSurface::Print(const QString& text)
 {
-    if (QImage* image = gdi::bitmapImageForWriting(m_bitmap); image && !text.isEmpty()) {
+    if (QImage* image = gdi::bitmapImageForWriting(m_bitmap.get()); image && !text.isEmpty()) {
         QFont font = m_font;
         // Whole pixels in the fore colour, as the runtime's text: no blending with what lies below.
         font.setStyleStrategy(QFont::NoAntialias);
@@ -165,7 +156,7 @@ void DrawingSurface::setPicture(const PicturePtr& picture)
 
 PicturePtr DrawingSurface::Image() const
 {
-    const QImage* image = gdi::bitmapImage(m_bitmap);
+    const QImage* image = gdi::bitmapImage(m_bitmap.get());
     if (!image)
         return Picture::empty();
     const QImage copy = image->copy(0, 0, std::max(1, m_pixelWidth), std::max(1, m_pixelHeight));
@@ -177,7 +168,7 @@ PicturePtr DrawingSurface::Image() const
 
 const QImage* DrawingSurface::pixels() const
 {
-    return gdi::bitmapImage(m_bitmap);
+    return gdi::bitmapImage(m_bitmap.get());
 }
 
 } // namespace vt

@@ -2,6 +2,8 @@
 
 #include "platform/Picture.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/ScopedBitmap.h"
+#include "platform/gdi/ScopedMemoryDc.h"
 
 #include <QFont>
 #include <QString>
@@ -21,11 +23,10 @@ namespace vt {
 class DrawingSurface {
 public:
     DrawingSurface(int pixelWidth, int pixelHeight, gdi::COLORREF backColour);
-    ~DrawingSurface();
     DrawingSurface(const DrawingSurface&) = delete;
     DrawingSurface& operator=(const DrawingSurface&) = delete;
 
-    gdi::HDC hDC() const { return m_dc; }
+    gdi::HDC hDC() const { return m_context.dc(); }
     int pixelWidth() const { return m_pixelWidth; }
     int pixelHeight() const { return m_pixelHeight; }
     // A new size: what fits of the drawing is kept; new area shows the back colour and the
@@ -81,9 +82,8 @@ public:
 private:
     void fillBase(QImage& image) const;
 
-    gdi::HDC m_dc = 0;
-    gdi::HBITMAP m_bitmap = 0;
-    gdi::HGDIOBJ m_previous = 0;
+    gdi::ScopedBitmap m_bitmap;     // declared first: the context lets go of it before it is deleted
+    gdi::ScopedMemoryDc m_context;
     int m_pixelWidth = 0;
     int m_pixelHeight = 0;
     gdi::COLORREF m_backColour;

@@ -1,4 +1,6 @@
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/ScopedBitmap.h"
+#include "platform/gdi/ScopedMemoryDc.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +26,12 @@ public:
     Canvas(int width, int height, COLORREF fill = 0)
     {
         const HDC screen = GetDC(0);
-        m_bitmap = CreateCompatibleBitmap(screen, width, height);
+        m_bitmap.reset(CreateCompatibleBitmap(screen, width, height));
         ReleaseDC(0, screen);
-        m_dc = CreateCompatibleDC(0);
-        m_previous = SelectObject(m_dc, m_bitmap);
+        m_context.select(m_bitmap.get());
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                SetPixel(m_dc, x, y, fill);
+                SetPixel(dc(), x, y, fill);
     }
     // One row of the given colours.
     explicit Canvas(std::initializer_list<COLORREF> row)
@@ -38,38 +39,31 @@ public:
     {
         int x = 0;
         for (COLORREF c : row)
-            SetPixel(m_dc, x++, 0, c);
-    }
-    ~Canvas()
-    {
-        SelectObject(m_dc, m_previous);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
+            SetPixel(dc(), x++, 0, c);
     }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    HDC dc() const { return m_dc; }
-    HBITMAP bitmap() const { return m_bitmap; }
+    HDC dc() const { return m_context.dc(); }
+    HBITMAP bitmap() const { return m_bitmap.get(); }
     std::vector<COLORREF> row(int y = 0) const
     {
         std::vector<COLORREF> out;
-        for (int x = 0; GetPixel(m_dc, x, y) != CLR_INVALID; ++x)
-            out.push_back(GetPixel(m_dc, x, y));
+        for (int x = 0; GetPixel(dc(), x, y) != CLR_INVALID; ++x)
+            out.push_back(GetPixel(dc(), x, y));
         return out;
     }
     std::vector<COLORREF> column(int x = 0) const
     {
         std::vector<COLORREF> out;
-        for (int y = 0; GetPixel(m_dc, x, y) != CLR_INVALID; ++y)
-            out.push_back(GetPixel(m_dc, x, y));
+        for (int y = 0; GetPixel(dc(), x, y) != CLR_INVALID; ++y)
+            out.push_back(GetPixel(dc(), x, y));
         return out;
     }
 
 private:
-    HDC m_dc = 0;
-    HBITMAP m_bitmap = 0;
-    HGDIOBJ m_previous = 0;
+    ScopedBitmap m_bitmap;     // declared first: the context lets go of it before it is deleted
+    ScopedMemoryDc m_context;
 };
 
 BITMAP describe(HGDIOBJ object)

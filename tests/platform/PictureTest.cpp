@@ -1,6 +1,7 @@
 #include "platform/Picture.h"
 #include "platform/RuntimeError.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/ScopedMemoryDc.h"
 
 #include <gtest/gtest.h>
 
@@ -105,15 +106,13 @@ const std::vector<std::vector<COLORREF>> kRows {
 std::vector<std::vector<COLORREF>> pixelsOf(const Picture& picture)
 {
     std::vector<std::vector<COLORREF>> rows;
-    const gdi::HDC dc = gdi::CreateCompatibleDC(0);
-    const gdi::HGDIOBJ old = gdi::SelectObject(dc, picture.handle());
+    gdi::ScopedMemoryDc dc;
+    dc.select(picture.handle());
     for (int y = 0; y < picture.pixelHeight(); ++y) {
         rows.emplace_back();
         for (int x = 0; x < picture.pixelWidth(); ++x)
-            rows.back().push_back(gdi::GetPixel(dc, x, y));
+            rows.back().push_back(gdi::GetPixel(dc.dc(), x, y));
     }
-    gdi::SelectObject(dc, old);
-    gdi::DeleteDC(dc);
     return rows;
 }
 
