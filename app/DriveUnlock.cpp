@@ -3,6 +3,7 @@
 #include "app/UnlockMessages.h"
 #include "app/WebAddresses.h"
 #include "platform/RuntimeError.h"
+#include "platform/ScopeGuard.h"
 #include "platform/drives/DriveType.h"
 #include "platform/files/FileSystem.h"
 #include "platform/services/Services.h"
@@ -93,14 +94,10 @@ UnlockOutcome DriveUnlock::reparaautorun()
     outcome.path = outcome.root + kAutorunName;
 
     // The open root lives for this press only.
-    struct RootGuard {
-        DriveUnlock& self;
-        ~RootGuard()
-        {
-            self.m_root.reset();
-            self.m_rootPath.clear();
-        }
-    } guard { *this };
+    const ScopeGuard closeRoot([this] {
+        m_root.reset();
+        m_rootPath.clear();
+    });
 
     VolumeFacts volume;
     try {

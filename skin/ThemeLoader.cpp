@@ -2,6 +2,7 @@
 
 #include "platform/LoadBudget.h"
 #include "platform/RuntimeError.h"
+#include "platform/ScopeGuard.h"
 #include "platform/files/DataFile.h"
 #include "platform/files/FileSystem.h"
 #include "platform/services/Services.h"
@@ -158,14 +159,6 @@ void scan(const QByteArray& file, PictureList& pictures, LoadBudget& budget)
     }
 }
 
-// Clears GeneralBusy on every way out of the load, a programming error included.
-struct GeneralBusyRelease {
-    GeneralBusyRelease() = default;
-    GeneralBusyRelease(const GeneralBusyRelease&) = delete;
-    GeneralBusyRelease& operator=(const GeneralBusyRelease&) = delete;
-    ~GeneralBusyRelease() { GeneralBusy = 0; }
-};
-
 void load(const QString& path, PictureList& pictures)
 {
     const QString caller = QStringLiteral("LoadThemeFile");
@@ -201,7 +194,8 @@ void LoadThemeFile(const QString& path, PictureList& pictures)
 {
     std::optional<QString> failure;
     {
-        GeneralBusyRelease release;
+        // GeneralBusy is cleared on every way out of the load, a programming error included.
+        const ScopeGuard release([] { GeneralBusy = 0; });
         try {
             load(path, pictures);
         } catch (const RuntimeError& error) {

@@ -3,6 +3,7 @@
 #include "stylepage/shtStyles.h"
 
 #include "platform/Numbers.h"
+#include "platform/ScopeGuard.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/FileListBox.h"
 #include "platform/controls/PictureBox.h"
@@ -24,27 +25,6 @@ constexpr std::int32_t kStylesPerRow = 4;
 constexpr std::int32_t kMarginScale = 15;       // theme margins are pixels of 15 twips
 constexpr int kLastMarginIndex = 1000;
 
-// Shows Picture3 and enables File1 when the build ends, by whichever way it ends.
-class BuildGuard {
-public:
-    BuildGuard(PictureBox& window, FileListBox& files) : m_window(window), m_files(files)
-    {
-        m_window.hide();
-        m_files.setEnabled(false);
-    }
-    ~BuildGuard()
-    {
-        m_window.show();
-        m_files.setEnabled(true);
-    }
-    BuildGuard(const BuildGuard&) = delete;
-    BuildGuard& operator=(const BuildGuard&) = delete;
-
-private:
-    PictureBox& m_window;
-    FileListBox& m_files;
-};
-
 bool holdsPicture(const PicturePtr& picture)
 {
     return picture && picture->handle() != 0;
@@ -65,7 +45,13 @@ void shtStyles::ShowStyles()
     const int last = static_cast<int>(m_ThemePictures.size()) - 1;
     if (last < 1)
         return;
-    const BuildGuard guard(*m_Picture3, *m_File1);
+    // Picture3 is hidden and File1 disabled while the grid is built, and back whichever way it ends.
+    m_Picture3->hide();
+    m_File1->setEnabled(false);
+    const ScopeGuard restore([this] {
+        m_Picture3->show();
+        m_File1->setEnabled(true);
+    });
     PictureBox& normal0 = (*m_State1)(0);
     PictureBox& hover0 = (*m_State2)(0);
     PictureBox& pressed0 = (*m_State3)(0);

@@ -6,6 +6,7 @@
 #include "platform/LoadBudget.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeError.h"
+#include "platform/ScopeGuard.h"
 #include "platform/files/OutputFile.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/ScopedBitmap.h"
@@ -103,15 +104,6 @@ std::int32_t pyOf(std::int32_t twips) { return num::twipsToPixels(twips, service
                        QStringLiteral("Out of memory: no room for a picture of %1 x %2 pixels").arg(width).arg(height));
 }
 
-// Like every caller of the composer, holds SubBusy for the drawing and clears it afterwards, on
-// every way out: the smooth stretch sets the flag and leaves it to its caller.
-struct SubBusyHold {
-    SubBusyHold() { basGeneral::SubBusy = -1; }
-    ~SubBusyHold() { basGeneral::SubBusy = 0; }
-    SubBusyHold(const SubBusyHold&) = delete;
-    SubBusyHold& operator=(const SubBusyHold&) = delete;
-};
-
 // Composes `picture` onto a px(width) x py(height) bitmap filled with `target` and returns the pixels.
 QImage compose(const PicturePtr& picture, std::int32_t marginX, std::int32_t marginY, std::int32_t width,
                std::int32_t height, bool smooth, gdi::COLORREF back, gdi::COLORREF target)
@@ -125,7 +117,10 @@ QImage compose(const PicturePtr& picture, std::int32_t marginX, std::int32_t mar
         outOfMemory(canvas.width(), canvas.height());
     canvas = QImage();   // the bitmap holds its own copy
     {
-        SubBusyHold hold;
+        // Like every caller of the composer, holds SubBusy for the drawing and clears it afterwards,
+        // on every way out: the smooth stretch sets the flag and leaves it to its caller.
+        basGeneral::SubBusy = -1;
+        const ScopeGuard release([] { basGeneral::SubBusy = 0; });
         gdi::ScopedMemoryDc dc;
         dc.select(bitmap.get());
         basGeneral::DrawSkin(picture, dc.dc(), marginX, marginY, width, height, smooth ? -1 : 0, back);

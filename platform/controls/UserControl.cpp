@@ -3,6 +3,7 @@
 #include <QMetaObject>
 
 #include "platform/Numbers.h"
+#include "platform/ScopeGuard.h"
 #include "platform/services/ErrorReport.h"
 
 #include <QApplication>
@@ -76,14 +77,10 @@ void UserControl::runAsHandler(const std::function<void()>& handler)
     // one: the control is looked at again only while it lives.
     const QPointer<UserControl> alive(this);
     ++m_handlerDepth;
-    struct Leave {
-        const QPointer<UserControl>& control;
-        ~Leave()
-        {
-            if (control)
-                --control->m_handlerDepth;
-        }
-    } leave{alive};
+    const ScopeGuard leave([&alive] {
+        if (alive)
+            --alive->m_handlerDepth;
+    });
     handler();
     if (!alive || m_handlerDepth != 1)
         return;
