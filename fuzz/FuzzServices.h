@@ -1,22 +1,12 @@
 #pragma once
 
-#include "platform/services/Services.h"
-
-#include <memory>
+#include "platform/services/ScopedService.h"
 
 namespace vt::fuzz {
 
 // The services a harness runs with: message boxes are dropped (a refused input is expected) and
 // the event pump does nothing, as no event loop runs.
 class QuietServices {
-public:
-    QuietServices()
-    {
-        services().setMessageBox(std::make_unique<SilentMessageBox>());
-        services().setPump(std::make_unique<NoPump>());
-    }
-
-private:
     class SilentMessageBox final : public MessageBoxService {
     public:
         int show(const QString&, int style, const QString&) override { return (style & 0xF) == 4 ? No : Ok; }
@@ -25,6 +15,9 @@ private:
     public:
         void pump() override {}
     };
+
+    ScopedService<SilentMessageBox> m_messages;
+    ScopedService<NoPump> m_pump;
 };
 
 } // namespace vt::fuzz

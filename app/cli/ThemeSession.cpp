@@ -21,16 +21,11 @@ private:
 };
 
 ThemeSession::ThemeSession(QTextStream& err)
+    : m_messages(err)
 {
-    auto messages = std::make_unique<StreamMessageBox>(err);
-    m_messages = messages.get();
-    m_previous = services().setMessageBox(std::move(messages));
 }
 
-ThemeSession::~ThemeSession()
-{
-    services().setMessageBox(std::move(m_previous));
-}
+ThemeSession::~ThemeSession() = default;
 
 bool ThemeSession::load(const QString& path, basGeneral::PictureList& pictures)
 {

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "platform/services/Services.h"
+#include "platform/services/ScopedService.h"
 #include "skin/ThemeLoader.h"
 
 #include <QTextStream>
-
-#include <memory>
 
 namespace vt::cli {
 
@@ -23,8 +21,7 @@ public:
 
 private:
     class StreamMessageBox;
-    StreamMessageBox* m_messages = nullptr;
-    std::unique_ptr<MessageBoxService> m_previous;
+    ScopedService<StreamMessageBox, MessageBoxService> m_messages;
 };
 
 } // namespace vt::cli

@@ -3,7 +3,7 @@
 #include "platform/Picture.h"
 #include "platform/RuntimeError.h"
 #include "platform/files/OutputFile.h"
-#include "platform/services/Services.h"
+#include "platform/services/ScopedService.h"
 #include "skin/ThemeLoader.h"
 
 #include <QDir>
@@ -23,7 +23,7 @@ constexpr int kMinimumFileSize = 100;
 // start, where the loader does not look for the next record.
 constexpr int kMinimumBitmapSize = 34;
 
-// Keeps the messages shown while it lives instead of showing them.
+// Keeps the messages shown to it instead of showing them.
 class CapturedMessages final : public MessageBoxService {
 public:
     int show(const QString& text, int style, const QString&) override
@@ -32,24 +32,6 @@ public:
         return (style & 0xF) == 4 ? No : Ok;
     }
     QStringList texts;
-};
-
-class MessageCapture {
-public:
-    MessageCapture()
-    {
-        auto captured = std::make_unique<CapturedMessages>();
-        m_captured = captured.get();
-        m_previous = services().setMessageBox(std::move(captured));
-    }
-    ~MessageCapture() { services().setMessageBox(std::move(m_previous)); }
-    MessageCapture(const MessageCapture&) = delete;
-    MessageCapture& operator=(const MessageCapture&) = delete;
-    const QStringList& texts() const { return m_captured->texts; }
-
-private:
-    CapturedMessages* m_captured = nullptr;
-    std::unique_ptr<MessageBoxService> m_previous;
 };
 
 QString bitmapProblem(const ThemePicture& picture)
@@ -128,9 +110,9 @@ QString verifyThemeBytes(const QByteArray& bytes, const std::vector<ThemePicture
     basGeneral::PictureList loaded;
     QStringList messages;
     {
-        MessageCapture capture;
+        const ScopedService<CapturedMessages> capture;
         basGeneral::LoadThemeFile(copy.fileName(), loaded);
-        messages = capture.texts();
+        messages = capture->texts;
     }
     if (!messages.isEmpty())
         return QStringLiteral("the theme does not read back: %1").arg(messages.join(QLatin1Char(' ')));

@@ -1,7 +1,7 @@
 #include "app/DriveUnlock.h"
 #include "platform/RuntimeError.h"
 #include "platform/files/FileSystem.h"
-#include "platform/services/Services.h"
+#include "platform/services/ScopedService.h"
 #include "support/ScopedDrives.h"
 #include "support/ServiceDoubles.h"
 
@@ -406,10 +406,11 @@ TEST_F(DriveUnlockTest, AFailedStepIsReportedInsteadOfTheResult)
     m_services.messageBox.answer = MessageBoxService::Yes;
     for (const Case& c : cases) {
         writeFile(onE(QStringLiteral("autorun.inf")), "x", 0444);
-        auto old = services().setFiles(std::make_unique<FailingFileSystem>(c.failing, c.code));
         shown().clear();
-        m_unlock.unlockClicked();
-        services().setFiles(std::move(old));
+        {
+            const ScopedService<FailingFileSystem> failing(c.failing, c.code);
+            m_unlock.unlockClicked();
+        }
         ASSERT_EQ(shown().size(), 1u) << c.sentence;
         EXPECT_EQ(shown()[0].style, 16);
         const QString detail = c.code == 0 ? QString() : QStringLiteral("\r\n\r\nDetalle: Cannot do it to E:\\: Device or resource busy");
@@ -422,9 +423,10 @@ TEST_F(DriveUnlockTest, AFailedStepIsReportedInsteadOfTheResult)
 TEST_F(DriveUnlockTest, WhereAttributesCannotBeReadTheFileGoesAndTheResultSaysSo)
 {
     writeFile(onE(QStringLiteral("AUTORUN.INF")), "x");
-    auto old = services().setFiles(std::make_unique<FailingFileSystem>(FailingFileSystem::Failing::Unreachable, 0));
-    m_unlock.unlockClicked();
-    services().setFiles(std::move(old));
+    {
+        const ScopedService<FailingFileSystem> failing(FailingFileSystem::Failing::Unreachable, 0);
+        m_unlock.unlockClicked();
+    }
 
     EXPECT_FALSE(QFileInfo::exists(onE(QStringLiteral("AUTORUN.INF"))));
     ASSERT_EQ(shown().size(), 2u);

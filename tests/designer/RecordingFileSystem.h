@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/files/FileSystem.h"
-#include "platform/services/Services.h"
+#include "platform/services/ScopedService.h"
 
 #include <QStringList>
 
@@ -59,20 +59,10 @@ private:
 
 class ScopedRecordingFiles {
 public:
-    ScopedRecordingFiles()
-    {
-        auto files = std::make_unique<RecordingFileSystem>();
-        m_files = files.get();
-        m_previous = services().setFiles(std::move(files));
-    }
-    ~ScopedRecordingFiles() { services().setFiles(std::move(m_previous)); }
-    ScopedRecordingFiles(const ScopedRecordingFiles&) = delete;
-    ScopedRecordingFiles& operator=(const ScopedRecordingFiles&) = delete;
-    RecordingFileSystem& files() { return *m_files; }
+    RecordingFileSystem& files() { return m_files.get(); }
 
 private:
-    RecordingFileSystem* m_files;
-    std::unique_ptr<FileSystem> m_previous;
+    ScopedService<RecordingFileSystem> m_files;
 };
 
 } // namespace vt::test

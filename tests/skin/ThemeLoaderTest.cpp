@@ -4,6 +4,7 @@
 #include "platform/LoadBudget.h"
 #include "platform/files/DataFile.h"
 #include "platform/files/FileSystem.h"
+#include "platform/services/ScopedService.h"
 #include "support/BmpFixtures.h"
 #include "support/LoweredBudget.h"
 #include "support/ServiceDoubles.h"
@@ -82,9 +83,6 @@ class ThemeLoader : public ::testing::Test {
 protected:
     ThemeLoader()
     {
-        auto files = std::make_unique<WatchedFileSystem>();
-        m_files = files.get();
-        m_oldFiles = services().setFiles(std::move(files));
         // A second passes on every clock read, so a wait on a stuck flag ends after a few pumps.
         m_services.clock.step = 1000;
         GeneralBusy = 0;
@@ -92,7 +90,6 @@ protected:
     }
     ~ThemeLoader() override
     {
-        services().setFiles(std::move(m_oldFiles));
         GeneralBusy = 0;
         SubBusy = 0;
     }
@@ -117,8 +114,7 @@ protected:
 
     test::ScopedServices m_services;
     QTemporaryDir m_dir;
-    WatchedFileSystem* m_files = nullptr;
-    std::unique_ptr<FileSystem> m_oldFiles;
+    ScopedService<WatchedFileSystem> m_files;
 };
 
 gdi::COLORREF pixelOf(const PicturePtr& picture, int x, int y)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/services/Services.h"
+#include "platform/services/QtServices.h"
+#include "platform/services/ScopedService.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -73,19 +74,18 @@ public:
 // Installs doubles for the services a test names, with settings in a temporary folder, and puts the
 // previous implementations back when it goes. Doubles are reachable through the members.
 class ScopedServices {
-    // Declared first: the previous services are kept here while the doubles below are installed.
+    // Declared first: the settings are kept in this folder while the doubles below are installed.
     QTemporaryDir m_settingsDir;
-    std::unique_ptr<MessageBoxService> m_oldMessageBox;
-    std::unique_ptr<CommandLauncher> m_oldLauncher;
-    std::unique_ptr<EventPump> m_oldPump;
-    std::unique_ptr<Clock> m_oldClock;
-    std::unique_ptr<SettingsStore> m_oldSettings;
-    std::unique_ptr<ScreenInfo> m_oldScreen;
-    std::unique_ptr<ApplicationInfo> m_oldApplication;
+    ScopedService<FakeMessageBox> m_messageBox;
+    ScopedService<FakeLauncher> m_launcher;
+    ScopedService<FakePump> m_pump;
+    ScopedService<FakeClock> m_clock;
+    ScopedService<IniSettingsStore> m_settings;
+    ScopedService<FakeScreen> m_screen;
+    ScopedService<FakeApplication> m_application;
 
 public:
     ScopedServices();
-    ~ScopedServices();
     ScopedServices(const ScopedServices&) = delete;
     ScopedServices& operator=(const ScopedServices&) = delete;
 
