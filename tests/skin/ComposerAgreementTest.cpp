@@ -8,6 +8,7 @@
 #include "skin/BusyGate.h"
 #include "skin/ReferencePaths.h"
 #include "skin/SmoothSpans.h"
+#include "support/PixelMatch.h"
 
 #include <gtest/gtest.h>
 
@@ -98,10 +99,10 @@ void expectSameComposition(const Composition& c)
         expected = compose(c, picture);
     }
     const Outcome actual = compose(c, picture);
-    int differences = 0;
-    for (std::size_t i = 0; i < expected.pixels.size(); ++i)
-        differences += expected.pixels[i] != actual.pixels[i];
-    EXPECT_EQ(differences, 0) << describe(c);
+    const auto at = [&c](const std::vector<gdi::COLORREF>& pixels) {
+        return [&c, &pixels](int x, int y) { return pixels[static_cast<std::size_t>(y) * c.targetW + x]; };
+    };
+    EXPECT_TRUE(test::pixelsMatch(c.targetW, c.targetH, at(expected.pixels), at(actual.pixels))) << describe(c);
     EXPECT_EQ(actual.marginX, expected.marginX) << describe(c);
     EXPECT_EQ(actual.marginY, expected.marginY) << describe(c);
     EXPECT_EQ(actual.width, expected.width) << describe(c);

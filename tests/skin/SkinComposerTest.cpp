@@ -6,6 +6,7 @@
 #include "skin/BusyGate.h"
 #include "skin/SkinLayout.h"
 #include "support/GdiPrinters.h"
+#include "support/PixelMatch.h"
 #include "support/ServiceDoubles.h"
 
 #include <gtest/gtest.h>
@@ -123,18 +124,15 @@ TEST_F(DrawSkinTest, ReproducesThePictureAtItsOwnSizeWithoutTheKeyColour)
         Canvas target(160, 40, kUntouched);
         Args args {60, 60, kSkinW, kSkinH};
         draw(picture, target.dc(), args, smooth);
-        int wrong = 0;
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 160; ++x) {
-                const bool onSkin = x < 153 && y < 33;
-                // Without smoothing the key colour is left out of each slice already, so the
-                // prepared (white) working bitmap shows there; with smoothing the key colour reaches
-                // the working bitmap and only the final copy leaves it out.
-                const gdi::COLORREF atKey = smooth == -1 ? kUntouched : kWhite;
-                const gdi::COLORREF expected = !onSkin ? kUntouched : isKeyed(x, y) ? atKey : skinPixel(x, y);
-                wrong += target.at(x, y) != expected;
-            }
-        EXPECT_EQ(wrong, 0) << "smooth " << smooth;
+        // Without smoothing the key colour is left out of each slice already, so the prepared (white)
+        // working bitmap shows there; with smoothing the key colour reaches the working bitmap and
+        // only the final copy leaves it out.
+        const gdi::COLORREF atKey = smooth == -1 ? kUntouched : kWhite;
+        const auto expected = [&](int x, int y) {
+            const bool onSkin = x < 153 && y < 33;
+            return !onSkin ? kUntouched : isKeyed(x, y) ? atKey : skinPixel(x, y);
+        };
+        EXPECT_TRUE(test::pixelsMatch(160, 40, expected, target.dc())) << "smooth " << smooth;
     }
 }
 
@@ -236,9 +234,7 @@ TEST_F(DrawSkinTest, AWidthBelowOneLeavesTheTargetAsItWas)
     Args args {60, 60, 0, 600};
     draw(skin, target.dc(), args, 0);
     EXPECT_EQ(args, (Args {60, 60, 1000, 300}));
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 80; ++x)
-            ASSERT_EQ(target.at(x, y), kUntouched) << x << "," << y;
+    EXPECT_TRUE(test::pixelsMatch(80, 30, [](int, int) { return kUntouched; }, target.dc()));
 }
 
 TEST_F(DrawSkinTest, KeyColouredPlacesShowThePreparedBackgroundOrTheTarget)
@@ -275,12 +271,8 @@ TEST_F(DrawSkinTest, AnEmptyPictureDrawsThePreparedBackground)
     Canvas target(210, 50, kUntouched);
     Args args {60, 60, 3000, 600};
     draw(Picture::empty(), target.dc(), args, -1);
-    int white = 0;
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 200; ++x)
-            white += target.at(x, y) == kWhite;
-    EXPECT_EQ(white, 200 * 40);
-    EXPECT_EQ(target.at(200, 0), kUntouched);
+    EXPECT_TRUE(test::pixelsMatch(210, 50, [](int x, int y) { return x < 200 && y < 40 ? kWhite : kUntouched; },
+                                  target.dc()));
     // With a picture of no width the fitting loops run until the margins pass below 0.
     EXPECT_EQ(args, (Args {-1, -1, 3000, 600}));
 }

@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "skin/BusyGate.h"
 #include "skin/SmoothSpans.h"
+#include "support/PixelMatch.h"
 
 #include <gtest/gtest.h>
 
@@ -247,13 +248,9 @@ TEST(SmoothStretchAgreement, DrawsTheSamePixelsAsTheStatementByStatementRoutine)
                       static_cast<std::int16_t>(g.dstW), static_cast<std::int16_t>(g.dstH),
                       static_cast<std::int16_t>(g.xDst), static_cast<std::int16_t>(g.yDst), actual.dc());
 
-        int differences = 0;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x)
-                differences += expected.at(x, y) != actual.at(x, y);
-        EXPECT_EQ(differences, 0) << "bitmap " << g.bitmapW << "x" << g.bitmapH << ", source " << g.xSrc << ","
-                                  << g.ySrc << " " << g.srcW << "x" << g.srcH << " -> " << g.xDst << "," << g.yDst
-                                  << " " << g.dstW << "x" << g.dstH;
+        EXPECT_TRUE(test::pixelsMatch(64, 64, [&](int x, int y) { return expected.at(x, y); }, actual.dc()))
+            << "bitmap " << g.bitmapW << "x" << g.bitmapH << ", source " << g.xSrc << "," << g.ySrc << " " << g.srcW
+            << "x" << g.srcH << " -> " << g.xDst << "," << g.yDst << " " << g.dstW << "x" << g.dstH;
     }
     SubBusy = 0;
 }
@@ -310,13 +307,10 @@ TEST(SmoothStretchAgreement, LargeRandomStretchesAgreeWithEitherKernel)
                           static_cast<std::int16_t>(g.dstW), static_cast<std::int16_t>(g.dstH),
                           static_cast<std::int16_t>(g.xDst), static_cast<std::int16_t>(g.yDst), actual.dc());
 
-            int differences = 0;
-            for (int y = 0; y < canvasH; ++y)
-                for (int x = 0; x < canvasW; ++x)
-                    differences += expected.at(x, y) != actual.at(x, y);
-            EXPECT_EQ(differences, 0) << "bitmap " << g.bitmapW << "x" << g.bitmapH << ", source " << g.xSrc << ","
-                                      << g.ySrc << " " << g.srcW << "x" << g.srcH << " -> " << g.xDst << ","
-                                      << g.yDst << " " << g.dstW << "x" << g.dstH;
+            EXPECT_TRUE(test::pixelsMatch(canvasW, canvasH, [&](int x, int y) { return expected.at(x, y); },
+                                          actual.dc()))
+                << "bitmap " << g.bitmapW << "x" << g.bitmapH << ", source " << g.xSrc << "," << g.ySrc << " "
+                << g.srcW << "x" << g.srcH << " -> " << g.xDst << "," << g.yDst << " " << g.dstW << "x" << g.dstH;
         }
     }
     SubBusy = 0;
