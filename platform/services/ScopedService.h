@@ -19,19 +19,34 @@ inline std::unique_ptr<CommandLauncher> swapService(std::unique_ptr<CommandLaunc
 {
     return services().setLauncher(std::move(s));
 }
-inline std::unique_ptr<EventPump> swapService(std::unique_ptr<EventPump> s) { return services().setPump(std::move(s)); }
-inline std::unique_ptr<Clock> swapService(std::unique_ptr<Clock> s) { return services().setClock(std::move(s)); }
+inline std::unique_ptr<EventPump> swapService(std::unique_ptr<EventPump> s)
+{
+    return services().setPump(std::move(s));
+}
+inline std::unique_ptr<Clock> swapService(std::unique_ptr<Clock> s)
+{
+    return services().setClock(std::move(s));
+}
 inline std::unique_ptr<SettingsStore> swapService(std::unique_ptr<SettingsStore> s)
 {
     return services().setSettings(std::move(s));
 }
-inline std::unique_ptr<ScreenInfo> swapService(std::unique_ptr<ScreenInfo> s) { return services().setScreen(std::move(s)); }
+inline std::unique_ptr<ScreenInfo> swapService(std::unique_ptr<ScreenInfo> s)
+{
+    return services().setScreen(std::move(s));
+}
 inline std::unique_ptr<ApplicationInfo> swapService(std::unique_ptr<ApplicationInfo> s)
 {
     return services().setApplication(std::move(s));
 }
-inline std::unique_ptr<FileSystem> swapService(std::unique_ptr<FileSystem> s) { return services().setFiles(std::move(s)); }
-inline std::unique_ptr<DriveTable> swapService(std::unique_ptr<DriveTable> s) { return services().setDrives(std::move(s)); }
+inline std::unique_ptr<FileSystem> swapService(std::unique_ptr<FileSystem> s)
+{
+    return services().setFiles(std::move(s));
+}
+inline std::unique_ptr<DriveTable> swapService(std::unique_ptr<DriveTable> s)
+{
+    return services().setDrives(std::move(s));
+}
 
 // Installs an `Implementation` of one service, made from the arguments given, for the guard's
 // lifetime, and puts the service it replaced back when it goes. The registry owns the installed
