@@ -3,6 +3,7 @@
 // blocks of one pixel up to many, slices cut off on either side, and both kernels.
 #include "skin/SmoothSpans.h"
 #include "skin/SmoothSpansByRow.h"
+#include "support/PixelMatch.h"
 
 #include <gtest/gtest.h>
 
@@ -43,21 +44,20 @@ void expectSameRows(const Stretch& s, const std::vector<std::uint32_t>& pictureD
         EXPECT_EQ(std::count(whole.begin(), whole.end(), kUntouched), static_cast<long>(whole.size())) << describe(s);
         return;
     }
-    int differences = 0;
-    std::vector<std::uint32_t> row(static_cast<std::size_t>(s.clipW));
-    for (int y = 0; y < s.clipH; ++y) {
-        const bool drawn = slice.top() <= y && y < slice.bottom();
-        std::fill(row.begin(), row.end(), kUntouched);
-        if (drawn)
-            slice.drawRow(y, row.data(), false);
-        for (int x = 0; x < s.clipW; ++x) {
-            const bool inside = drawn && slice.left() <= x && x < slice.right();
-            const std::uint32_t expected = whole[static_cast<std::size_t>(y) * s.clipW + x];
-            const std::uint32_t got = row[static_cast<std::size_t>(x)];
-            differences += inside ? got != expected : (got != kUntouched || expected != kUntouched);
-        }
-    }
-    EXPECT_EQ(differences, 0) << describe(s);
+    std::vector<std::uint32_t> rows(whole.size(), kUntouched);
+    for (int y = 0; y < s.clipH; ++y)
+        if (slice.top() <= y && y < slice.bottom())
+            slice.drawRow(y, rows.data() + static_cast<std::size_t>(y) * s.clipW, false);
+    const auto at = [&s](const std::vector<std::uint32_t>& pixels) {
+        return [&s, &pixels](int x, int y) { return pixels[static_cast<std::size_t>(y) * s.clipW + x]; };
+    };
+    // The whole stretch's pixels within the slice's rows and columns; elsewhere neither wrote anything.
+    const auto expected = [&](int x, int y) {
+        const bool inside = slice.top() <= y && y < slice.bottom() && slice.left() <= x && x < slice.right();
+        return inside ? at(whole)(x, y) : kUntouched;
+    };
+    EXPECT_TRUE(test::pixelsMatch(s.clipW, s.clipH, expected, at(rows))) << describe(s);
+    EXPECT_TRUE(test::pixelsMatch(s.clipW, s.clipH, expected, at(whole))) << "whole stretch, " << describe(s);
 }
 
 TEST(SmoothSpansByRow, DrawsTheWholeStretchsPixelsAndNothingOutsideItsColumns)
