@@ -41,7 +41,7 @@ public:
 };
 
 // The machine's drive table. On Linux the letters come from the mounted volumes (see MountTable.h);
-// the environment variable VANTREL_DRIVES ("E=/some/folder:2;F=/other:4", see DriveSpec.h)
+// the environment variable VANTREL_DRIVES ("E=/some/folder:2;F=/other:4", see DriveOverride.h)
 // replaces that table whenever it is set and not empty. The variable is read again on every query,
 // so a test or a script may change it while the program runs; the mounted volumes are read once,
 // and again after refresh().

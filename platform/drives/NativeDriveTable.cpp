@@ -1,5 +1,5 @@
 // The machine's drive table: the mounted volumes, or the folders VANTREL_DRIVES names.
-#include "platform/drives/DriveSpec.h"
+#include "platform/drives/DriveOverride.h"
 #include "platform/drives/DriveTable.h"
 #include "platform/drives/MountTable.h"
 
@@ -35,21 +35,21 @@ private:
                 m_mounted = makeFixedDriveTable(mountedDrives());
             return *m_mounted;
         }
-        if (!m_fromSpec || drivesText != m_spec) {
+        if (!m_overridden || drivesText != m_drivesText) {
             QStringList problems;
-            m_fromSpec = makeFixedDriveTable(parseDriveSpec(drivesText, &problems));
-            m_spec = drivesText;
+            m_overridden = makeFixedDriveTable(parseDriveOverrides(drivesText, &problems));
+            m_drivesText = drivesText;
             // The table has no caller to answer to; say once per text what was left out.
             QTextStream err(stderr);
             for (const QString& problem : problems)
                 err << "VANTREL_DRIVES: " << problem << ", entry ignored" << Qt::endl;
         }
-        return *m_fromSpec;
+        return *m_overridden;
     }
 
     std::unique_ptr<DriveTable> m_mounted;
-    std::unique_ptr<DriveTable> m_fromSpec;
-    QString m_spec;
+    std::unique_ptr<DriveTable> m_overridden;
+    QString m_drivesText;
 };
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "platform/drives/DrivePath.h"
-#include "platform/drives/DriveSpec.h"
+#include "platform/drives/DriveOverride.h"
 #include "platform/drives/DriveTable.h"
 #include "platform/drives/DriveType.h"
 #include "platform/drives/MountTable.h"
@@ -55,10 +55,10 @@ TEST(DrivePath, ReadsTheRootsACommandLineMayName)
         EXPECT_FALSE(driveLetterOfRoot(QString::fromUtf8(rejected))) << rejected;
 }
 
-TEST(DriveSpec, ReadsLettersFoldersAndTypes)
+TEST(DriveOverride, ReadsLettersFoldersAndTypes)
 {
     QStringList problems;
-    const auto entries = parseDriveSpec(QStringLiteral("E=/media/stick:2; f=/srv/share:4;G=/odd:name:5;H=/plain;;"), &problems);
+    const auto entries = parseDriveOverrides(QStringLiteral("E=/media/stick:2; f=/srv/share:4;G=/odd:name:5;H=/plain;;"), &problems);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(entries.size(), 4u);
     const std::vector<std::tuple<QChar, QString, int>> expected {
@@ -72,10 +72,10 @@ TEST(DriveSpec, ReadsLettersFoldersAndTypes)
     }
 }
 
-TEST(DriveSpec, LeavesOutBadEntriesAndSaysWhy)
+TEST(DriveOverride, LeavesOutBadEntriesAndSaysWhy)
 {
     QStringList problems;
-    const auto entries = parseDriveSpec(QStringLiteral("E=/ok:2;=/x:2;EE=/x;F=/x:9;G=/x:two;H=:3;I=/unused:1;J=/a;J=/b:6"), &problems);
+    const auto entries = parseDriveOverrides(QStringLiteral("E=/ok:2;=/x:2;EE=/x;F=/x:9;G=/x:two;H=:3;I=/unused:1;J=/a;J=/b:6"), &problems);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].letter, QChar(u'E'));
     EXPECT_EQ(entries[1].letter, QChar(u'J'));     // given twice: the last entry counts

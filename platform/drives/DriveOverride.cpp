@@ -1,4 +1,4 @@
-#include "platform/drives/DriveSpec.h"
+#include "platform/drives/DriveOverride.h"
 
 #include <QDir>
 
@@ -14,7 +14,7 @@ void note(QStringList* problems, const QString& text)
 }
 } // namespace
 
-std::vector<DriveEntry> parseDriveSpec(const QString& text, QStringList* problems)
+std::vector<DriveEntry> parseDriveOverrides(const QString& text, QStringList* problems)
 {
     std::vector<DriveEntry> entries;
     for (const QString& rawItem : text.split(QLatin1Char(';'))) {

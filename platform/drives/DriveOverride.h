@@ -15,6 +15,6 @@ namespace vt {
 // the current directory. Blank entries are ignored. An entry that cannot be read (no letter, no
 // folder, a type outside 0 to 6) is left out and described in `problems`; a letter given twice
 // keeps its last entry. An entry of type 1 says the letter is not in use and is left out.
-std::vector<DriveEntry> parseDriveSpec(const QString& text, QStringList* problems = nullptr);
+std::vector<DriveEntry> parseDriveOverrides(const QString& text, QStringList* problems = nullptr);
 
 } // namespace vt
