@@ -67,7 +67,7 @@ struct Geometry {
     gdi::HDC dstDC;
 };
 
-// Every statement as the routine states it, through GetPixel and SetPixel, skipping a statement
+// The stretch one statement at a time, through GetPixel and SetPixel, skipping a statement
 // whose 16-bit coordinate sum overflows. Used where such a sum can leave the 16-bit range.
 void stretchStatementByStatement(const Geometry& g)
 {

@@ -80,7 +80,7 @@ protected:
     PicturePtr skin = test::pictureOf(153, 33, skinPixel);
 };
 
-TEST_F(DrawSkinTest, CutsTheSlicesOfTheWorkedExample)
+TEST_F(DrawSkinTest, CutsNineSlicesOfA153By33SkinFor200By40Pixels)
 {
     Canvas target(210, 50, kUntouched);
     Args args {60, 60, 3000, 600};

@@ -153,10 +153,10 @@ TEST_F(SmoothStretchTest, CoordinatesBeyondSixteenBitsSkipTheirReadsAndWrites)
     EXPECT_EQ(row(dst, 0, 0, 2), (std::vector<gdi::COLORREF> {gdi::RGB(200, 100, 50), gdi::RGB(100, 50, 25)}));
 }
 
-// The routine as described, one GetPixel per neighbour and one SetPixel per destination pixel, for
+// The plain stretch, one GetPixel per neighbour and one SetPixel per destination pixel, for
 // geometry whose coordinate sums stay in 16 bits.
-void stretchLiterally(gdi::HDC srcDC, int xSrc, int ySrc, int srcW, int srcH, int dstW, int dstH, int xDst,
-                      int yDst, gdi::HDC dstDC)
+void stretchPixelByPixel(gdi::HDC srcDC, int xSrc, int ySrc, int srcW, int srcH, int dstW, int dstH, int xDst,
+                         int yDst, gdi::HDC dstDC)
 {
     const auto R = [](double v) { return static_cast<int>(num::roundHalfEven(v)); };
     struct Rgb {
@@ -242,7 +242,7 @@ TEST(SmoothStretchAgreement, DrawsTheSamePixelsAsTheStatementByStatementRoutine)
         Canvas expected(64, 64, [](int x, int y) { return gdi::RGB(x * 3, y * 3, 77); });
         Canvas actual(64, 64, [](int x, int y) { return gdi::RGB(x * 3, y * 3, 77); });
 
-        stretchLiterally(src.dc(), g.xSrc, g.ySrc, g.srcW, g.srcH, g.dstW, g.dstH, g.xDst, g.yDst, expected.dc());
+        stretchPixelByPixel(src.dc(), g.xSrc, g.ySrc, g.srcW, g.srcH, g.dstW, g.dstH, g.xDst, g.yDst, expected.dc());
         SmoothStretch(src.dc(), static_cast<std::int16_t>(g.xSrc), static_cast<std::int16_t>(g.ySrc),
                       static_cast<std::int16_t>(g.srcW), static_cast<std::int16_t>(g.srcH),
                       static_cast<std::int16_t>(g.dstW), static_cast<std::int16_t>(g.dstH),
@@ -261,7 +261,7 @@ TEST(SmoothStretchAgreement, ASourceAndDestinationInOneBitmapGiveTheSamePixelsTo
     Canvas expected(12, 8, pixel);
     Canvas actual(12, 8, pixel);
 
-    stretchLiterally(expected.dc(), 1, 1, 4, 3, 9, 6, 2, 2, expected.dc());
+    stretchPixelByPixel(expected.dc(), 1, 1, 4, 3, 9, 6, 2, 2, expected.dc());
     SmoothStretch(actual.dc(), 1, 1, 4, 3, 9, 6, 2, 2, actual.dc());
 
     for (int y = 0; y < 8; ++y)
@@ -301,7 +301,7 @@ TEST(SmoothStretchAgreement, LargeRandomStretchesAgreeWithEitherKernel)
             Canvas expected(canvasW, canvasH, kUntouched);
             Canvas actual(canvasW, canvasH, kUntouched);
 
-            stretchLiterally(src.dc(), g.xSrc, g.ySrc, g.srcW, g.srcH, g.dstW, g.dstH, g.xDst, g.yDst, expected.dc());
+            stretchPixelByPixel(src.dc(), g.xSrc, g.ySrc, g.srcW, g.srcH, g.dstW, g.dstH, g.xDst, g.yDst, expected.dc());
             SmoothStretch(src.dc(), static_cast<std::int16_t>(g.xSrc), static_cast<std::int16_t>(g.ySrc),
                           static_cast<std::int16_t>(g.srcW), static_cast<std::int16_t>(g.srcH),
                           static_cast<std::int16_t>(g.dstW), static_cast<std::int16_t>(g.dstH),

@@ -123,7 +123,7 @@ gdi::COLORREF pixelOf(const PicturePtr& picture, int x, int y)
     return gdi::RGB(qRed(p), qGreen(p), qBlue(p));
 }
 
-TEST_F(ThemeLoader, ReadsTwoRecordsOfTheWorkedExample)
+TEST_F(ThemeLoader, ReadsTwoRecordsOf1000And1200Bytes)
 {
     // Bitmaps of 1000 and 1200 bytes: one row of 314 and of 381 pixels (3 * 314 = 942 plus 2 bytes
     // of row padding and 2 trailing bytes; 3 * 381 = 1143 plus 1 byte of padding and 2 trailing).
