@@ -41,7 +41,7 @@ const ControlRecord& buttonRecord(const FormData& form)
 {
     const ControlRecord* record = form.find(kButtonName);
     if (!record || record->type.compare(QLatin1String("ctlButton"), Qt::CaseInsensitive) != 0)
-        throw RuntimeError(FormFile::InvalidFileFormat,
+        throw RuntimeError(RuntimeError::InvalidFileFormat,
                            QStringLiteral("The main window's form file holds no ctlButton named %1.").arg(kButtonName));
     return *record;
 }
@@ -52,7 +52,7 @@ FormData frmindex::storedForm()
 {
     QFile file(artwork::kMainForm);
     if (!file.open(QIODevice::ReadOnly))
-        throw RuntimeError(FormFile::InvalidFileFormat,
+        throw RuntimeError(RuntimeError::InvalidFileFormat,
                            QStringLiteral("The main window's form file %1 cannot be read: %2")
                                .arg(artwork::kMainForm, file.errorString()));
     return FormFile::parse(file.readAll(), artwork::kMainForm);

@@ -81,7 +81,7 @@ PicturePtr ctlButton::ButtonPicture()
 void ctlButton::setButtonPicture(const PicturePtr& Pic1)
 {
     if (!Pic1)
-        throw RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
+        throw RuntimeError(RuntimeError::ObjectNotSet);
     const std::int32_t w = num::hiMetricToTwips(Pic1->width());
     const std::int32_t h = num::hiMetricToTwips(Pic1->height());
     const bool accepted = w > 0 && h > 0 && w / 15.0 <= 128.0 && h / 15.0 <= 128.0;

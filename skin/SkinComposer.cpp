@@ -16,8 +16,6 @@ namespace vt::basGeneral {
 
 namespace {
 
-constexpr int kObjectNotSet = 91;
-
 // A bitmap compatible with the screen; the screen's context is given back at once.
 gdi::HBITMAP screenCompatibleBitmap(std::int32_t width, std::int32_t height)
 {
@@ -102,7 +100,7 @@ void DrawSkin(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t& margin
               std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour)
 {
     if (!picture)
-        throw RuntimeError(kObjectNotSet, QStringLiteral("Object variable not set: DrawSkin was given no picture"));
+        throw RuntimeError(RuntimeError::ObjectNotSet, QStringLiteral("Object variable not set: DrawSkin was given no picture"));
     if (!detail::referencePathsForced()
         && detail::composeDirectly(picture, targetDC, marginX, marginY, width, height, smooth, backColour))
         return;

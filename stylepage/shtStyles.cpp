@@ -61,7 +61,7 @@ StyleTarget& firstTarget(const QList<QObject*>& selected)
 {
     StyleTarget* target = selected.isEmpty() ? nullptr : styleTargetOf(selected.first());
     if (!target)
-        throw RuntimeError(438, QStringLiteral("Object doesn't support this property or method"));
+        throw RuntimeError(RuntimeError::NotSupported);
     return *target;
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 [[noreturn]] void missing(int index)
 {
-    throw RuntimeError(ControlArray::ElementMissing,
+    throw RuntimeError(RuntimeError::ElementMissing,
                        QStringLiteral("Control array element '%1' doesn't exist").arg(index));
 }
 
@@ -46,7 +46,7 @@ void ControlArray::Load(int index)
     if (index < 0)
         missing(index);
     if (exists(index))
-        throw RuntimeError(AlreadyLoaded, QStringLiteral("Object already loaded"));
+        throw RuntimeError(RuntimeError::AlreadyLoaded);
     const PictureBox& first = *m_elements.at(0);
     // Owned by element 0's container, as every element of the array is.
     auto* box = new PictureBox(first.parentWidget());
@@ -60,7 +60,7 @@ void ControlArray::Load(int index)
 void ControlArray::Unload(int index)
 {
     if (index == 0)
-        throw RuntimeError(DesignTimeElement, QStringLiteral("Can't unload controls created at design time"));
+        throw RuntimeError(RuntimeError::DesignTimeElement);
     const auto found = m_elements.find(index);
     if (found == m_elements.end())
         missing(index);

@@ -25,10 +25,6 @@ class PictureBox;
 class ControlArray : public QObject {
     Q_OBJECT
 public:
-    static constexpr int ElementMissing = 340;
-    static constexpr int AlreadyLoaded = 360;
-    static constexpr int DesignTimeElement = 362;
-
     // Takes `first` as element 0 (the array does not own it: its container does).
     explicit ControlArray(PictureBox& first, QObject* parent = nullptr);
 

@@ -11,7 +11,6 @@ namespace vt {
 
 namespace {
 
-constexpr int kInvalidPropertyValue = 380;
 
 // The native folder a path names (drive letters resolved, either separator accepted), or empty
 // text when it names no existing folder.
@@ -45,7 +44,7 @@ void FileListBox::setPath(const QString& folder)
 {
     const QString resolved = existingFolder(folder);
     if (resolved.isEmpty())
-        throw RuntimeError(PathNotFound, QStringLiteral("Path not found: %1").arg(folder));
+        throw RuntimeError(RuntimeError::PathNotFound, QStringLiteral("Path not found: %1").arg(folder));
     m_path = resolved;
     fill({});
 }
@@ -66,7 +65,7 @@ QString FileListBox::List(int index) const
 void FileListBox::setListIndex(int index)
 {
     if (index < -1 || index >= count())
-        throw RuntimeError(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
+        throw RuntimeError(RuntimeError::InvalidPropertyValue);
     m_inCode = true;
     setCurrentRow(index);
     m_inCode = false;

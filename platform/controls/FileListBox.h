@@ -24,8 +24,6 @@ namespace vt {
 class FileListBox : public QListWidget, public TwipsControl {
     Q_OBJECT
 public:
-    static constexpr int PathNotFound = 76;
-
     explicit FileListBox(QWidget* parent = nullptr);
 
     const QString& Path() const { return m_path; }

@@ -268,7 +268,7 @@ FormData FormFile::parse(const QByteArray& json, const QString& sourceName)
     try {
         return formFromJson(json, budget);
     } catch (const FormatError& e) {
-        throw RuntimeError(InvalidFileFormat, QStringLiteral("The form file \"%1\" is damaged: %2.").arg(sourceName, e.what));
+        throw RuntimeError(RuntimeError::InvalidFileFormat, QStringLiteral("The form file \"%1\" is damaged: %2.").arg(sourceName, e.what));
     }
 }
 

@@ -51,7 +51,6 @@ struct FormData {
 // time linear in the file.
 class FormFile {
 public:
-    static constexpr int InvalidFileFormat = 321;
     static constexpr qsizetype kMaxNameLength = 255;
     static constexpr qsizetype kMaxTextLength = 64 * 1024;
     static constexpr std::int32_t kMaxTwips = 16384 * 15;

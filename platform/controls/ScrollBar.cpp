@@ -8,7 +8,7 @@ namespace {
 
 [[noreturn]] void refuse()
 {
-    throw RuntimeError(ScrollBar::InvalidPropertyValue, QStringLiteral("Invalid property value"));
+    throw RuntimeError(RuntimeError::InvalidPropertyValue);
 }
 
 } // namespace

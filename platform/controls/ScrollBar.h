@@ -21,8 +21,6 @@ namespace vt {
 class ScrollBar : public QScrollBar, public TwipsControl {
     Q_OBJECT
 public:
-    static constexpr int InvalidPropertyValue = 380;
-
     explicit ScrollBar(QWidget* parent = nullptr);
 
     std::int16_t Value() const { return static_cast<std::int16_t>(value()); }

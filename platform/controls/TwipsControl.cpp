@@ -17,7 +17,7 @@ int toPixels(std::int32_t twips)
 void checkSize(std::int32_t width, std::int32_t height)
 {
     if (width < 0 || height < 0)
-        throw RuntimeError(TwipsControl::InvalidPropertyValue, QStringLiteral("Invalid property value"));
+        throw RuntimeError(RuntimeError::InvalidPropertyValue);
 }
 
 } // namespace

@@ -18,8 +18,6 @@ namespace vt {
 // does not update them, so hosts size controls through these setters only.
 class TwipsControl {
 public:
-    static constexpr int InvalidPropertyValue = 380;
-
     explicit TwipsControl(QWidget* widget);
     virtual ~TwipsControl() = default;
     TwipsControl(const TwipsControl&) = delete;

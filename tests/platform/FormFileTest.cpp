@@ -132,7 +132,7 @@ TEST(FormFile, RefusesADamagedDocumentWithAMessageNamingFileAndFault)
             FormFile::parse(c.json, QStringLiteral("frmindex.json"));
             ADD_FAILURE() << "read without error";
         } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.code(), FormFile::InvalidFileFormat);
+            EXPECT_EQ(e.code(), RuntimeError::InvalidFileFormat);
             EXPECT_TRUE(e.description().contains(QStringLiteral("frmindex.json"))) << e.description().toStdString();
             EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.fault))) << e.description().toStdString();
         }
@@ -198,21 +198,21 @@ TEST(FormFile, RefusesHostileSizesNamesAndTextsNamingTheLimit)
     };
     const Case cases[] = {
         {"a label 15,000,000 twips square", withControl("lbl", R"("left":0,"top":0,"width":15000000,"height":15000000)"),
-         FormFile::InvalidFileFormat, {QStringLiteral("\"width\" of control \"lbl\""), QStringLiteral("245760")}},
+         RuntimeError::InvalidFileFormat, {QStringLiteral("\"width\" of control \"lbl\""), QStringLiteral("245760")}},
         {"a far position", withControl("lbl", R"("left":2147483647,"top":0,"width":300,"height":300)"),
-         FormFile::InvalidFileFormat, {QStringLiteral("\"left\""), QStringLiteral("245760")}},
+         RuntimeError::InvalidFileFormat, {QStringLiteral("\"left\""), QStringLiteral("245760")}},
         {"a button 16384 pixels square", withControl("big", R"("left":0,"top":0,"width":245760,"height":245760)", {}, "ctlButton"),
          RuntimeError::OutOfMemory, {QStringLiteral("control \"big\""), QStringLiteral("16384 x 16384"), QStringLiteral("67108864")}},
-        {"a name of 256 characters", withControl(longName, small), FormFile::InvalidFileFormat,
+        {"a name of 256 characters", withControl(longName, small), RuntimeError::InvalidFileFormat,
          {QStringLiteral("\"name\""), QStringLiteral("255 characters")}},
-        {"a name of a million characters", withControl(QByteArray(1 << 20, 'm'), small), FormFile::InvalidFileFormat,
+        {"a name of a million characters", withControl(QByteArray(1 << 20, 'm'), small), RuntimeError::InvalidFileFormat,
          {QStringLiteral("\"name\""), QStringLiteral("255 characters")}},
         {"a caption over 64 Ki characters",
          withControl("lbl", small, R"({"key":"Caption","type":"text","value":")" + longCaption + "\"}"),
-         FormFile::InvalidFileFormat, {QStringLiteral("property \"Caption\" of control \"lbl\""), QStringLiteral("65536")}},
+         RuntimeError::InvalidFileFormat, {QStringLiteral("property \"Caption\" of control \"lbl\""), QStringLiteral("65536")}},
         {"a caption of ten million characters",
          withControl("lbl", small, R"({"key":"Caption","type":"text","value":")" + QByteArray(10'000'000, 'c') + "\"}"),
-         FormFile::InvalidFileFormat, {QStringLiteral("\"Caption\""), QStringLiteral("65536")}},
+         RuntimeError::InvalidFileFormat, {QStringLiteral("\"Caption\""), QStringLiteral("65536")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
