@@ -12,6 +12,7 @@
 // Build and run (from the repository root, in a Release or RelWithDebInfo build folder):
 //   cmake --build build/skin --target bench_skin && build/skin/bench/bench_skin
 #include "platform/Picture.h"
+#include "platform/controls/SystemColors.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/ScopedBitmap.h"
 #include "platform/gdi/ScopedMemoryDc.h"
@@ -86,7 +87,7 @@ void composeWithDrawSkin(benchmark::State& state, Size size, std::int16_t smooth
         std::int32_t marginY = marginX;
         std::int32_t width = size.width * kTwipsPerPixel;
         std::int32_t height = size.height * kTwipsPerPixel;
-        vt::basGeneral::DrawSkin(skin, target.dc(), marginX, marginY, width, height, smooth, 0x8000000Fu);
+        vt::basGeneral::DrawSkin(skin, target.dc(), marginX, marginY, width, height, smooth, vt::kButtonFace);
         benchmark::ClobberMemory();
     }
     vt::basGeneral::SubBusy = 0;

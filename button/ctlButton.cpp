@@ -6,6 +6,7 @@
 #include "platform/controls/AccessibleDeclaration.h"
 #include "platform/controls/CursorWindow.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/SystemColors.h"
 #include "platform/controls/Timer.h"
 #include "platform/services/Services.h"
 #include "skin/BusyGate.h"
@@ -17,8 +18,6 @@ using basGeneral::WaitWhileBusy;
 
 namespace {
 
-constexpr gdi::COLORREF kButtonFace = 0x8000000Fu;
-constexpr gdi::COLORREF kButtonText = 0x80000012u;
 const QString kNoSkinCords = QStringLiteral("0,0,0,0,0,0,0,0");
 
 QFont initialFont()

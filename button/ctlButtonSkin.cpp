@@ -4,6 +4,7 @@
 #include "button/SkinCords.h"
 #include "platform/Numbers.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/SystemColors.h"
 #include "platform/services/Services.h"
 #include "skin/BusyGate.h"
 #include "skin/SkinComposer.h"
@@ -76,7 +77,7 @@ void ctlButton::ResizenSave(bool Save)
                 std::int32_t marginY = num::toInt32(c[row.marginX + 1]);
                 std::int32_t w = num::toInt32(c[0]);
                 std::int32_t h = num::toInt32(c[1]);
-                basGeneral::DrawSkin(*row.picture, hDC(), marginX, marginY, w, h, num::kTrue, 0x8000000Fu);
+                basGeneral::DrawSkin(*row.picture, hDC(), marginX, marginY, w, h, num::kTrue, kButtonFace);
                 *row.picture = surface().Image();
                 if (Save)
                     PropertyChanged(QString::fromLatin1(row.name));

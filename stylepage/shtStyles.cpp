@@ -8,6 +8,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/ScrollBar.h"
+#include "platform/controls/SystemColors.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/Timer.h"
 #include "platform/files/FileSystem.h"
@@ -101,8 +102,8 @@ void shtStyles::buildLayout()
     PictureBox* templates[3] = {};
     for (int i = 0; i < 3; ++i) {
         templates[i] = makeBox(m_Picture2, templateLeft[i], 120, 1335, 300);
-        templates[i]->setBackColor(0x80000005u);
-        templates[i]->setForeColor(0x80000008u);
+        templates[i]->setBackColor(kWindowBackground);
+        templates[i]->setForeColor(kWindowText);
         templates[i]->hide();
     }
     m_State1 = new ControlArray(*templates[0], this);

@@ -1,6 +1,7 @@
 #include "tools/MainFormData.h"
 
 #include "button/ctlButton.h"
+#include "platform/controls/SystemColors.h"
 
 namespace vt::tools {
 
@@ -14,7 +15,7 @@ FormData mainFormData(const std::array<PicturePtr, 3>& faces)
     font.setPointSizeF(8.25);
     font.setWeight(QFont::Normal);
     button.setFont(font);
-    button.setForeColor(0x80000012u);
+    button.setForeColor(kButtonText);
     button.setBackColor(0x00FFFFFFu);
     button.setCaption(QStringLiteral("Desbloquear"));
     button.setEnabled(true);

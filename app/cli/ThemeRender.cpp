@@ -7,6 +7,7 @@
 #include "platform/Numbers.h"
 #include "platform/RuntimeError.h"
 #include "platform/ScopeGuard.h"
+#include "platform/controls/SystemColors.h"
 #include "platform/files/OutputFile.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/ScopedBitmap.h"
@@ -34,7 +35,6 @@ const CliOption kThemeRenderOptions[6] {
 
 namespace {
 
-constexpr gdi::COLORREF kButtonFace = 0x8000000Fu;
 constexpr gdi::COLORREF kWhite = 0x00FFFFFFu;
 constexpr std::int32_t kMaxPixels = 16384;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/ClickGesture.h"
+#include "platform/controls/SystemColors.h"
 #include "platform/controls/TwipsControl.h"
 #include "platform/gdi/Gdi.h"
 
@@ -54,8 +55,8 @@ private:
 
     QString m_caption;
     QFont m_font;
-    gdi::COLORREF m_foreColour = 0x80000012u;
-    gdi::COLORREF m_backColour = 0x8000000Fu;
+    gdi::COLORREF m_foreColour = kButtonText;
+    gdi::COLORREF m_backColour = kButtonFace;
     int m_backStyle = 1;
     bool m_autoSize = false;
     int m_alignment = 0;

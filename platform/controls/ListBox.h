@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/SystemColors.h"
 #include "platform/controls/TwipsControl.h"
 #include "platform/gdi/Gdi.h"
 
@@ -46,8 +47,8 @@ protected:
 private:
     void applyColours();
 
-    gdi::COLORREF m_foreColour = 0x80000008u;   // window text
-    gdi::COLORREF m_backColour = 0x80000005u;   // window background
+    gdi::COLORREF m_foreColour = kWindowText;
+    gdi::COLORREF m_backColour = kWindowBackground;
 };
 
 } // namespace vt

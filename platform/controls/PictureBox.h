@@ -2,6 +2,7 @@
 
 #include "platform/Picture.h"
 #include "platform/controls/DrawingSurface.h"
+#include "platform/controls/SystemColors.h"
 #include "platform/controls/TwipsControl.h"
 #include "platform/gdi/Gdi.h"
 
@@ -68,8 +69,8 @@ protected:
     void resized() override;
 
 private:
-    gdi::COLORREF m_backColour = 0x8000000Fu;
-    gdi::COLORREF m_foreColour = 0x80000012u;
+    gdi::COLORREF m_backColour = kButtonFace;
+    gdi::COLORREF m_foreColour = kButtonText;
     int m_borderStyle = 1;
     PicturePtr m_picture;
     QString m_tag;

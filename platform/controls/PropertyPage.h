@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/SystemColors.h"
 #include "platform/controls/TwipsControl.h"
 #include "platform/gdi/Gdi.h"
 
@@ -40,7 +41,7 @@ protected:
 
 private:
     QString m_caption;
-    gdi::COLORREF m_backColour = 0x8000000Fu;
+    gdi::COLORREF m_backColour = kButtonFace;
     QList<QPointer<QObject>> m_selected;
 };
 

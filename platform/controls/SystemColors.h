@@ -12,6 +12,12 @@ namespace vt {
 
 constexpr gdi::COLORREF kSystemColourBit = 0x80000000u;
 
+// The system colours the program names: the controls' default faces and texts.
+constexpr gdi::COLORREF kWindowBackground = 0x80000005u;
+constexpr gdi::COLORREF kWindowText = 0x80000008u;
+constexpr gdi::COLORREF kButtonFace = 0x8000000Fu;
+constexpr gdi::COLORREF kButtonText = 0x80000012u;
+
 constexpr bool isSystemColour(gdi::COLORREF c) { return (c & kSystemColourBit) != 0; }
 
 // The plain 0x00BBGGRR colour a value paints with: itself, or the palette colour a system colour

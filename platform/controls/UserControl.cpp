@@ -4,6 +4,7 @@
 
 #include "platform/Numbers.h"
 #include "platform/ScopeGuard.h"
+#include "platform/controls/SystemColors.h"
 #include "platform/services/ErrorReport.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ double twips(double pixels)
 UserControl::UserControl(QWidget* parent)
     : QWidget(parent)
     , TwipsControl(this)
-    , m_surface(0, 0, 0x8000000Fu)
+    , m_surface(0, 0, kButtonFace)
     , m_hWnd(nextWindowId())
 {
     setMouseTracking(true);

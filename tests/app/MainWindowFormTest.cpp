@@ -2,6 +2,7 @@
 #include "app/frmindex.h"
 #include "button/ctlButton.h"
 #include "platform/RuntimeError.h"
+#include "platform/controls/SystemColors.h"
 #include "platform/services/Services.h"
 #include "support/ScopedDrives.h"
 #include "support/ServiceDoubles.h"
@@ -44,7 +45,7 @@ TEST(MainWindowForm, HoldsTheStoredSettingsOfTheUnlockButton)
     const Number numbers[] = {
         {"theme_file_no", PropertyValue::Kind::Int16, 19},
         {"theme_no", PropertyValue::Kind::Int16, 20},
-        {"forecolor", PropertyValue::Kind::Int32, static_cast<std::int32_t>(0x80000012u)},
+        {"forecolor", PropertyValue::Kind::Int32, static_cast<std::int32_t>(kButtonText)},
         {"backcolor", PropertyValue::Kind::Int32, 0x00FFFFFF},
         {"enabled", PropertyValue::Kind::Int32, -1},
         {"toolbarmode", PropertyValue::Kind::Boolean, 0},
@@ -131,7 +132,7 @@ TEST(MainWindowForm, ButtonComesFromTheFormFileAndNoThemeIsRead)
     EXPECT_EQ(button.Skin_Cords(), QStringLiteral("2295,495,60,60,60,60,60,60"));
     EXPECT_EQ(button.theme_file_no(), 19);
     EXPECT_EQ(button.theme_no(), 20);
-    EXPECT_EQ(button.ForeColor(), 0x80000012u);
+    EXPECT_EQ(button.ForeColor(), kButtonText);
     EXPECT_EQ(button.BackColor(), 0x00FFFFFFu);
     EXPECT_TRUE(button.Enabled());
     EXPECT_FALSE(button.ToolbarMode());

@@ -2,6 +2,7 @@
 
 #include "platform/controls/Label.h"
 #include "platform/controls/PropertyBag.h"
+#include "platform/controls/SystemColors.h"
 
 namespace vt::test {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(ButtonProperties, WrittenAndReadBackGivesTheSameButton)
     EXPECT_EQ(copy.Font().pointSizeF(), 11.5);
     EXPECT_TRUE(copy.Font().bold());
     EXPECT_EQ(copy.ForeColor(), 0x0000FFu);
-    EXPECT_EQ(copy.BackColor(), 0x8000000Fu);
+    EXPECT_EQ(copy.BackColor(), kButtonFace);
     EXPECT_EQ(copy.theme_file_no(), 4);
     EXPECT_EQ(copy.theme_no(), 9);
     EXPECT_TRUE(copy.ToolbarMode());

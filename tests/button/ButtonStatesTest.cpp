@@ -290,7 +290,7 @@ TEST(ButtonStatesWithoutSkin, NormalAndHoverAreRaisedAndPressedIsSunken)
         EXPECT_EQ(px(152, 31), c.bottomRight);
         EXPECT_EQ(px(0, 32), c.bottomRight);    // the bottom line over the left one
         EXPECT_EQ(px(151, 32), c.bottomRight);
-        EXPECT_EQ(px(1, 1), resolveColour(0x8000000F));
+        EXPECT_EQ(px(1, 1), resolveColour(kButtonFace));
     }
 }
 

@@ -138,10 +138,10 @@ TEST(DrawingSurface, PaintsItsBackgroundPictureAsBaseAndGivesACopyAsImage)
 
 TEST(DrawingSurface, TranslatesSystemColoursThroughThePaletteWhenItPaints)
 {
-    DrawingSurface s(2, 2, 0x8000000Fu);
+    DrawingSurface s(2, 2, kButtonFace);
     const QColor face = QGuiApplication::palette().color(QPalette::Active, QPalette::Button);
     EXPECT_EQ(pixel(s, 0, 0), gdi::RGB(face.red(), face.green(), face.blue()));
-    EXPECT_EQ(s.BackColor(), 0x8000000Fu);   // kept as given
+    EXPECT_EQ(s.BackColor(), kButtonFace);   // kept as given
     EXPECT_EQ(resolveColour(0x00123456), 0x123456u);
 }
 

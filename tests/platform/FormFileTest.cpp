@@ -1,6 +1,7 @@
 #include "platform/LoadBudget.h"
 #include "platform/RuntimeError.h"
 #include "platform/controls/FormFile.h"
+#include "platform/controls/SystemColors.h"
 #include "support/BmpFixtures.h"
 #include "support/LoweredBudget.h"
 
@@ -36,7 +37,7 @@ FormData sampleForm()
     button.height = 495;
     button.properties.WriteProperty(QStringLiteral("font"), V::font(font));
     button.properties.WriteProperty(QStringLiteral("theme_no"), V::int16(-3));
-    button.properties.WriteProperty(QStringLiteral("forecolor"), V::int32(static_cast<std::int32_t>(0x8000000Fu)));
+    button.properties.WriteProperty(QStringLiteral("forecolor"), V::int32(static_cast<std::int32_t>(kButtonFace)));
     button.properties.WriteProperty(QStringLiteral("toolbarmode"), V::boolean(false));
     button.properties.WriteProperty(QStringLiteral("skin_cords"), V::text(QStringLiteral("2295,495,60,60,60,60,60,60")));
     button.properties.WriteProperty(QStringLiteral("picstate1"), V::picture(Picture::fromImage(image)));
@@ -74,7 +75,7 @@ TEST(FormFile, ReadsBackWhatItWrote)
     EXPECT_TRUE(font.bold());
     EXPECT_EQ(bag.ReadProperty(QStringLiteral("theme_no")).kind(), V::Kind::Int16);
     EXPECT_EQ(bag.ReadProperty(QStringLiteral("theme_no")).toInt16(), -3);
-    EXPECT_EQ(bag.ReadProperty(QStringLiteral("Forecolor")).toInt32(), static_cast<std::int32_t>(0x8000000Fu));
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("Forecolor")).toInt32(), static_cast<std::int32_t>(kButtonFace));
     EXPECT_EQ(bag.ReadProperty(QStringLiteral("ToolbarMode")).kind(), V::Kind::Boolean);
     EXPECT_EQ(bag.ReadProperty(QStringLiteral("Skin_Cords")).toText(), QStringLiteral("2295,495,60,60,60,60,60,60"));
     const PicturePtr picture = bag.ReadProperty(QStringLiteral("PicState1")).toPicture();

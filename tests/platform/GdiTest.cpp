@@ -1,3 +1,4 @@
+#include "platform/controls/SystemColors.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/ScopedBitmap.h"
 #include "platform/gdi/ScopedMemoryDc.h"
@@ -391,7 +392,7 @@ TEST(GdiFloodFill, NewBlackBitmapWithTheDefaultWhiteBrush)
     struct Case { COLORREF border; BOOL result; COLORREF everywhere; };
     // Border 0 is the colour of the start pixel: nothing is filled. Any other border colour, a
     // system colour with its top bit included, matches no pixel: all turns white.
-    for (const Case c : {Case {0x000000, FALSE, 0x000000}, Case {0x8000000F, TRUE, kWhite},
+    for (const Case c : {Case {0x000000, FALSE, 0x000000}, Case {vt::kButtonFace, TRUE, kWhite},
                          Case {kRed, TRUE, kWhite}}) {
         const std::size_t before = liveObjectCount();
         const HDC screen = GetDC(0);

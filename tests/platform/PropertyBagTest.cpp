@@ -1,5 +1,6 @@
 #include "platform/RuntimeError.h"
 #include "platform/controls/PropertyBag.h"
+#include "platform/controls/SystemColors.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST(PropertyValue, ConvertsAsTheRuntimeCoercesStoredValues)
         {"text True", V::text(QStringLiteral("True")), b, 1, 0},
         {"text with blanks and a decimal point", V::text(QStringLiteral(" 60.0 ")), i16, 60, 0},
         {"True as a number", V::boolean(true), i16, -1, 0},
-        {"a colour with the top bit", V::int32(static_cast<std::int32_t>(0x8000000Fu)), i32, -2147483633.0, 0},
+        {"a colour with the top bit", V::int32(static_cast<std::int32_t>(kButtonFace)), i32, -2147483633.0, 0},
         {"16 bits overflow", V::int32(40000), i16, 0, RuntimeError::Overflow},
         {"text that is no number", V::text(QStringLiteral("abc")), i16, 0, RuntimeError::TypeMismatch},
         {"empty text as a boolean", V::text(QString()), b, 0, RuntimeError::TypeMismatch},

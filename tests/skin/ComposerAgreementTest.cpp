@@ -5,6 +5,7 @@
 #include "skin/SkinComposer.h"
 
 #include "SkinTestSupport.h"
+#include "platform/controls/SystemColors.h"
 #include "skin/BusyGate.h"
 #include "skin/ReferencePaths.h"
 #include "skin/SmoothSpans.h"
@@ -147,7 +148,7 @@ std::vector<Composition> randomCompositions(std::uint32_t seed, int count, std::
         c.marginX = margin(c.pictureW);
         c.marginY = margin(c.pictureH);
         c.smooth = smooth;
-        const gdi::COLORREF backs[] = {0x00000000u, 0x8000000Fu, 0x00FFFFFFu, c.topLeft,
+        const gdi::COLORREF backs[] = {0x00000000u, kButtonFace, 0x00FFFFFFu, c.topLeft,
                                        static_cast<gdi::COLORREF>(random() & 0xFFFFFFu)};
         c.backColour = backs[between(0, 4)];
         c.targetW = std::max(1, w + between(-w / 2, 9)) | 1;   // odd widths: odd strides
@@ -193,27 +194,27 @@ TEST(ComposerAgreement, CasesAtTheEdgesOfTheDirectPath)
 {
     const std::vector<Composition> cases = {
         // The worked sizes: the skin at its own size and stretched.
-        {153, 33, 0x00FF00FFu, 10, 60, 60, 2295, 495, 0, 0x8000000Fu, 153, 33, 1},
-        {153, 33, 0x00FF00FFu, 10, 60, 60, 3000, 600, -1, 0x8000000Fu, 200, 40, 2},
-        {153, 33, 0x00FF00FFu, 0, 60, 60, 2295, 495, -1, 0x8000000Fu, 153, 33, 2, true},
-        {153, 33, 0x00FF00FFu, 5, 60, 60, 15000, 4500, -1, 0x8000000Fu, 1001, 301, 2, true},
-        {153, 33, 0x00FF00FFu, 5, 60, 60, 1335, 300, -1, 0x8000000Fu, 89, 20, 2, true},
+        {153, 33, 0x00FF00FFu, 10, 60, 60, 2295, 495, 0, kButtonFace, 153, 33, 1},
+        {153, 33, 0x00FF00FFu, 10, 60, 60, 3000, 600, -1, kButtonFace, 200, 40, 2},
+        {153, 33, 0x00FF00FFu, 0, 60, 60, 2295, 495, -1, kButtonFace, 153, 33, 2, true},
+        {153, 33, 0x00FF00FFu, 5, 60, 60, 15000, 4500, -1, kButtonFace, 1001, 301, 2, true},
+        {153, 33, 0x00FF00FFu, 5, 60, 60, 1335, 300, -1, kButtonFace, 89, 20, 2, true},
         // Edges stretched more than four times: blocks of many pixels next to the corners.
-        {12, 12, 0x00FF00FFu, 0, 60, 60, 1500, 450, -1, 0x8000000Fu, 101, 31, 13},
-        {12, 12, 0x00FF00FFu, 0, 60, 60, 1500, 450, -1, 0x8000000Fu, 101, 31, 14, true},
+        {12, 12, 0x00FF00FFu, 0, 60, 60, 1500, 450, -1, kButtonFace, 101, 31, 13},
+        {12, 12, 0x00FF00FFu, 0, 60, 60, 1500, 450, -1, kButtonFace, 101, 31, 14, true},
         // A width below 1 (the defaults) and a height below 1.
         {20, 20, 0x00FFFFFFu, 20, 60, 60, 0, 300, 0, 0x00FFFFFFu, 70, 25, 3},
         {20, 20, 0x00FFFFFFu, 20, 60, 60, 600, -5, 0, 0x00FFFFFFu, 70, 25, 4},
         // One pixel wide or high: the working bitmap stays black.
-        {9, 9, 0x00000000u, 40, 30, 30, 15, 300, 0, 0x8000000Fu, 3, 30, 5},
-        {9, 9, 0x00123456u, 40, 30, 30, 300, 15, -1, 0x8000000Fu, 30, 3, 6},
+        {9, 9, 0x00000000u, 40, 30, 30, 15, 300, 0, kButtonFace, 3, 30, 5},
+        {9, 9, 0x00123456u, 40, 30, 30, 300, 15, -1, kButtonFace, 30, 3, 6},
         // Back colour equal to the key, white and black keys.
         {30, 12, 0x00FFFFFFu, 50, 45, 45, 900, 300, 0, 0x00FFFFFFu, 61, 21, 7},
         {30, 12, 0x00000000u, 50, 45, 45, 900, 300, 0, 0x00000000u, 61, 21, 8},
         {30, 12, 0x00000000u, 50, 45, 45, 900, 300, -1, 0x00000000u, 61, 21, 9},
         // A one-pixel picture and a margin far beyond it.
-        {1, 1, 0x00ABCDEFu, 0, 3000, 3000, 450, 450, 0, 0x8000000Fu, 31, 31, 10},
-        {1, 1, 0x00ABCDEFu, 0, 3000, 3000, 450, 450, -1, 0x8000000Fu, 31, 31, 11},
+        {1, 1, 0x00ABCDEFu, 0, 3000, 3000, 450, 450, 0, kButtonFace, 31, 31, 10},
+        {1, 1, 0x00ABCDEFu, 0, 3000, 3000, 450, 450, -1, kButtonFace, 31, 31, 11},
     };
     for (const Composition& c : cases)
         expectSameComposition(c);
@@ -223,7 +224,7 @@ TEST(ComposerAgreement, APictureSelectedElsewhereTakesTheSlicePath)
 {
     // The picture's bitmap cannot be selected into the composer's context while another holds it;
     // the result must still be the slices' (here: the stock bitmap's black key colour).
-    const Composition c {12, 12, 0x00FF00FFu, 10, 60, 60, 600, 300, 0, 0x8000000Fu, 41, 21, 12};
+    const Composition c {12, 12, 0x00FF00FFu, 10, 60, 60, 600, 300, 0, kButtonFace, 41, 21, 12};
     const PicturePtr picture = pictureFor(c);
     gdi::ScopedMemoryDc holder;
     holder.select(picture->handle());

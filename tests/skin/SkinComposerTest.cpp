@@ -3,6 +3,7 @@
 #include "SkinTestSupport.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeError.h"
+#include "platform/controls/SystemColors.h"
 #include "skin/BusyGate.h"
 #include "skin/SkinLayout.h"
 #include "support/GdiPrinters.h"
@@ -247,9 +248,9 @@ TEST_F(DrawSkinTest, KeyColouredPlacesShowThePreparedBackgroundOrTheTarget)
     };
     const Case cases[] = {
         {kMagenta, kBlack, 600, kBlack},             // a black back colour leaves the bitmap black
-        {kMagenta, 0x8000000Fu, 600, kWhite},        // a system colour is used as it is and matches nothing
+        {kMagenta, kButtonFace, 600, kWhite},        // a system colour is used as it is and matches nothing
         {kMagenta, gdi::RGB(10, 20, 30), 600, kWhite},
-        {kMagenta, 0x8000000Fu, 15, kBlack},         // one pixel high: (1, 1) lies outside
+        {kMagenta, kButtonFace, 15, kBlack},         // one pixel high: (1, 1) lies outside
         {kWhite, gdi::RGB(200, 200, 200), 600, kUntouched},   // white is K: the white background is left out too
         {kBlack, kBlack, 600, kUntouched},
     };

@@ -6,6 +6,7 @@
 #include "platform/controls/FileListBox.h"
 #include "platform/controls/PropertyPage.h"
 #include "platform/controls/ScrollBar.h"
+#include "platform/controls/SystemColors.h"
 #include "platform/controls/TextBox.h"
 #include "platform/gdi/Gdi.h"
 #include "support/ServiceDoubles.h"
@@ -192,8 +193,8 @@ TEST(ControlArrayTest, NewElementCopiesElementZeroAndStartsHidden)
     QWidget container;
     auto* first = new PictureBox(&container);
     first->Move(120, 120, 1335, 300);
-    first->setBackColor(0x80000005u);
-    first->setForeColor(0x80000008u);
+    first->setBackColor(kWindowBackground);
+    first->setForeColor(kWindowText);
     first->setBorderStyle(0);
     first->setTag(QStringLiteral("1"));
     ControlArray boxes(*first);
@@ -206,8 +207,8 @@ TEST(ControlArrayTest, NewElementCopiesElementZeroAndStartsHidden)
     EXPECT_EQ(made.Top(), 120);
     EXPECT_EQ(made.Width(), 1335);
     EXPECT_EQ(made.Height(), 300);
-    EXPECT_EQ(made.BackColor(), 0x80000005u);
-    EXPECT_EQ(made.ForeColor(), 0x80000008u);
+    EXPECT_EQ(made.BackColor(), kWindowBackground);
+    EXPECT_EQ(made.ForeColor(), kWindowText);
     EXPECT_EQ(made.BorderStyle(), 0);
     EXPECT_EQ(made.Tag(), QStringLiteral("1"));
     EXPECT_TRUE(made.isHidden());
