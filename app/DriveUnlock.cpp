@@ -14,10 +14,6 @@ namespace {
 
 constexpr int kDriveNotInUse = 1;
 constexpr int kQueryMask = AttrHidden | AttrSystem | AttrDirectory;   // 22
-constexpr int kStyleOk = 0;
-constexpr int kStyleCritical = 16;
-constexpr int kStyleYesNoInformation = 68;
-constexpr int kMaximisedWithFocus = 3;
 const QString kAutorunName = QStringLiteral("autorun.inf");
 
 // Removes leading and trailing blanks (spaces only, as the query's answer is trimmed).
@@ -219,21 +215,21 @@ void DriveUnlock::unlockClicked()
     const UnlockOutcome outcome = reparaautorun();
     MessageBoxService& messageBox = services().messageBox();
     if (outcome.result == UnlockOutcome::Result::NoSelection) {
-        messageBox.show(selectDriveMessage(), kStyleOk);
+        messageBox.show(selectDriveMessage(), MessageBoxService::StyleOk);
         return;
     }
     if (outcome.result == UnlockOutcome::Result::Failed) {
-        messageBox.show(unlockFailureMessage(outcome), kStyleCritical);
+        messageBox.show(unlockFailureMessage(outcome), MessageBoxService::StyleCritical);
         return;
     }
     if (outcome.hasExtraFacts())
-        messageBox.show(unlockFactsMessage(outcome), kStyleOk);
-    if (messageBox.show(unlockResultMessage(), kStyleYesNoInformation) != MessageBoxService::Yes)
+        messageBox.show(unlockFactsMessage(outcome), MessageBoxService::StyleOk);
+    if (messageBox.show(unlockResultMessage(), MessageBoxService::StyleYesNoInformation) != MessageBoxService::Yes)
         return;
     try {
-        services().launcher().launch(QStringLiteral("explorer.exe ") + kBrenvaxAddress, kMaximisedWithFocus);
+        services().launcher().launch(QStringLiteral("explorer.exe ") + kBrenvaxAddress, CommandLauncher::MaximisedWithFocus);
     } catch (const RuntimeError& error) {
-        messageBox.show(browserFailureMessage(kBrenvaxAddress, error.description()), kStyleCritical);
+        messageBox.show(browserFailureMessage(kBrenvaxAddress, error.description()), MessageBoxService::StyleCritical);
     }
 }
 

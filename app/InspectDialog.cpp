@@ -17,9 +17,6 @@
 namespace vt {
 
 namespace {
-constexpr int kStyleOk = 0;
-constexpr int kStyleCritical = 16;
-constexpr int kStyleYesNoInformation = 68;
 } // namespace
 
 InspectDialog::InspectDialog(const QString& root, InspectTexts texts, QWidget* parent)
@@ -89,13 +86,13 @@ void InspectDialog::repair()
             inspect();
             return;
         }
-        if (messageBox.show(m_texts.question(m_root, static_cast<int>(journal.steps.size())), kStyleYesNoInformation)
+        if (messageBox.show(m_texts.question(m_root, static_cast<int>(journal.steps.size())), MessageBoxService::StyleYesNoInformation)
             != MessageBoxService::Yes)
             return;
         repair.run(journal);
-        messageBox.show(m_texts.repaired(m_root, journal.stamp), kStyleOk);
+        messageBox.show(m_texts.repaired(m_root, journal.stamp), MessageBoxService::StyleOk);
     } catch (const RuntimeError& error) {
-        messageBox.show(m_texts.failed(m_root, error.description()), kStyleCritical);
+        messageBox.show(m_texts.failed(m_root, error.description()), MessageBoxService::StyleCritical);
     }
     inspect();
 }

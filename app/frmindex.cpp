@@ -26,8 +26,6 @@ namespace {
 const QString kButtonName = QStringLiteral("cmd_desbloquear");
 constexpr gdi::COLORREF kWhite = 0x00FFFFFFu;
 constexpr gdi::COLORREF kGrey = 0x00808080u;
-constexpr int kStyleCritical = 16;
-constexpr int kMaximisedWithFocus = 3;
 
 QFont msSansSerif(double points)
 {
@@ -189,10 +187,10 @@ void frmindex::lbllink_Click()
 {
     const QString commandLine = QStringLiteral("explorer.exe ") + kMakerAddress;
     try {
-        services().launcher().launch(commandLine, kMaximisedWithFocus);
+        services().launcher().launch(commandLine, CommandLauncher::MaximisedWithFocus);
     } catch (const RuntimeError& e) {
         // A browser that cannot be started is reported; the window stays as it was.
-        services().messageBox().show(browserFailureMessage(kMakerAddress, e.description()), kStyleCritical);
+        services().messageBox().show(browserFailureMessage(kMakerAddress, e.description()), MessageBoxService::StyleCritical);
     }
 }
 

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kStyleCritical = 16;
-
 // `vantrel <command> ...`, --help and --version. The line is read before any application exists,
 // so that --help and usage errors need no display even for a command that shows windows.
 int runCommandLine(int argc, char** argv)
@@ -72,7 +70,7 @@ int runMainWindow(int argc, char** argv)
     try {
         window = std::make_unique<vt::frmindex>();
     } catch (const vt::RuntimeError& e) {
-        vt::services().messageBox().show(e.description(), kStyleCritical);
+        vt::services().messageBox().show(e.description(), vt::MessageBoxService::StyleCritical);
         return vt::cli::kExitFailure;
     }
     window->show();

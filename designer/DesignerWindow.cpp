@@ -27,7 +27,6 @@ namespace vt {
 
 namespace {
 
-constexpr int kYesNoCancel = 35;
 constexpr int kLargestSize = 99990;   // twips
 
 QSpinBox* sizeField(QWidget* parent)
@@ -129,7 +128,7 @@ bool DesignerWindow::mayLeaveForm()
     if (!m_modified)
         return true;
     const QString question = QStringLiteral("Save the changes to %1?").arg(QFileInfo(m_path).fileName());
-    switch (services().messageBox().show(question, kYesNoCancel)) {
+    switch (services().messageBox().show(question, MessageBoxService::StyleYesNoCancelQuestion)) {
     case MessageBoxService::Yes: return save();
     case MessageBoxService::No: return true;
     default: return false;   // Cancel, Escape, or a box closed without an answer

@@ -9,7 +9,7 @@ namespace vt::fuzz {
 class QuietServices {
     class SilentMessageBox final : public MessageBoxService {
     public:
-        int show(const QString&, int style, const QString&) override { return (style & 0xF) == 4 ? No : Ok; }
+        int show(const QString&, int style, const QString&) override { return asksYesNo(style) ? No : Ok; }
     };
     class NoPump final : public EventPump {
     public:

@@ -12,7 +12,7 @@ public:
     {
         ++shown;
         m_err << (title.isEmpty() ? kApplicationTitle : title) << ": " << text << Qt::endl;
-        return (style & 0xF) == 4 ? No : Ok;
+        return asksYesNo(style) ? No : Ok;
     }
     int shown = 0;
 

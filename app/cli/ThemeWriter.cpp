@@ -29,7 +29,7 @@ public:
     int show(const QString& text, int style, const QString&) override
     {
         texts.append(text);
-        return (style & 0xF) == 4 ? No : Ok;
+        return asksYesNo(style) ? No : Ok;
     }
     QStringList texts;
 };

@@ -11,13 +11,13 @@ int QtMessageBox::show(const QString& text, int style, const QString& title)
     box.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
     // The runtime separates lines with CR LF; Qt wants LF alone.
     box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    const int icon = style & 0xF0;
-    box.setIcon(icon == 16 ? QMessageBox::Critical
-                : icon == 32 ? QMessageBox::Question
-                : icon == 48 ? QMessageBox::Warning
-                : icon == 64 ? QMessageBox::Information
-                             : QMessageBox::NoIcon);
-    if ((style & 0xF) == 3) {
+    const int icon = MessageBoxService::iconOf(style);
+    box.setIcon(icon == MessageBoxService::IconCritical      ? QMessageBox::Critical
+                : icon == MessageBoxService::IconQuestion    ? QMessageBox::Question
+                : icon == MessageBoxService::IconWarning     ? QMessageBox::Warning
+                : icon == MessageBoxService::IconInformation ? QMessageBox::Information
+                                                             : QMessageBox::NoIcon);
+    if (MessageBoxService::asksYesNoCancel(style)) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
@@ -26,7 +26,7 @@ int QtMessageBox::show(const QString& text, int style, const QString& title)
                : answer == QMessageBox::No ? MessageBoxService::No
                                            : MessageBoxService::Cancel;
     }
-    if ((style & 0xF) == 4) {
+    if (MessageBoxService::asksYesNo(style)) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
         return box.exec() == QMessageBox::Yes ? MessageBoxService::Yes : MessageBoxService::No;

@@ -16,14 +16,13 @@ namespace vt {
 template <typename Handler>
 bool reportErrors(Handler&& handler)
 {
-    constexpr int kCritical = 16;
     try {
         std::forward<Handler>(handler)();
         return true;
     } catch (const RuntimeError& error) {
-        services().messageBox().show(error.description(), kCritical);
+        services().messageBox().show(error.description(), MessageBoxService::StyleCritical);
     } catch (const std::bad_alloc&) {
-        services().messageBox().show(QStringLiteral("Out of memory"), kCritical);
+        services().messageBox().show(QStringLiteral("Out of memory"), MessageBoxService::StyleCritical);
     }
     return false;
 }

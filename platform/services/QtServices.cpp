@@ -21,9 +21,9 @@ int ConsoleMessageBox::show(const QString& text, int style, const QString& title
     QTextStream err(stderr);
     err << (title.isEmpty() ? kApplicationTitle : title) << ": " << text << Qt::endl;
     // Nobody can answer here: a question that may keep work answers Cancel, a Yes/No one No.
-    if ((style & 0xF) == 3)
+    if (MessageBoxService::asksYesNoCancel(style))
         return MessageBoxService::Cancel;
-    return (style & 0xF) == 4 ? MessageBoxService::No : MessageBoxService::Ok;
+    return MessageBoxService::asksYesNo(style) ? MessageBoxService::No : MessageBoxService::Ok;
 }
 
 std::int32_t QtCommandLauncher::launch(const QString& commandLine, int /*windowStyle*/)

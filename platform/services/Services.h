@@ -10,15 +10,38 @@
 // install doubles (tests/support/ServiceDoubles.h) and get the previous ones back afterwards.
 namespace vt {
 
-// Modal message box. Styles: 0 OK; 16 critical icon, OK; 68 Yes/No, information icon; 35 Yes/No/
-// Cancel, question icon, where Escape answers Cancel. Returns 1 for OK, 6 for Yes, 7 for No, 2 for
-// Cancel. An empty title shows the application title.
+// Modal message box. A style adds the buttons (low four bits) and the icon (the next four): the
+// program shows 0 OK; 16 critical icon, OK; 68 Yes/No, information icon; 35 Yes/No/Cancel, question
+// icon, where Escape answers Cancel. Returns 1 for OK, 6 for Yes, 7 for No, 2 for Cancel. An empty
+// title shows the application title.
 class MessageBoxService {
 public:
+    // The buttons.
+    static constexpr int ButtonsOk = 0;
+    static constexpr int ButtonsYesNoCancel = 3;
+    static constexpr int ButtonsYesNo = 4;
+    // The icons.
+    static constexpr int IconCritical = 16;
+    static constexpr int IconQuestion = 32;
+    static constexpr int IconWarning = 48;
+    static constexpr int IconInformation = 64;
+    // The styles the program shows.
+    static constexpr int StyleOk = ButtonsOk;
+    static constexpr int StyleCritical = ButtonsOk | IconCritical;
+    static constexpr int StyleYesNoInformation = ButtonsYesNo | IconInformation;
+    static constexpr int StyleYesNoCancelQuestion = ButtonsYesNoCancel | IconQuestion;
+
+    // The answers.
     static constexpr int Ok = 1;
     static constexpr int Cancel = 2;
     static constexpr int Yes = 6;
     static constexpr int No = 7;
+
+    static constexpr int buttonsOf(int style) { return style & 0xF; }
+    static constexpr int iconOf(int style) { return style & 0xF0; }
+    static constexpr bool asksYesNo(int style) { return buttonsOf(style) == ButtonsYesNo; }
+    static constexpr bool asksYesNoCancel(int style) { return buttonsOf(style) == ButtonsYesNoCancel; }
+
     virtual ~MessageBoxService() = default;
     virtual int show(const QString& text, int style, const QString& title = {}) = 0;
 };
@@ -28,6 +51,7 @@ public:
 // RuntimeError that names the command; the returned task number is positive.
 class CommandLauncher {
 public:
+    static constexpr int MaximisedWithFocus = 3;
     virtual ~CommandLauncher() = default;
     virtual std::int32_t launch(const QString& commandLine, int windowStyle) = 0;
 };
