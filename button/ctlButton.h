@@ -111,9 +111,6 @@ protected:
     void onHitTest(double X, double Y, int& HitResult) override;
 
 private:
-    // A picture that can be shown: an object with a bitmap. A missing picture and an empty one are
-    // alike "no picture", so an empty state picture gives the plain look rather than a blank one.
-    static bool holdsPicture(const PicturePtr& picture) { return picture && picture->handle() != 0; }
     void DrawFace(bool Down);
     void tmr_focus_Timer();
     // Declares the button's role, name, states and Press action to assistive technology.

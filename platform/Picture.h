@@ -59,6 +59,13 @@ private:
     std::int32_t m_heightHiMetric = 0;
 };
 
+// A picture that can be shown: an object with a bitmap. A missing picture and an empty one are
+// alike "no picture", so an empty picture gives the plain look rather than a blank one.
+inline bool holdsPicture(const PicturePtr& picture)
+{
+    return picture && picture->handle() != 0;
+}
+
 // Checks the headers of BMP bytes against the data actually present, before any decoding: throws
 // RuntimeError(InvalidPicture) naming the fault. Returns the declared size in pixels.
 QSize validateBmp(const QByteArray& bytes);

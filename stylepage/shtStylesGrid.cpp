@@ -25,11 +25,6 @@ constexpr std::int32_t kStylesPerRow = 4;
 constexpr std::int32_t kMarginScale = 15;       // theme margins are pixels of 15 twips
 constexpr int kLastMarginIndex = 1000;
 
-bool holdsPicture(const PicturePtr& picture)
-{
-    return picture && picture->handle() != 0;
-}
-
 // The whole-number part of a tag, as the style's first picture index (0 for a tag without one).
 int tagNumber(const QString& tag)
 {
