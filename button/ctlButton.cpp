@@ -5,6 +5,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/controls/AccessibleDeclaration.h"
 #include "platform/controls/CursorWindow.h"
+#include "platform/controls/DefaultFont.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/SystemColors.h"
 #include "platform/controls/Timer.h"
@@ -20,13 +21,6 @@ namespace {
 
 const QString kNoSkinCords = QStringLiteral("0,0,0,0,0,0,0,0");
 
-QFont initialFont()
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    return font;
-}
-
 } // namespace
 
 ctlButton::ctlButton(QWidget* parent)
@@ -36,7 +30,7 @@ ctlButton::ctlButton(QWidget* parent)
 {
     m_demo_caption->setObjectName(QStringLiteral("demo_caption"));
     m_demo_caption->hide();
-    m_demo_caption->setFont(initialFont());
+    m_demo_caption->setFont(defaultFont());
     m_demo_caption->setForeColor(kButtonText);
     m_demo_caption->setBackColor(kButtonFace);
     m_demo_caption->setAutoSize(true);

@@ -4,6 +4,7 @@
 
 #include "platform/RuntimeError.h"
 #include "platform/controls/ControlArray.h"
+#include "platform/controls/DefaultFont.h"
 #include "platform/controls/FileListBox.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
@@ -32,18 +33,11 @@ const QString kPathKey = QStringLiteral("Path");
 const QString kThemePattern = QStringLiteral("*.vqs");
 constexpr std::int16_t kScrollStep = 100;
 
-QFont tahoma()
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    return font;
-}
-
 Label* makeLabel(QWidget* parent, const QString& caption, std::int32_t left, std::int32_t top,
                  std::int32_t width, std::int32_t height)
 {
     auto* label = new Label(parent);
-    label->setFont(tahoma());
+    label->setFont(defaultFont());
     label->setCaption(caption);
     label->Move(left, top, width, height);
     return label;
@@ -79,18 +73,18 @@ shtStyles::~shtStyles() = default;
 
 void shtStyles::buildLayout()
 {
-    setFont(tahoma());
+    setFont(defaultFont());
     Move(0, 0, 7020, 5580);
     setCaption(QStringLiteral("General"));
 
     m_Label2 = makeLabel(this, QStringLiteral("Styles Path : (Loads *.Vqs Styles)"), 120, 0, 4935, 255);
     m_Text1 = new TextBox(this);
-    m_Text1->setFont(tahoma());
+    m_Text1->setFont(defaultFont());
     m_Text1->Move(120, 240, 6735, 285);
     m_Text1->setText(kDefaultFolder);
     m_Label1 = makeLabel(this, QStringLiteral("Select Theme Type :"), 120, 600, 4695, 255);
     m_File1 = new FileListBox(this);
-    m_File1->setFont(tahoma());
+    m_File1->setFont(defaultFont());
     m_File1->Move(120, 840, 6735, 1005);
     m_File1->setPattern(kThemePattern);
     m_Label6 = makeLabel(this, QStringLiteral("Buttons Preview / Test :"), 120, 2040, 1740, 195);

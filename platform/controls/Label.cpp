@@ -1,5 +1,6 @@
 #include "platform/controls/Label.h"
 
+#include "platform/controls/DefaultFont.h"
 #include "platform/controls/SystemColors.h"
 #include "platform/controls/TextMetrics.h"
 
@@ -11,9 +12,8 @@ namespace vt {
 Label::Label(QWidget* parent)
     : QWidget(parent)
     , TwipsControl(this)
-    , m_font(QStringLiteral("Tahoma"))
+    , m_font(defaultFont())
 {
-    m_font.setPointSizeF(8.25);
 }
 
 void Label::setCaption(const QString& caption)
