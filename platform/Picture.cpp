@@ -1,5 +1,6 @@
 #include "platform/Picture.h"
 
+#include "platform/BmpHeader.h"
 #include "platform/LoadBudget.h"
 #include "platform/Numbers.h"
 #include "platform/RleBitmap.h"
@@ -9,8 +10,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 
-#include <cstring>
-
 namespace vt {
 
 namespace {
@@ -18,19 +17,6 @@ namespace {
 [[noreturn]] void invalid(const QString& why)
 {
     throw RuntimeError(RuntimeError::InvalidPicture, QStringLiteral("Invalid picture: %1").arg(why));
-}
-
-std::uint32_t u32(const QByteArray& b, int at)
-{
-    std::uint32_t v = 0;
-    std::memcpy(&v, b.constData() + at, 4);
-    return v;   // little-endian host: the BMP fields are little-endian
-}
-std::uint16_t u16(const QByteArray& b, int at)
-{
-    std::uint16_t v = 0;
-    std::memcpy(&v, b.constData() + at, 2);
-    return v;
 }
 
 [[noreturn]] void outOfMemory(int width, int height)
@@ -44,16 +30,16 @@ std::uint16_t u16(const QByteArray& b, int at)
 // image reader looks its plugins up again on every read, which costs more than decoding a small
 // bitmap; the pixels are those the reader gives (0xffRRGGBB, rows bottom-up unless the height is
 // negative). A null image for any other kind, or when the pixels cannot be allocated. The headers
-// and the length of the pixel data have been checked by validateBmp.
-QImage decodePlain24(const QByteArray& bytes, QSize size)
+// and the length of the pixel data have been checked by BmpHeader::read.
+QImage decodePlain24(const QByteArray& bytes, const BmpHeader& header)
 {
-    constexpr std::uint32_t kPixelOffset = 54;
-    if (u32(bytes, 10) != kPixelOffset || u32(bytes, 14) != 40 || u16(bytes, 26) != 1 || u16(bytes, 28) != 24
-        || u32(bytes, 30) != 0)
+    constexpr std::uint32_t kPixelOffset = BmpHeader::kFileHeaderSize + BmpHeader::kInfoSize;
+    if (header.pixelOffset != kPixelOffset || header.infoSize != BmpHeader::kInfoSize || header.planes != 1
+        || header.bitCount != 24 || header.compression != BmpHeader::Rgb)
         return {};
-    const int width = size.width();
-    const int height = size.height();
-    const bool topDown = static_cast<std::int32_t>(u32(bytes, 22)) < 0;
+    const int width = header.pixelWidth();
+    const int height = header.pixelHeight();
+    const bool topDown = header.topDown();
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
         return {};
@@ -71,66 +57,6 @@ QImage decodePlain24(const QByteArray& bytes, QSize size)
 
 } // namespace
 
-QSize validateBmp(const QByteArray& bytes)
-{
-    constexpr int fileHeader = 14;
-    if (bytes.size() < fileHeader + 12 || bytes[0] != 'B' || bytes[1] != 'M')
-        invalid(QStringLiteral("not a bitmap file"));
-    const std::uint32_t pixelOffset = u32(bytes, 10);
-    const std::uint32_t infoSize = u32(bytes, 14);
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    int bitCount = 0;
-    std::uint32_t compression = 0;
-    std::uint32_t imageSize = 0;
-    if (infoSize == 12) {   // OS/2 core header
-        width = u16(bytes, 18);
-        height = u16(bytes, 20);
-        bitCount = u16(bytes, 24);
-    } else if (infoSize >= 40 && infoSize <= 124) {
-        if (bytes.size() < fileHeader + 40)
-            invalid(QStringLiteral("bitmap header cut short"));
-        width = static_cast<std::int32_t>(u32(bytes, 18));
-        height = static_cast<std::int32_t>(u32(bytes, 22));
-        bitCount = u16(bytes, 28);
-        compression = u32(bytes, 30);
-        imageSize = u32(bytes, 34);
-    } else {
-        invalid(QStringLiteral("unknown bitmap header size %1").arg(infoSize));
-    }
-    if (height < 0)
-        height = -height;   // top-down rows
-    if (width <= 0 || height <= 0)
-        invalid(QStringLiteral("bitmap of %1 x %2 pixels").arg(width).arg(height));
-    if (width > Picture::kMaxDimension || height > Picture::kMaxDimension)
-        invalid(QStringLiteral("bitmap of %1 x %2 pixels is larger than %3 x %3")
-                    .arg(width).arg(height).arg(Picture::kMaxDimension));
-    if (fileHeader + infoSize > static_cast<std::uint64_t>(bytes.size()))
-        invalid(QStringLiteral("bitmap header cut short"));
-
-    std::uint64_t needed = 0;
-    if (compression == 0 || compression == 3 || compression == 6) {   // RGB, BITFIELDS, ALPHABITFIELDS
-        if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
-            invalid(QStringLiteral("%1 bits per pixel").arg(bitCount));
-        const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * bitCount + 31) / 32) * 4;
-        needed = stride * static_cast<std::uint64_t>(height);
-    } else if (compression == 1 || compression == 2) {
-        // RLE8, RLE4: a compressed bitmap must declare its size, and all of it must be there.
-        if (imageSize == 0)
-            invalid(QStringLiteral("compressed bitmap without its data size"));
-        needed = imageSize;
-    } else {
-        invalid(QStringLiteral("unsupported compression %1").arg(compression));
-    }
-    if (pixelOffset > static_cast<std::uint64_t>(bytes.size())
-        || needed > static_cast<std::uint64_t>(bytes.size()) - pixelOffset)
-        invalid(QStringLiteral("pixel data cut short (%1 bytes declared, %2 present)")
-                    .arg(needed)
-                    .arg(pixelOffset > static_cast<std::uint64_t>(bytes.size())
-                             ? 0 : static_cast<std::uint64_t>(bytes.size()) - pixelOffset));
-    return {static_cast<int>(width), static_cast<int>(height)};
-}
-
 PicturePtr Picture::empty()
 {
     return PicturePtr(new Picture());
@@ -138,15 +64,16 @@ PicturePtr Picture::empty()
 
 PicturePtr Picture::fromBmp(const QByteArray& bytes)
 {
-    const QSize size = validateBmp(bytes);
+    const BmpHeader header = BmpHeader::read(bytes);
+    const QSize size(header.pixelWidth(), header.pixelHeight());
     // Charged before any pixel is allocated: a file's pictures share one budget.
     if (LoadBudget* budget = LoadBudget::current())
         budget->charge(size.width(), size.height());
     // Run-length encoded bitmaps are decoded here, so that pixels the runs do not reach have a
     // defined colour.
-    if (isRleBitmap(bytes))
-        return fromImage(decodeRleBitmap(bytes));
-    if (QImage plain = decodePlain24(bytes, size); !plain.isNull())
+    if (header.isRle())
+        return fromImage(decodeRleBitmap(bytes, header));
+    if (QImage plain = decodePlain24(bytes, header); !plain.isNull())
         return fromImage(std::move(plain));
     QByteArray data = bytes;
     QBuffer buffer(&data);

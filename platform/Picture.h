@@ -66,8 +66,4 @@ inline bool holdsPicture(const PicturePtr& picture)
     return picture && picture->handle() != 0;
 }
 
-// Checks the headers of BMP bytes against the data actually present, before any decoding: throws
-// RuntimeError(InvalidPicture) naming the fault. Returns the declared size in pixels.
-QSize validateBmp(const QByteArray& bytes);
-
 } // namespace vt

@@ -3,7 +3,6 @@
 #include "platform/RuntimeError.h"
 
 #include <QImageReader>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,9 +15,6 @@ namespace {
 {
     throw RuntimeError(RuntimeError::InvalidPicture, QStringLiteral("Invalid picture: %1").arg(why));
 }
-
-std::uint32_t u32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
-std::uint16_t u16(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
 
 // Writes pixels row by row from the bottom, as the runs come, dropping those outside the image.
 class RunWriter {
@@ -41,30 +37,21 @@ private:
 
 } // namespace
 
-bool isRleBitmap(const QByteArray& bytes)
+QImage decodeRleBitmap(const QByteArray& bytes, const BmpHeader& header)
 {
-    if (bytes.size() < 54 || u32(bytes, 14) < 40)
-        return false;
-    const std::uint32_t compression = u32(bytes, 30);
-    return compression == 1 || compression == 2;
-}
-
-QImage decodeRleBitmap(const QByteArray& bytes)
-{
-    const std::uint32_t infoSize = u32(bytes, 14);
-    const auto width = static_cast<std::int32_t>(u32(bytes, 18));
-    const auto height = static_cast<std::int32_t>(u32(bytes, 22));
-    const int bitCount = u16(bytes, 28);
-    const bool rle4 = u32(bytes, 30) == 2;
-    if (height < 0)
+    const std::int32_t width = header.width;
+    const std::int32_t height = header.height;
+    const int bitCount = header.bitCount;
+    const bool rle4 = header.compression == BmpHeader::Rle4;
+    if (header.topDown())
         invalid(QStringLiteral("a compressed bitmap cannot be stored top-down"));
     if (bitCount != (rle4 ? 4 : 8))
         invalid(QStringLiteral("compressed bitmap of %1 bits per pixel").arg(bitCount));
 
     // The palette follows the header; it may not reach into the pixel data.
-    const qsizetype paletteAt = 14 + static_cast<qsizetype>(infoSize);
-    const qsizetype pixelsAt = u32(bytes, 10);
-    const std::uint32_t used = u32(bytes, 46);
+    const qsizetype paletteAt = BmpHeader::kFileHeaderSize + static_cast<qsizetype>(header.infoSize);
+    const qsizetype pixelsAt = header.pixelOffset;
+    const std::uint32_t used = header.coloursUsed;
     const qsizetype colours = used == 0 ? (1 << bitCount) : std::min<qsizetype>(used, 1 << bitCount);
     if (paletteAt + 4 * colours > std::min(pixelsAt, bytes.size()))
         invalid(QStringLiteral("palette cut short"));
@@ -88,9 +75,9 @@ QImage decodeRleBitmap(const QByteArray& bytes)
     image.setColorTable(table);
     image.fill(0u);
 
-    // The runs, within the declared data size (validateBmp made sure it is all present).
+    // The runs, within the declared data size (BmpHeader::read made sure it is all present).
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData() + pixelsAt);
-    const qsizetype size = u32(bytes, 34);
+    const qsizetype size = header.imageSize;
     qsizetype at = 0;
     const auto next = [&]() -> int { return at < size ? data[at++] : -1; };
     RunWriter out(image);
