@@ -1,6 +1,6 @@
 #include "repair/ShortcutWriter.h"
 
-#include <QtEndian>
+#include "platform/LittleEndian.h"
 
 #include <array>
 #include <cstdint>
@@ -28,35 +28,21 @@ constexpr std::uint32_t kFileAttributeArchive = 0x20;
 constexpr std::array<unsigned char, 16> kShellLinkClassId { 0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
                                                             0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46 };
 
-void put16(QByteArray& bytes, std::uint16_t value)
-{
-    char raw[2];
-    qToLittleEndian(value, raw);
-    bytes.append(raw, 2);
-}
-
-void put32(QByteArray& bytes, std::uint32_t value)
-{
-    char raw[4];
-    qToLittleEndian(value, raw);
-    bytes.append(raw, 4);
-}
-
 // A StringData entry: a count of UTF-16 code units, then the units, no terminator.
 void putString(QByteArray& bytes, const QString& text)
 {
-    put16(bytes, static_cast<std::uint16_t>(text.size()));
+    appendLittleEndian16(bytes, static_cast<std::uint16_t>(text.size()));
     for (const QChar c : text)
-        put16(bytes, c.unicode());
+        appendLittleEndian16(bytes, c.unicode());
 }
 
 QByteArray linkInfo(const QString& localPath)
 {
     QByteArray volume;
-    put32(volume, 0x11);            // VolumeIDSize: the 16-byte header and an empty label
-    put32(volume, kDriveFixed);
-    put32(volume, 0x1234ABCD);      // DriveSerialNumber
-    put32(volume, 0x10);            // VolumeLabelOffset
+    appendLittleEndian32(volume, 0x11);            // VolumeIDSize: the 16-byte header and an empty label
+    appendLittleEndian32(volume, kDriveFixed);
+    appendLittleEndian32(volume, 0x1234ABCD);      // DriveSerialNumber
+    appendLittleEndian32(volume, 0x10);            // VolumeLabelOffset
     volume.append('\0');
     const QByteArray basePath = localPath.toLatin1() + '\0';
     const std::uint32_t volumeOffset = kLinkInfoHeaderSize;
@@ -65,13 +51,13 @@ QByteArray linkInfo(const QString& localPath)
     const std::uint32_t size = suffixOffset + 1;
 
     QByteArray info;
-    put32(info, size);
-    put32(info, kLinkInfoHeaderSize);
-    put32(info, kVolumeIdAndLocalBasePath);
-    put32(info, volumeOffset);
-    put32(info, basePathOffset);
-    put32(info, 0);                 // CommonNetworkRelativeLinkOffset: none
-    put32(info, suffixOffset);
+    appendLittleEndian32(info, size);
+    appendLittleEndian32(info, kLinkInfoHeaderSize);
+    appendLittleEndian32(info, kVolumeIdAndLocalBasePath);
+    appendLittleEndian32(info, volumeOffset);
+    appendLittleEndian32(info, basePathOffset);
+    appendLittleEndian32(info, 0);                 // CommonNetworkRelativeLinkOffset: none
+    appendLittleEndian32(info, suffixOffset);
     info.append(volume);
     info.append(basePath);
     info.append('\0');              // CommonPathSuffix: empty
@@ -97,15 +83,15 @@ QByteArray writeShortcut(const ShortcutFields& fields)
         flags |= HasIconLocation;
 
     QByteArray bytes;
-    put32(bytes, kHeaderSize);
+    appendLittleEndian32(bytes, kHeaderSize);
     bytes.append(reinterpret_cast<const char*>(kShellLinkClassId.data()), kShellLinkClassId.size());
-    put32(bytes, flags);
-    put32(bytes, kFileAttributeArchive);
+    appendLittleEndian32(bytes, flags);
+    appendLittleEndian32(bytes, kFileAttributeArchive);
     bytes.append(QByteArray(24, '\0'));     // creation, access and write times: none
-    put32(bytes, 0);                        // FileSize
-    put32(bytes, static_cast<std::uint32_t>(fields.iconIndex));
-    put32(bytes, static_cast<std::uint32_t>(fields.showCommand));
-    put16(bytes, 0);                        // HotKey
+    appendLittleEndian32(bytes, 0);                        // FileSize
+    appendLittleEndian32(bytes, static_cast<std::uint32_t>(fields.iconIndex));
+    appendLittleEndian32(bytes, static_cast<std::uint32_t>(fields.showCommand));
+    appendLittleEndian16(bytes, 0);                        // HotKey
     bytes.append(QByteArray(10, '\0'));     // Reserved1, Reserved2, Reserved3
 
     if (flags & HasLinkInfo)
@@ -120,7 +106,7 @@ QByteArray writeShortcut(const ShortcutFields& fields)
         putString(bytes, fields.arguments);
     if (flags & HasIconLocation)
         putString(bytes, fields.iconLocation);
-    put32(bytes, 0);                        // TerminalBlock
+    appendLittleEndian32(bytes, 0);                        // TerminalBlock
     return bytes;
 }
 
