@@ -1,8 +1,8 @@
 #include "tools/FormSeeds.h"
 
+#include "platform/BmpWriter.h"
 #include "platform/Picture.h"
 #include "platform/controls/FormFile.h"
-#include "tools/ThemeBitmap.h"
 
 #include <QImage>
 
@@ -17,7 +17,7 @@ PicturePtr face(int width, int height, QRgb colour)
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     image.setPixel(0, 0, qRgb(255, 0, 255));   // the key colour in the corner, as faces have it
-    return Picture::fromBmp(plainBitmapBytes(image));
+    return Picture::fromBmp(bmpFromImage(image));
 }
 
 // A skinned button of 8 x 4 pixel faces (120 x 60 twips) with the given Skin_Cords.

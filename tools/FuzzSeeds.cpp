@@ -1,28 +1,15 @@
 #include "tools/FuzzSeeds.h"
 
 #include "app/cli/ThemeWriter.h"
+#include "platform/BmpWriter.h"
+#include "platform/LittleEndian.h"
 #include "tools/ThemeBitmap.h"
 
 #include <QImage>
-#include <QtEndian>
 
 namespace vt::tools {
 
 namespace {
-
-void append32(QByteArray& bytes, std::uint32_t value)
-{
-    char field[4];
-    qToLittleEndian(value, field);
-    bytes.append(field, 4);
-}
-
-void append16(QByteArray& bytes, std::uint16_t value)
-{
-    char field[2];
-    qToLittleEndian(value, field);
-    bytes.append(field, 2);
-}
 
 struct BmpParts {
     int infoSize = 40;
@@ -39,30 +26,30 @@ QByteArray bmp(const BmpParts& p)
 {
     QByteArray info;
     if (p.infoSize == 12) {
-        append32(info, 12);
-        append16(info, static_cast<std::uint16_t>(p.width));
-        append16(info, static_cast<std::uint16_t>(p.height));
-        append16(info, 1);
-        append16(info, static_cast<std::uint16_t>(p.bitCount));
+        appendLittleEndian32(info, 12);
+        appendLittleEndian16(info, static_cast<std::uint16_t>(p.width));
+        appendLittleEndian16(info, static_cast<std::uint16_t>(p.height));
+        appendLittleEndian16(info, 1);
+        appendLittleEndian16(info, static_cast<std::uint16_t>(p.bitCount));
     } else {
-        append32(info, static_cast<std::uint32_t>(p.infoSize));
-        append32(info, static_cast<std::uint32_t>(p.width));
-        append32(info, static_cast<std::uint32_t>(p.height));
-        append16(info, 1);
-        append16(info, static_cast<std::uint16_t>(p.bitCount));
-        append32(info, static_cast<std::uint32_t>(p.compression));
-        append32(info, static_cast<std::uint32_t>(p.pixels.size()));
-        append32(info, 3780);
-        append32(info, 3780);
-        append32(info, static_cast<std::uint32_t>(p.coloursUsed));
-        append32(info, 0);
+        appendLittleEndian32(info, static_cast<std::uint32_t>(p.infoSize));
+        appendLittleEndian32(info, static_cast<std::uint32_t>(p.width));
+        appendLittleEndian32(info, static_cast<std::uint32_t>(p.height));
+        appendLittleEndian16(info, 1);
+        appendLittleEndian16(info, static_cast<std::uint16_t>(p.bitCount));
+        appendLittleEndian32(info, static_cast<std::uint32_t>(p.compression));
+        appendLittleEndian32(info, static_cast<std::uint32_t>(p.pixels.size()));
+        appendLittleEndian32(info, 3780);
+        appendLittleEndian32(info, 3780);
+        appendLittleEndian32(info, static_cast<std::uint32_t>(p.coloursUsed));
+        appendLittleEndian32(info, 0);
         info.append(p.infoSize - info.size(), '\0');
     }
     const int offset = 14 + static_cast<int>(info.size() + p.extra.size());
     QByteArray bytes("BM");
-    append32(bytes, static_cast<std::uint32_t>(offset + p.pixels.size()));
-    append32(bytes, 0);
-    append32(bytes, static_cast<std::uint32_t>(offset));
+    appendLittleEndian32(bytes, static_cast<std::uint32_t>(offset + p.pixels.size()));
+    appendLittleEndian32(bytes, 0);
+    appendLittleEndian32(bytes, static_cast<std::uint32_t>(offset));
     return bytes + info + p.extra + p.pixels;
 }
 
@@ -70,7 +57,7 @@ QByteArray palette(std::initializer_list<std::uint32_t> colours)
 {
     QByteArray bytes;
     for (std::uint32_t c : colours)
-        append32(bytes, c);   // blue, green, red, 0
+        appendLittleEndian32(bytes, c);   // blue, green, red, 0
     return bytes;
 }
 
@@ -106,8 +93,8 @@ cli::ThemePicture picture(int marginY, int marginX, const QByteArray& bitmap)
 QByteArray recordBytes(std::uint32_t marginY, std::uint32_t marginX, const QByteArray& bitmap)
 {
     QByteArray bytes;
-    append32(bytes, marginY);
-    append32(bytes, marginX);
+    appendLittleEndian32(bytes, marginY);
+    appendLittleEndian32(bytes, marginX);
     return bytes + bitmap;
 }
 
@@ -118,7 +105,7 @@ const QByteArray kHeader("VQS1\x01\x00\x00\x00\x01\x00\x00\x00", 12);
 std::vector<Seed> bmpSeeds()
 {
     std::vector<Seed> seeds;
-    seeds.push_back({QStringLiteral("rgb24.bmp"), plainBitmapBytes(gradient(3, 2))});
+    seeds.push_back({QStringLiteral("rgb24.bmp"), bmpFromImage(gradient(3, 2))});
     // 8 bits, 4 x 3, rows of 4 bytes.
     seeds.push_back({QStringLiteral("pal8.bmp"),
                      bmp({40, 4, 3, 8, 0, palette({0x00FF00FF, 0x00204080, 0x00C0C0C0, 0x00000000}),
@@ -132,16 +119,16 @@ std::vector<Seed> bmpSeeds()
                      bmp({40, 9, 2, 1, 0, palette({0x00000000, 0x00FFFFFF}), raw({0xAA, 0x80, 0, 0, 0x55, 0x00, 0, 0})})});
     // 16 bits, 5-6-5 bit fields, 3 x 2: six bytes and two of padding per row.
     QByteArray masks565;
-    append32(masks565, 0xF800);
-    append32(masks565, 0x07E0);
-    append32(masks565, 0x001F);
+    appendLittleEndian32(masks565, 0xF800);
+    appendLittleEndian32(masks565, 0x07E0);
+    appendLittleEndian32(masks565, 0x001F);
     seeds.push_back({QStringLiteral("rgb565.bmp"),
                      bmp({40, 3, 2, 16, 3, masks565, raw({0x1F, 0x00, 0xE0, 0x07, 0x00, 0xF8, 0, 0, 0xFF, 0xFF, 0, 0, 0x10, 0x84, 0, 0})})});
     // 32 bits with bit fields, 2 x 2.
     QByteArray masks888;
-    append32(masks888, 0x00FF0000);
-    append32(masks888, 0x0000FF00);
-    append32(masks888, 0x000000FF);
+    appendLittleEndian32(masks888, 0x00FF0000);
+    appendLittleEndian32(masks888, 0x0000FF00);
+    appendLittleEndian32(masks888, 0x000000FF);
     seeds.push_back({QStringLiteral("rgb32.bmp"),
                      bmp({40, 2, 2, 32, 3, masks888, raw({1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0})})});
     // RLE8, 4 x 2: a run of four, end of line, two runs of two, end of bitmap.
@@ -172,13 +159,13 @@ std::vector<Seed> themeSeeds()
                      cli::themeFileBytes({picture(255, 0, a), picture(1, 255, b), picture(1, 1, a)})});
 
     // A "BM" in the pixel rows of the first bitmap cuts it short.
-    QByteArray cut = plainBitmapBytes(gradient(6, 4));
+    QByteArray cut = bmpFromImage(gradient(6, 4));
     cut[54 + 20] = 'B';
     cut[54 + 21] = 'M';
     seeds.push_back({QStringLiteral("bm_in_pixels.vqs"), kHeader + recordBytes(5, 5, cut) + recordBytes(6, 6, a)});
 
     // A "BM" in the first bitmap's header, less than 50 bytes after its record, and none later.
-    QByteArray early = plainBitmapBytes(gradient(5, 3));
+    QByteArray early = bmpFromImage(gradient(5, 3));
     early[38] = 'B';
     early[39] = 'M';
     seeds.push_back({QStringLiteral("bm_early.vqs"), kHeader + recordBytes(5, 6, early) + QByteArray(40, '\x11')});

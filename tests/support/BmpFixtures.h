@@ -1,18 +1,18 @@
 #pragma once
 
+#include "platform/BmpWriter.h"
 #include "platform/gdi/Gdi.h"
 
 #include <QByteArray>
 #include <QImage>
 
-// BMP bytes made by code for tests: uncompressed 24-bit bitmaps, rows bottom-up, with the standard
-// 14-byte file header and 40-byte info header (54 bytes before the pixels).
+// BMP bytes made by code for tests, through the program's own writer (platform/BmpWriter.h):
+// uncompressed 24-bit bitmaps, rows bottom-up, 54 bytes of headers before the pixels.
 namespace vt::test {
 
-constexpr int kBmpHeaderBytes = 54;
-
-// The bytes of one 24-bit row of `width` pixels, padded to a multiple of 4.
-int bmpRowBytes(int width);
+using vt::bmpFromImage;
+using vt::bmpRowBytes;
+using vt::kBmpHeaderBytes;
 
 // A bitmap of width x height pixels, every pixel `colour` (0x00BBGGRR).
 QByteArray solidBmp(int width, int height, gdi::COLORREF colour);
@@ -22,9 +22,6 @@ QByteArray solidBmp(int width, int height, gdi::COLORREF colour);
 // the largest w whose padded row fits in totalBytes - 54.
 QByteArray solidBmpOfSize(int totalBytes, gdi::COLORREF colour);
 int solidBmpOfSizeWidth(int totalBytes);
-
-// A bitmap of an image's pixels (converted to 24 bits).
-QByteArray bmpFromImage(const QImage& image);
 
 // Whether the bytes hold the pair 'B', 'M' anywhere after `from`.
 bool containsBm(const QByteArray& bytes, qsizetype from = 0);
