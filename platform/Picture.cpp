@@ -121,11 +121,6 @@ PicturePtr Picture::fromBitmap(gdi::HBITMAP bitmap)
     return fromImage(*image);
 }
 
-PicturePtr Picture::fromDc(gdi::HDC dc)
-{
-    return fromBitmap(gdi::selectedBitmap(dc));
-}
-
 Picture::~Picture()
 {
     if (m_handle)

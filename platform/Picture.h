@@ -37,7 +37,6 @@ public:
     static PicturePtr fromImage(QImage&& image);
     // A new picture holding a copy of a bitmap's pixels (an empty picture for no bitmap).
     static PicturePtr fromBitmap(gdi::HBITMAP bitmap);
-    static PicturePtr fromDc(gdi::HDC dc);
 
     ~Picture();
     Picture(const Picture&) = delete;

@@ -309,13 +309,13 @@ TEST(PictureLifetime, ReleasesItsBitmapWhenTheLastReferenceGoes)
     EXPECT_EQ(gdi::liveObjectCount(), before);
 }
 
-TEST(PictureLifetime, PictureOfADcIsASnapshot)
+TEST(PictureLifetime, PictureOfABitmapIsASnapshot)
 {
     const std::size_t before = gdi::liveObjectCount();
     const PicturePtr source = Picture::fromBmp(bmp24(kRows));
     const gdi::HDC dc = gdi::CreateCompatibleDC(0);
     const gdi::HGDIOBJ old = gdi::SelectObject(dc, source->handle());
-    const PicturePtr snapshot = Picture::fromDc(dc);
+    const PicturePtr snapshot = Picture::fromBitmap(source->handle());
     gdi::SetPixel(dc, 0, 0, kGreen);   // later drawing does not reach the snapshot
     EXPECT_EQ(pixelsOf(*snapshot), kRows);
     gdi::SelectObject(dc, old);
