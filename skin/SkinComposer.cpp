@@ -63,8 +63,6 @@ void drawThroughSlices(const PicturePtr& picture, gdi::HDC targetDC, std::int32_
 
     // A new bitmap is black; the fill from (1, 1) paints it with the context's white brush up to
     // the back colour, so it stays black for a black back colour or a bitmap one pixel wide or high.
-    gdi::SetBkMode(work, gdi::TRANSPARENT);
-    gdi::SetBkColor(work, backColour);
     gdi::FloodFill(work, 1, 1, backColour);
 
     const std::int32_t pw = num::hiMetricToTwips(picture->width());

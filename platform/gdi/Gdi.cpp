@@ -255,22 +255,6 @@ BOOL TransparentBlt(HDC dest, int xDest, int yDest, int wDest, int hDest, HDC sr
     return TRUE;
 }
 
-int SetBkMode(HDC dcHandle, int mode)
-{
-    detail::Dc* dc = table().dc(dcHandle);
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
-        return 0;
-    return std::exchange(dc->bkMode, mode);
-}
-
-COLORREF SetBkColor(HDC dcHandle, COLORREF colour)
-{
-    detail::Dc* dc = table().dc(dcHandle);
-    if (!dc)
-        return CLR_INVALID;
-    return std::exchange(dc->bkColour, colour);
-}
-
 BOOL FloodFill(HDC dcHandle, int x, int y, COLORREF border)
 {
     detail::Dc* dc = table().dc(dcHandle);

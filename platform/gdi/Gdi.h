@@ -22,11 +22,8 @@ using BOOL = int;
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
-constexpr int TRANSPARENT = 1;
-constexpr int OPAQUE = 2;
 constexpr int WHITE_BRUSH = 0;
 constexpr int BLACK_BRUSH = 4;
-constexpr int OBJ_BITMAP = 7;
 
 constexpr COLORREF RGB(int r, int g, int b)
 {
@@ -63,8 +60,6 @@ inline COLORREF GetPixel(HDC dc, int x, int y);
 inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
 BOOL TransparentBlt(HDC dest, int xDest, int yDest, int wDest, int hDest, HDC src, int xSrc, int ySrc,
                     int wSrc, int hSrc, COLORREF transparent);
-int SetBkMode(HDC dc, int mode);
-COLORREF SetBkColor(HDC dc, COLORREF colour);
 BOOL FloodFill(HDC dc, int x, int y, COLORREF border);
 
 std::uint32_t timeGetTime();            // milliseconds, through the clock service

@@ -85,8 +85,6 @@ struct Dc {
     Handle bitmap = 0;
     Bitmap* bits = nullptr;     // the object of `bitmap`, resolved at selection
     Handle brush = 0;
-    Colour bkColour = 0xFFFFFF;
-    int bkMode = 2;             // OPAQUE
 };
 
 struct Slot {

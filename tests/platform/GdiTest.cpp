@@ -254,8 +254,6 @@ TEST(GdiObjects, StaleHandlesAreRefused)
     EXPECT_EQ(SelectObject(dc, bitmap2), 0u);
     EXPECT_EQ(SelectObject(dc2, bitmap), 0u);
     EXPECT_EQ(GetPixel(dc, 0, 0), CLR_INVALID);
-    EXPECT_EQ(SetBkColor(dc, kRed), CLR_INVALID);
-    EXPECT_EQ(SetBkMode(dc, TRANSPARENT), 0);
     EXPECT_FALSE(FloodFill(dc, 0, 0, kRed));
     EXPECT_EQ(CreateCompatibleDC(dc), 0u);
     EXPECT_EQ(CreateCompatibleBitmap(dc, 2, 2), 0u);
@@ -400,8 +398,6 @@ TEST(GdiFloodFill, NewBlackBitmapWithTheDefaultWhiteBrush)
         const HBITMAP bitmap = CreateCompatibleBitmap(screen, 5, 4);
         ReleaseDC(0, screen);
         const HGDIOBJ old = SelectObject(dc, bitmap);
-        SetBkMode(dc, TRANSPARENT);
-        SetBkColor(dc, c.border);
         EXPECT_EQ(FloodFill(dc, 1, 1, c.border), c.result) << std::hex << c.border;
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 5; ++x)
