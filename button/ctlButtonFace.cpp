@@ -37,8 +37,6 @@ void ctlButton::DrawFace(bool Down)
     DrawingSurface& s = surface();
     s.setForeColor(Enabled() ? label.ForeColor() : 0x888888u);
     s.setBackColor(label.BackColor());
-    s.setDrawMode(13);
-    s.setDrawStyle(0);
     s.setFontName(label.Font().family());
     s.setFontSize(label.Font().pointSizeF());
     s.setFontBold(label.Font().bold());

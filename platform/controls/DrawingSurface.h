@@ -40,11 +40,6 @@ public:
     void setBackColor(gdi::COLORREF colour);
     gdi::COLORREF ForeColor() const { return m_foreColour; }
     void setForeColor(gdi::COLORREF colour) { m_foreColour = colour; }
-    // Only copy pen (13) and solid (0) are drawn; other values are kept and drawn the same way.
-    int DrawMode() const { return m_drawMode; }
-    void setDrawMode(int mode) { m_drawMode = mode; }
-    int DrawStyle() const { return m_drawStyle; }
-    void setDrawStyle(int style) { m_drawStyle = style; }
 
     const QFont& Font() const { return m_font; }
     void setFont(const QFont& font) { m_font = font; }
@@ -88,8 +83,6 @@ private:
     int m_pixelHeight = 0;
     gdi::COLORREF m_backColour;
     gdi::COLORREF m_foreColour = 0;
-    int m_drawMode = 13;
-    int m_drawStyle = 0;
     QFont m_font;
     double m_currentX = 0;
     double m_currentY = 0;
