@@ -1,18 +1,13 @@
 #include "platform/BmpHeader.h"
 
 #include "platform/Picture.h"
-#include "platform/RuntimeError.h"
+#include "platform/PictureErrors.h"
 
 #include <QtEndian>
 
 namespace vt {
 
 namespace {
-
-[[noreturn]] void invalid(const QString& why)
-{
-    throw RuntimeError(RuntimeError::InvalidPicture, QStringLiteral("Invalid picture: %1").arg(why));
-}
 
 // Reads little-endian fields at byte offsets, whatever the host's byte order; a field that does not
 // lie wholly within the bytes is a header cut short.
@@ -30,7 +25,7 @@ private:
     const char* field(qsizetype at, qsizetype size) const
     {
         if (at < 0 || size > m_bytes.size() || at > m_bytes.size() - size)
-            invalid(QStringLiteral("bitmap header cut short"));
+            throwInvalidPicture(QStringLiteral("bitmap header cut short"));
         return m_bytes.constData() + at;
     }
 
@@ -43,7 +38,7 @@ BmpHeader readFields(const QByteArray& bytes)
 {
     constexpr int fileHeader = BmpHeader::kFileHeaderSize;
     if (bytes.size() < fileHeader + BmpHeader::kCoreInfoSize || bytes[0] != 'B' || bytes[1] != 'M')
-        invalid(QStringLiteral("not a bitmap file"));
+        throwInvalidPicture(QStringLiteral("not a bitmap file"));
     const LittleEndianReader in(bytes);
     BmpHeader h;
     h.pixelOffset = in.u32(10);
@@ -55,7 +50,7 @@ BmpHeader readFields(const QByteArray& bytes)
         h.bitCount = in.u16(24);
     } else if (h.infoSize >= BmpHeader::kInfoSize && h.infoSize <= 124) {
         if (bytes.size() < fileHeader + static_cast<qsizetype>(h.infoSize))
-            invalid(QStringLiteral("bitmap header cut short"));
+            throwInvalidPicture(QStringLiteral("bitmap header cut short"));
         h.width = in.i32(18);
         h.height = in.i32(22);
         h.planes = in.u16(26);
@@ -64,7 +59,7 @@ BmpHeader readFields(const QByteArray& bytes)
         h.imageSize = in.u32(34);
         h.coloursUsed = in.u32(46);
     } else {
-        invalid(QStringLiteral("unknown bitmap header size %1").arg(h.infoSize));
+        throwInvalidPicture(QStringLiteral("unknown bitmap header size %1").arg(h.infoSize));
     }
     return h;
 }
@@ -75,9 +70,9 @@ void validateBmp(const BmpHeader& h, const QByteArray& bytes)
     const std::int64_t width = h.width;
     const std::int64_t height = h.height < 0 ? -static_cast<std::int64_t>(h.height) : h.height;
     if (width <= 0 || height <= 0)
-        invalid(QStringLiteral("bitmap of %1 x %2 pixels").arg(width).arg(height));
+        throwInvalidPicture(QStringLiteral("bitmap of %1 x %2 pixels").arg(width).arg(height));
     if (width > Picture::kMaxDimension || height > Picture::kMaxDimension)
-        invalid(QStringLiteral("bitmap of %1 x %2 pixels is larger than %3 x %3")
+        throwInvalidPicture(QStringLiteral("bitmap of %1 x %2 pixels is larger than %3 x %3")
                     .arg(width).arg(height).arg(Picture::kMaxDimension));
     const auto present = static_cast<std::uint64_t>(bytes.size());
 
@@ -86,19 +81,19 @@ void validateBmp(const BmpHeader& h, const QByteArray& bytes)
         || h.compression == BmpHeader::AlphaBitFields) {
         const int bits = h.bitCount;
         if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-            invalid(QStringLiteral("%1 bits per pixel").arg(bits));
+            throwInvalidPicture(QStringLiteral("%1 bits per pixel").arg(bits));
         const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits) + 31) / 32) * 4;
         needed = stride * static_cast<std::uint64_t>(height);
     } else if (h.isRle()) {
         // A compressed bitmap must declare its size, and all of it must be there.
         if (h.imageSize == 0)
-            invalid(QStringLiteral("compressed bitmap without its data size"));
+            throwInvalidPicture(QStringLiteral("compressed bitmap without its data size"));
         needed = h.imageSize;
     } else {
-        invalid(QStringLiteral("unsupported compression %1").arg(h.compression));
+        throwInvalidPicture(QStringLiteral("unsupported compression %1").arg(h.compression));
     }
     if (h.pixelOffset > present || needed > present - h.pixelOffset)
-        invalid(QStringLiteral("pixel data cut short (%1 bytes declared, %2 present)")
+        throwInvalidPicture(QStringLiteral("pixel data cut short (%1 bytes declared, %2 present)")
                     .arg(needed)
                     .arg(h.pixelOffset > present ? 0 : present - h.pixelOffset));
 }

@@ -3,8 +3,8 @@
 #include "platform/BmpHeader.h"
 #include "platform/LoadBudget.h"
 #include "platform/Numbers.h"
+#include "platform/PictureErrors.h"
 #include "platform/RleBitmap.h"
-#include "platform/RuntimeError.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -13,17 +13,6 @@
 namespace vt {
 
 namespace {
-
-[[noreturn]] void invalid(const QString& why)
-{
-    throw RuntimeError(RuntimeError::InvalidPicture, QStringLiteral("Invalid picture: %1").arg(why));
-}
-
-[[noreturn]] void outOfMemory(int width, int height)
-{
-    throw RuntimeError(RuntimeError::OutOfMemory,
-                       QStringLiteral("Out of memory: no room for a bitmap of %1 x %2 pixels").arg(width).arg(height));
-}
 
 // A bitmap of the commonest kind, the kind themes hold: a 40-byte header, one plane, 24 bits per
 // pixel, no compression and the pixels right after the header. It is decoded here because the
@@ -84,8 +73,8 @@ PicturePtr Picture::fromBmp(const QByteArray& bytes)
         // The reader gives the same error for bad data and for pixels it found no memory for; the
         // headers are sound by now, so ask whether the pixels can be had at all.
         if (QImage(size, QImage::Format_RGB32).isNull())
-            outOfMemory(size.width(), size.height());
-        invalid(reader.errorString());
+            throwNoRoomForBitmap(size.width(), size.height());
+        throwInvalidPicture(reader.errorString());
     }
     return fromImage(std::move(image));
 }
@@ -103,10 +92,10 @@ PicturePtr Picture::fromImage(QImage&& image)
     const int width = image.width();
     const int height = image.height();
     if (width > kMaxDimension || height > kMaxDimension)
-        invalid(QStringLiteral("image of %1 x %2 pixels").arg(width).arg(height));
+        throwInvalidPicture(QStringLiteral("image of %1 x %2 pixels").arg(width).arg(height));
     picture->m_handle = gdi::CreateBitmapFromImage(std::move(image));
     if (!picture->m_handle)
-        outOfMemory(width, height);
+        throwNoRoomForBitmap(width, height);
     picture->m_widthHiMetric = num::pixelsToHiMetric(width);
     picture->m_heightHiMetric = num::pixelsToHiMetric(height);
     return picture;
@@ -146,7 +135,7 @@ QImage Picture::image() const
         return {};
     QImage copy = image->copy();
     if (copy.isNull() && !image->isNull())
-        outOfMemory(image->width(), image->height());
+        throwNoRoomForBitmap(image->width(), image->height());
     return copy;
 }
 
@@ -162,7 +151,7 @@ QByteArray Picture::toBmp() const
     // an empty picture in its place.
     const QImage rgb = pixels.convertToFormat(QImage::Format_RGB888);
     if (rgb.isNull() || !rgb.save(&buffer, "BMP"))
-        outOfMemory(pixels.width(), pixels.height());
+        throwNoRoomForBitmap(pixels.width(), pixels.height());
     return bytes;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/RleBitmap.h"
 
-#include "platform/RuntimeError.h"
+#include "platform/PictureErrors.h"
 
 #include <QImageReader>
 
@@ -10,11 +10,6 @@
 namespace vt {
 
 namespace {
-
-[[noreturn]] void invalid(const QString& why)
-{
-    throw RuntimeError(RuntimeError::InvalidPicture, QStringLiteral("Invalid picture: %1").arg(why));
-}
 
 // Writes pixels row by row from the bottom, as the runs come, dropping those outside the image.
 class RunWriter {
@@ -44,9 +39,9 @@ QImage decodeRleBitmap(const QByteArray& bytes, const BmpHeader& header)
     const int bitCount = header.bitCount;
     const bool rle4 = header.compression == BmpHeader::Rle4;
     if (header.topDown())
-        invalid(QStringLiteral("a compressed bitmap cannot be stored top-down"));
+        throwInvalidPicture(QStringLiteral("a compressed bitmap cannot be stored top-down"));
     if (bitCount != (rle4 ? 4 : 8))
-        invalid(QStringLiteral("compressed bitmap of %1 bits per pixel").arg(bitCount));
+        throwInvalidPicture(QStringLiteral("compressed bitmap of %1 bits per pixel").arg(bitCount));
 
     // The palette follows the header; it may not reach into the pixel data.
     const qsizetype paletteAt = BmpHeader::kFileHeaderSize + static_cast<qsizetype>(header.infoSize);
@@ -54,7 +49,7 @@ QImage decodeRleBitmap(const QByteArray& bytes, const BmpHeader& header)
     const std::uint32_t used = header.coloursUsed;
     const qsizetype colours = used == 0 ? (1 << bitCount) : std::min<qsizetype>(used, 1 << bitCount);
     if (paletteAt + 4 * colours > std::min(pixelsAt, bytes.size()))
-        invalid(QStringLiteral("palette cut short"));
+        throwInvalidPicture(QStringLiteral("palette cut short"));
     QList<QRgb> table(256, qRgb(0, 0, 0));
     for (qsizetype i = 0; i < colours; ++i) {
         const auto* entry = reinterpret_cast<const std::uint8_t*>(bytes.constData() + paletteAt + 4 * i);
@@ -65,13 +60,12 @@ QImage decodeRleBitmap(const QByteArray& bytes, const BmpHeader& header)
     // QImageReader applies to every other bitmap, counted for the 32-bit image it becomes.
     const qint64 budget = static_cast<qint64>(QImageReader::allocationLimit()) * 1024 * 1024;
     if (budget > 0 && static_cast<qint64>(width) * height * 4 > budget)
-        invalid(QStringLiteral("a compressed bitmap of %1 x %2 pixels is larger than the picture loader allows")
+        throwInvalidPicture(QStringLiteral("a compressed bitmap of %1 x %2 pixels is larger than the picture loader allows")
                     .arg(width).arg(height));
 
     QImage image(width, height, QImage::Format_Indexed8);
     if (image.isNull())
-        throw RuntimeError(RuntimeError::OutOfMemory, QStringLiteral("Out of memory: no room for a bitmap of %1 x %2 pixels")
-                                                          .arg(width).arg(height));
+        throwNoRoomForBitmap(width, height);
     image.setColorTable(table);
     image.fill(0u);
 
