@@ -193,7 +193,7 @@ TEST(ComposerAgreement, SmoothGradientsWhoseRowsRepeatDrawWhatTheSlicesDraw)
 TEST(ComposerAgreement, CasesAtTheEdgesOfTheDirectPath)
 {
     const std::vector<Composition> cases = {
-        // The worked sizes: the skin at its own size and stretched.
+        // The main button's 153 x 33 skin at its own size and stretched to 200 x 40.
         {153, 33, 0x00FF00FFu, 10, 60, 60, 2295, 495, 0, kButtonFace, 153, 33, 1},
         {153, 33, 0x00FF00FFu, 10, 60, 60, 3000, 600, -1, kButtonFace, 200, 40, 2},
         {153, 33, 0x00FF00FFu, 0, 60, 60, 2295, 495, -1, kButtonFace, 153, 33, 2, true},
