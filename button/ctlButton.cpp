@@ -79,7 +79,7 @@ void ctlButton::setButtonPicture(const PicturePtr& Pic1)
     const std::int32_t h = num::hiMetricToTwips(Pic1->height());
     const bool accepted = w > 0 && h > 0 && w / 15.0 <= 128.0 && h / 15.0 <= 128.0;
     if (!accepted) {
-        services().messageBox().show(kPictureRefused, 16, QStringLiteral("Error"));
+        services().messageBox().show(kPictureRefused, MessageBoxService::StyleCritical, QStringLiteral("Error"));
         return;
     }
     m_HasPicture = true;

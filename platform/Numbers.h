@@ -18,7 +18,7 @@ inline double roundHalfEven(double v)
 
 [[noreturn]] inline void throwOverflow()
 {
-    throw RuntimeError(RuntimeError::Overflow, QStringLiteral("Overflow"));
+    throw RuntimeError(RuntimeError::Overflow);
 }
 
 // Rounds halves to even and converts to a signed 16-bit integer; outside the range is an overflow.

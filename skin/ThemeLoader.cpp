@@ -201,11 +201,11 @@ void LoadThemeFile(const QString& path, PictureList& pictures)
         } catch (const RuntimeError& error) {
             failure = error.description();
         } catch (const std::bad_alloc&) {
-            failure = QStringLiteral("Out of memory");
+            failure = RuntimeError::describe(RuntimeError::OutOfMemory);
         }
     }
     if (failure)
-        services().messageBox().show(QStringLiteral("Error Loading this Theme File! \r\n") + *failure, 0);
+        services().messageBox().show(QStringLiteral("Error Loading this Theme File! \r\n") + *failure, MessageBoxService::StyleOk);
 }
 
 } // namespace vt::basGeneral

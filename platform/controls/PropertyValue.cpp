@@ -11,7 +11,7 @@ namespace {
 
 [[noreturn]] void typeMismatch()
 {
-    throw RuntimeError(RuntimeError::TypeMismatch, QStringLiteral("Type mismatch"));
+    throw RuntimeError(RuntimeError::TypeMismatch);
 }
 
 // A text as a number: blanks around it are allowed, "." is the decimal point, and the words True

@@ -22,7 +22,7 @@ bool reportErrors(Handler&& handler)
     } catch (const RuntimeError& error) {
         services().messageBox().show(error.description(), MessageBoxService::StyleCritical);
     } catch (const std::bad_alloc&) {
-        services().messageBox().show(QStringLiteral("Out of memory"), MessageBoxService::StyleCritical);
+        services().messageBox().show(RuntimeError::describe(RuntimeError::OutOfMemory), MessageBoxService::StyleCritical);
     }
     return false;
 }
