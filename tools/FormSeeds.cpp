@@ -2,6 +2,7 @@
 
 #include "platform/BmpWriter.h"
 #include "platform/Picture.h"
+#include "platform/controls/DefaultFont.h"
 #include "platform/controls/FormFile.h"
 
 #include <QImage>
@@ -31,9 +32,7 @@ ControlRecord button(const QString& name, const QString& cords, std::int32_t wid
     record.width = width;
     record.height = height;
     PropertyBag& bag = record.properties;
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    bag.WriteProperty(QStringLiteral("Font"), V::font(font));
+    bag.WriteProperty(QStringLiteral("Font"), V::font(defaultFont()));
     bag.WriteProperty(QStringLiteral("theme_file_no"), V::int16(2));
     bag.WriteProperty(QStringLiteral("theme_no"), V::int16(1));
     bag.WriteProperty(QStringLiteral("Forecolor"), V::int32(0));

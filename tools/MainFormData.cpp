@@ -1,6 +1,7 @@
 #include "tools/MainFormData.h"
 
 #include "button/ctlButton.h"
+#include "platform/controls/DefaultFont.h"
 #include "platform/controls/SystemColors.h"
 
 namespace vt::tools {
@@ -11,8 +12,7 @@ FormData mainFormData(const std::array<PicturePtr, 3>& faces)
     ctlButton button;
     button.setDisplayName(name);
     button.Move(2640, 3360, 2295, 495);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
+    QFont font = defaultFont();
     font.setWeight(QFont::Normal);
     button.setFont(font);
     button.setForeColor(kButtonText);
