@@ -47,7 +47,7 @@ std::unique_ptr<QMenu> DriveInspectMenu::menuAt(const QPoint& position)
         return nullptr;
     const QString root = item->text();
     auto menu = std::make_unique<QMenu>();
-    QAction* action = menu->addAction(InspectTexts { english() }.menuEntry());
+    QAction* action = menu->addAction(InspectTexts {english()}.menuEntry());
     action->setObjectName(QStringLiteral("inspect"));
     connect(action, &QAction::triggered, this, [this, root] { inspect(root); });
     return menu;
@@ -64,7 +64,7 @@ void DriveInspectMenu::inspect(const QString& root)
 {
     if (m_dialog)
         m_dialog->close();
-    auto* dialog = new InspectDialog(root, InspectTexts { english() }, &m_window);
+    auto* dialog = new InspectDialog(root, InspectTexts {english()}, &m_window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog = dialog;
     dialog->open();

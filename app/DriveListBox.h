@@ -9,7 +9,10 @@ namespace vt {
 class DriveListBox final : public ListBox, public DriveList {
     Q_OBJECT
 public:
-    explicit DriveListBox(QWidget* parent = nullptr) : ListBox(parent) {}
+    explicit DriveListBox(QWidget* parent = nullptr)
+        : ListBox(parent)
+    {
+    }
 
     void setTextColour(std::uint32_t colour) override { setForeColor(colour); }
     void clear() override { Clear(); }

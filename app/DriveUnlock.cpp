@@ -13,7 +13,7 @@ namespace vt {
 namespace {
 
 constexpr int kDriveNotInUse = 1;
-constexpr int kQueryMask = AttrHidden | AttrSystem | AttrDirectory;   // 22
+constexpr int kQueryMask = AttrHidden | AttrSystem | AttrDirectory; // 22
 const QString kAutorunName = QStringLiteral("autorun.inf");
 
 // Removes leading and trailing blanks (spaces only, as the query's answer is trimmed).
@@ -76,7 +76,8 @@ bool UnlockOutcome::hasExtraFacts() const
     if (entries.size() > 1)
         return true;
     for (const UnlockedEntry& entry : entries)
-        if (entry.handling == UnlockedEntry::Handling::HardLink || entry.handling == UnlockedEntry::Handling::Unreachable)
+        if (entry.handling == UnlockedEntry::Handling::HardLink
+            || entry.handling == UnlockedEntry::Handling::Unreachable)
             return true;
     return false;
 }
@@ -111,14 +112,14 @@ UnlockOutcome DriveUnlock::reparaautorun()
             m_foundName = variants.first();
             existe = 1;
         }
-        if (existe != 1 || variants.isEmpty()) {     // also: gone between the two looks
+        if (existe != 1 || variants.isEmpty()) { // also: gone between the two looks
             outcome.stage = UnlockOutcome::Stage::None;
             outcome.result = UnlockOutcome::Result::NothingFound;
             return outcome;
         }
         outcome.foundName = m_foundName;
         for (const QString& name : variants)
-            outcome.entries.push_back({ name, UnlockedEntry::Handling::NotReached, 1 });
+            outcome.entries.push_back({name, UnlockedEntry::Handling::NotReached, 1});
     } catch (const RuntimeError& error) {
         outcome.result = UnlockOutcome::Result::Failed;
         outcome.errorCode = error.code();
@@ -203,7 +204,7 @@ QStringList DriveUnlock::foundVariants()
     // spelling is asked for by name as well, because a volume may hide it from listings while still
     // finding it (ntfs-3g with hide_hid_files tells case apart and hides hidden files).
     QStringList names = m_root->dirAll(kAutorunName, kQueryMask);
-    for (const QString& spelling : { QStringLiteral("AUTORUN.INF") })
+    for (const QString& spelling : {QStringLiteral("AUTORUN.INF")})
         for (const QString& name : m_root->dirAll(spelling, kQueryMask))
             if (!names.contains(name))
                 names << name;
@@ -227,7 +228,8 @@ void DriveUnlock::unlockClicked()
     if (messageBox.show(unlockResultMessage(), MessageBoxService::StyleYesNoInformation) != MessageBoxService::Yes)
         return;
     try {
-        services().launcher().launch(QStringLiteral("explorer.exe ") + kBrenvaxAddress, CommandLauncher::MaximisedWithFocus);
+        services().launcher().launch(QStringLiteral("explorer.exe ") + kBrenvaxAddress,
+                                     CommandLauncher::MaximisedWithFocus);
     } catch (const RuntimeError& error) {
         messageBox.show(browserFailureMessage(kBrenvaxAddress, error.description()), MessageBoxService::StyleCritical);
     }

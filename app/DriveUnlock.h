@@ -18,39 +18,39 @@ class Folder;
 struct UnlockedEntry {
     // How the entry was dealt with.
     enum class Handling {
-        Cleared,        // its attributes were reset and the file deleted
-        HardLink,       // it had other names: only this one was unlinked, its mode left as it was
-        Unreachable,    // the volume gives no way to read its attributes: deleted without clearing them
-        Folder,         // a folder: left as it is
-        Failed,         // a step failed; the outcome's stage, errorCode and detail say which and why
-        NotReached,     // a step failed for an entry before it, but the press went on with this one
+        Cleared,     // its attributes were reset and the file deleted
+        HardLink,    // it had other names: only this one was unlinked, its mode left as it was
+        Unreachable, // the volume gives no way to read its attributes: deleted without clearing them
+        Folder,      // a folder: left as it is
+        Failed,      // a step failed; the outcome's stage, errorCode and detail say which and why
+        NotReached,  // a step failed for an entry before it, but the press went on with this one
     };
-    QString name;           // as stored on the drive, e.g. "AUTORUN.INF"
+    QString name; // as stored on the drive, e.g. "AUTORUN.INF"
     Handling handling = Handling::NotReached;
-    int links = 1;          // the names the file had before it was unlinked
+    int links = 1; // the names the file had before it was unlinked
 };
 
 // What one run of reparaautorun did.
 struct UnlockOutcome {
     enum class Result {
-        NoSelection,    // no entry selected: nothing was touched
-        NothingFound,   // the root holds no autorun.inf: nothing was changed
-        Removed,        // every autorun.inf was removed and none is left
-        Failed,         // something is left or a step failed; see stage, errorCode and detail
+        NoSelection,  // no entry selected: nothing was touched
+        NothingFound, // the root holds no autorun.inf: nothing was changed
+        Removed,      // every autorun.inf was removed and none is left
+        Failed,       // something is left or a step failed; see stage, errorCode and detail
     };
     // The step that failed.
     enum class Stage { None, OpenRoot, Query, ReadOnly, IsFolder, ResetAttributes, Delete, StillThere };
 
     Result result = Result::NoSelection;
-    QString root;           // the selected entry, e.g. "E:\"
-    QString path;           // root + "autorun.inf", or root + the stored name of the entry that failed or is left
-    QString foundName;      // the first name found, as stored on the drive, e.g. "AUTORUN.INF"
+    QString root;      // the selected entry, e.g. "E:\"
+    QString path;      // root + "autorun.inf", or root + the stored name of the entry that failed or is left
+    QString foundName; // the first name found, as stored on the drive, e.g. "AUTORUN.INF"
     Stage stage = Stage::None;
-    int errorCode = 0;      // the RuntimeError number of the failure
-    QString detail;         // the platform's description of the failure (names path and reason)
-    std::vector<UnlockedEntry> entries;     // every autorun.inf found, in name order
-    QString fileSystem;     // the volume's file system, as VolumeFacts names it
-    QStringList leftOver;   // names still there after the press (Stage::StillThere)
+    int errorCode = 0;                  // the RuntimeError number of the failure
+    QString detail;                     // the platform's description of the failure (names path and reason)
+    std::vector<UnlockedEntry> entries; // every autorun.inf found, in name order
+    QString fileSystem;                 // the volume's file system, as VolumeFacts names it
+    QStringList leftOver;               // names still there after the press (Stage::StillThere)
 
     // The entries that went, and whether the press had anything to say beyond "removed": several
     // names, a hard link, or attributes that could not be read.
@@ -119,7 +119,7 @@ private:
     QStringList foundVariants();
 
     DriveList& m_list;
-    std::unique_ptr<Folder> m_root;     // the selected root while a press is being handled
+    std::unique_ptr<Folder> m_root; // the selected root while a press is being handled
     QString m_rootPath;
     QString m_foundName;
 };

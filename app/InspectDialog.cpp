@@ -61,11 +61,13 @@ void InspectDialog::inspect()
         RepairRoot root = openRepairRoot(m_root, repairAttributes());
         const repair::InspectionReport report = repair::DriveInspector(*root.volume).inspect();
         for (const repair::Finding& finding : report.findings) {
-            auto* item = new QTreeWidgetItem(m_findings, { m_texts.verdict(finding.verdict), finding.shown, finding.reason });
+            auto* item
+                = new QTreeWidgetItem(m_findings, {m_texts.verdict(finding.verdict), finding.shown, finding.reason});
             for (int column = 0; column < 3; ++column)
                 item->setToolTip(column, finding.shown + QStringLiteral(": ") + finding.reason);
         }
-        const repair::RepairJournal plan = repair::DriveRepair(*root.volume).plan(report, false, QDateTime::currentDateTimeUtc());
+        const repair::RepairJournal plan
+            = repair::DriveRepair(*root.volume).plan(report, false, QDateTime::currentDateTimeUtc());
         m_repair->setEnabled(!plan.steps.empty());
         m_status->setText(report.hasProblems() ? QString() : m_texts.nothingFound());
     } catch (const RuntimeError& error) {
@@ -86,7 +88,8 @@ void InspectDialog::repair()
             inspect();
             return;
         }
-        if (messageBox.show(m_texts.question(m_root, static_cast<int>(journal.steps.size())), MessageBoxService::StyleYesNoInformation)
+        if (messageBox.show(m_texts.question(m_root, static_cast<int>(journal.steps.size())),
+                            MessageBoxService::StyleYesNoInformation)
             != MessageBoxService::Yes)
             return;
         repair.run(journal);

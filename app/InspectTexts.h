@@ -15,7 +15,8 @@ struct InspectTexts {
     QString close() const { return english ? QStringLiteral("Close") : QStringLiteral("Cerrar"); }
     QString title(const QString& root) const
     {
-        return (english ? QStringLiteral("Inspection of drive %1") : QStringLiteral("Inspección de la unidad %1")).arg(root);
+        return (english ? QStringLiteral("Inspection of drive %1") : QStringLiteral("Inspección de la unidad %1"))
+            .arg(root);
     }
     QString nothingFound() const
     {

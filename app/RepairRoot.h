@@ -13,8 +13,8 @@ namespace vt {
 // "e"), resolved through the drive table, or an absolute folder such as a mount point. Opened once;
 // every later operation is relative to it.
 struct RepairRoot {
-    QString shown;          // "E:\" or the folder as given
-    QString folder;         // the native folder
+    QString shown;  // "E:\" or the folder as given
+    QString folder; // the native folder
     std::unique_ptr<repair::VolumeRoot> volume;
 };
 
@@ -26,6 +26,6 @@ RepairRoot openRepairRoot(const QString& text, repair::EntryAttributes& attribut
 
 // The attributes the commands use: the native ones unless a test installed others.
 repair::EntryAttributes& repairAttributes();
-void setRepairAttributes(repair::EntryAttributes* attributes);   // nullptr: the native ones again
+void setRepairAttributes(repair::EntryAttributes* attributes); // nullptr: the native ones again
 
 } // namespace vt

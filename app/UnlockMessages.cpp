@@ -34,7 +34,8 @@ QString stepSentence(const UnlockOutcome& outcome)
     case UnlockOutcome::Stage::OpenRoot:
         return QStringLiteral("No se pudo abrir la unidad %1: %2.").arg(outcome.root, reasonFor(outcome));
     case UnlockOutcome::Stage::Query:
-        return QStringLiteral("No se pudo buscar autorun.inf en la unidad %1: %2.").arg(outcome.root, reasonFor(outcome));
+        return QStringLiteral("No se pudo buscar autorun.inf en la unidad %1: %2.")
+            .arg(outcome.root, reasonFor(outcome));
     case UnlockOutcome::Stage::ReadOnly:
         return QStringLiteral("La unidad %1 está montada solo para lectura; no se cambió nada.").arg(outcome.root);
     case UnlockOutcome::Stage::StillThere:
@@ -92,7 +93,8 @@ QString unlockResultMessage()
                        "para este tipo de virus."),
         QString(),
         QStringLiteral(" ¿ Desea visitar el sitio de Brenvax para mas informacion ?."),
-    }.join(kLineBreak);
+    }
+        .join(kLineBreak);
 }
 
 QString selectDriveMessage()
@@ -102,7 +104,8 @@ QString selectDriveMessage()
 
 QString unlockFailureMessage(const UnlockOutcome& outcome)
 {
-    QStringList lines { QStringLiteral("No se pudo desbloquear la unidad %1").arg(outcome.root), QString(), stepSentence(outcome) };
+    QStringList lines {QStringLiteral("No se pudo desbloquear la unidad %1").arg(outcome.root), QString(),
+                       stepSentence(outcome)};
     const QStringList removed = removedLines(outcome);
     if (!removed.isEmpty())
         lines << QString() << removed;
@@ -115,7 +118,9 @@ QString unlockFactsMessage(const UnlockOutcome& outcome)
 {
     QStringList lines;
     if (outcome.removedCount() > 1)
-        lines << QStringLiteral("Se eliminaron %1 archivos autorun.inf de la unidad %2:").arg(outcome.removedCount()).arg(outcome.root)
+        lines << QStringLiteral("Se eliminaron %1 archivos autorun.inf de la unidad %2:")
+                     .arg(outcome.removedCount())
+                     .arg(outcome.root)
               << QString();
     lines << removedLines(outcome);
     return lines.join(kLineBreak);
@@ -127,9 +132,7 @@ QString browserFailureMessage(const QString& address, const QString& detail)
     const QString first = name.isEmpty()
         ? QStringLiteral("No se pudo abrir el sitio %1 en el navegador.").arg(address)
         : QStringLiteral("No se pudo abrir el sitio de %1 (%2) en el navegador.").arg(name, address);
-    return QStringList { first, QString(),
-                         QStringLiteral("Detalle: %1").arg(detail) }
-        .join(kLineBreak);
+    return QStringList {first, QString(), QStringLiteral("Detalle: %1").arg(detail)}.join(kLineBreak);
 }
 
 } // namespace vt

@@ -14,7 +14,7 @@ namespace vt::artwork {
 
 // Resource paths of the embedded files.
 inline const QString kBackground = QStringLiteral(":/vantrel/background.jpg");
-inline const QString kIconPattern = QStringLiteral(":/vantrel/icon-%1.png");   // %1: 16, 32, 48
+inline const QString kIconPattern = QStringLiteral(":/vantrel/icon-%1.png"); // %1: 16, 32, 48
 inline const QString kFlagUnitedKingdom = QStringLiteral(":/vantrel/flag-en.png");
 inline const QString kFlagSpain = QStringLiteral(":/vantrel/flag-es.png");
 inline const QString kHandCursor = QStringLiteral(":/vantrel/hand.png");
@@ -27,7 +27,7 @@ inline constexpr int kIconSizes[] = {16, 32, 48};
 namespace vt {
 
 // The point of the hand cursor that clicks: the tip of the index finger.
-inline constexpr QPoint kHandHotSpot{11, 2};
+inline constexpr QPoint kHandHotSpot {11, 2};
 
 namespace artwork {
 

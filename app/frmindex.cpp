@@ -136,7 +136,7 @@ frmindex::frmindex(const FormData& form, QWidget* parent)
 
     Form_Load();
 
-    m_mountWatcher = new MountWatcher(this);   // owned by the window
+    m_mountWatcher = new MountWatcher(this); // owned by the window
     connect(m_mountWatcher, &MountWatcher::changed, this, [this] { reportErrors([this] { drivesChanged(); }); });
 }
 
@@ -190,7 +190,8 @@ void frmindex::lbllink_Click()
         services().launcher().launch(commandLine, CommandLauncher::MaximisedWithFocus);
     } catch (const RuntimeError& e) {
         // A browser that cannot be started is reported; the window stays as it was.
-        services().messageBox().show(browserFailureMessage(kMakerAddress, e.description()), MessageBoxService::StyleCritical);
+        services().messageBox().show(browserFailureMessage(kMakerAddress, e.description()),
+                                     MessageBoxService::StyleCritical);
     }
 }
 

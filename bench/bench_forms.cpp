@@ -29,7 +29,8 @@ const QByteArray& largeForm(int count)
             record.top = 120 + i / 100 % 100 * 15;
             record.width = 1200;
             record.height = 255;
-            record.properties.WriteProperty(QStringLiteral("Caption"), vt::PropertyValue::text(QStringLiteral("Caption %1").arg(i)));
+            record.properties.WriteProperty(QStringLiteral("Caption"),
+                                            vt::PropertyValue::text(QStringLiteral("Caption %1").arg(i)));
             record.properties.WriteProperty(QStringLiteral("Forecolor"), vt::PropertyValue::int32(i));
             form.controls.push_back(std::move(record));
         }

@@ -36,9 +36,9 @@
 namespace {
 
 constexpr int kPictures = 999;
-constexpr int kPreviewW = 89;    // the template box, 1335 x 300 twips
+constexpr int kPreviewW = 89; // the template box, 1335 x 300 twips
 constexpr int kPreviewH = 20;
-constexpr int kGapPixels = 3;    // 50 twips, rounded as the grid does not need exactly here
+constexpr int kGapPixels = 3; // 50 twips, rounded as the grid does not need exactly here
 
 struct LargeThemeFolder {
     QTemporaryDir folder;

@@ -39,7 +39,7 @@ constexpr int kSkinW = 153;
 constexpr int kSkinH = 33;
 constexpr int kMarginPixels = 4;
 constexpr int kTwipsPerPixel = 15;
-constexpr QRgb kKey = 0xFFFF00FFu;   // magenta, the skin's key colour
+constexpr QRgb kKey = 0xFFFF00FFu; // magenta, the skin's key colour
 
 // A button face: a vertical gradient inside a dark one-pixel frame with rounded corners, the key
 // colour outside the corners.
@@ -71,9 +71,9 @@ struct Size {
 void setPixelCounter(benchmark::State& state, const Size& size)
 {
     // Seconds per destination pixel (shown with an SI prefix: 2.5n is 2.5 ns).
-    state.counters["per_pixel"] = benchmark::Counter(static_cast<double>(size.width) * size.height,
-                                                     benchmark::Counter::kIsIterationInvariantRate
-                                                         | benchmark::Counter::kInvert);
+    state.counters["per_pixel"]
+        = benchmark::Counter(static_cast<double>(size.width) * size.height,
+                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void composeWithDrawSkin(benchmark::State& state, Size size, std::int16_t smooth)
@@ -163,8 +163,8 @@ void registerAll()
     const Size sizes[] = {{89, 20}, {153, 33}, {200, 40}, {1000, 300}, {2000, 600}};
     for (const bool smooth : {false, true})
         for (const Size& s : sizes) {
-            const std::string what =
-                std::string(smooth ? "smooth" : "plain") + "/" + std::to_string(s.width) + "x" + std::to_string(s.height);
+            const std::string what = std::string(smooth ? "smooth" : "plain") + "/" + std::to_string(s.width) + "x"
+                + std::to_string(s.height);
             benchmark::RegisterBenchmark(("DrawSkin/" + what).c_str(), composeWithDrawSkin, s,
                                          static_cast<std::int16_t>(smooth ? -1 : 0))
                 ->MeasureProcessCPUTime();
@@ -178,7 +178,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
-    QGuiApplication app(argc, argv);   // QPixmap needs one
+    QGuiApplication app(argc, argv); // QPixmap needs one
     registerAll();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -38,8 +38,10 @@ QString fittedCaption(const FaceInput& in, FaceArrangement arrangement)
         switch (arrangement) {
         case FaceArrangement::Beside:
             return static_cast<float>(in.width - 450 - in.pictureWidth) < tw && rest.size() > 1;
-        case FaceArrangement::Above: return static_cast<float>(in.width - 250) < tw && rest.size() > 1;
-        default: return static_cast<float>(in.width - 150) < tw && rest.size() > 3;
+        case FaceArrangement::Above:
+            return static_cast<float>(in.width - 250) < tw && rest.size() > 1;
+        default:
+            return static_cast<float>(in.width - 150) < tw && rest.size() > 3;
         }
     };
     if (!tooWide(0))
@@ -48,8 +50,8 @@ QString fittedCaption(const FaceInput& in, FaceArrangement arrangement)
     // character, each time in full. A text only narrows as leading characters go, so the first
     // count that fits is found by halving, with a few measurements even for a caption of thousands
     // of characters.
-    qsizetype fits = full.size();   // an upper bound: nothing left is never too wide
-    qsizetype wide = 0;             // known too wide
+    qsizetype fits = full.size(); // an upper bound: nothing left is never too wide
+    qsizetype wide = 0;           // known too wide
     while (fits - wide > 1) {
         const qsizetype middle = wide + (fits - wide) / 2;
         (tooWide(middle) ? wide : fits) = middle;
@@ -75,10 +77,16 @@ FaceLayout layoutFace(const FaceInput& in)
     if (in.hasPicture) {
         gdi::Point at;
         switch (layout.arrangement) {
-        case FaceArrangement::Beside: at = {10, R((H - PH) / 2 / 15 + d2)}; break;
+        case FaceArrangement::Beside:
+            at = {10, R((H - PH) / 2 / 15 + d2)};
+            break;
         // The pressed offset is added in twips here, before the division: the icon moves less.
-        case FaceArrangement::Above: at = {R(((W - PW) / 2 + d2) / 15), R((H - (TH + PH + 30)) / 2 / 15 + d2)}; break;
-        default: at = {R((W - 20 - PW) / 2 / 15), R((H - PH) / 2 / 15 + d2)}; break;
+        case FaceArrangement::Above:
+            at = {R(((W - PW) / 2 + d2) / 15), R((H - (TH + PH + 30)) / 2 / 15 + d2)};
+            break;
+        default:
+            at = {R((W - 20 - PW) / 2 / 15), R((H - PH) / 2 / 15 + d2)};
+            break;
         }
         layout.picture = gdi::Rect(at, {R(PW / 15.0), R(PH / 15.0)});
     }

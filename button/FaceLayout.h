@@ -11,10 +11,10 @@ namespace vt {
 
 // How the icon and the caption share the face of a button.
 enum class FaceArrangement {
-    Beside,        // the icon at the left, the caption centred in the rest
-    Above,         // the icon centred above the caption: the button is tall enough for both
-    PictureOnly,   // the icon alone, ten twips left of the middle
-    CaptionOnly,   // the caption alone, centred
+    Beside,      // the icon at the left, the caption centred in the rest
+    Above,       // the icon centred above the caption: the button is tall enough for both
+    PictureOnly, // the icon alone, ten twips left of the middle
+    CaptionOnly, // the caption alone, centred
 };
 
 // What the face is laid out from. Sizes are in twips; the button has already grown to hold the
@@ -27,7 +27,7 @@ struct FaceInput {
     std::int32_t pictureHeight = 0;
     QString caption;
     QFont font;
-    bool down = false;   // pressed: the icon moves 2 pixels down, the caption 10 twips right and 15 down
+    bool down = false; // pressed: the icon moves 2 pixels down, the caption 10 twips right and 15 down
 };
 
 // Where everything goes, worked out before anything is painted.

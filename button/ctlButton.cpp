@@ -167,7 +167,8 @@ void ctlButton::onReadProperties(const PropertyBag& PropBag)
     skipOnError([&] { QWidget::setEnabled(read("Enabled", V::int16(0)).toBoolean()); });
     skipOnError([&] { m_theme_no = read("theme_no", V::int16(0)).toInt16(); });
     skipOnError([&] { m_demo_caption->setCaption(read("Caption", V::text(displayName())).toText()); });
-    skipOnError([&] { m_demo_caption->setForeColor(static_cast<gdi::COLORREF>(read("Forecolor", V::int16(0)).toInt32())); });
+    skipOnError(
+        [&] { m_demo_caption->setForeColor(static_cast<gdi::COLORREF>(read("Forecolor", V::int16(0)).toInt32())); });
     skipOnError([&] {
         m_demo_caption->setBackColor(
             static_cast<gdi::COLORREF>(read("Backcolor", V::int32(static_cast<std::int32_t>(kButtonFace))).toInt32()));
@@ -193,7 +194,8 @@ void ctlButton::onWriteProperties(PropertyBag& PropBag)
     write("theme_file_no", V::int16(m_theme_file_no), V::int16(0));
     write("theme_no", V::int16(m_theme_no), V::int16(0));
     write("Forecolor", V::int32(static_cast<std::int32_t>(ForeColor())), V::int16(0));
-    write("Backcolor", V::int32(static_cast<std::int32_t>(BackColor())), V::int32(static_cast<std::int32_t>(kButtonFace)));
+    write("Backcolor", V::int32(static_cast<std::int32_t>(BackColor())),
+          V::int32(static_cast<std::int32_t>(kButtonFace)));
     write("Caption", V::text(Caption()), V::text(displayName()));
     write("Enabled", V::int32(Enabled() ? -1 : 0), V::text(QStringLiteral("0")));
     write("ToolbarMode", V::boolean(m_ToolbarMode), std::nullopt);
@@ -298,12 +300,30 @@ void ctlButton::tmr_focus_Timer()
     m_tmr_focus->setEnabled(false);
 }
 
-void ctlButton::onEnterFocus() { Draw(false, 0); }
-void ctlButton::onExitFocus() { Draw(false, 0); }
-void ctlButton::onLostFocus() { Draw(false, 0); }
-void ctlButton::onShow() { Draw(false, 0); }
-void ctlButton::onAmbientChanged(const QString&) { Draw(false, 0); }
-void ctlButton::onHitTest(double, double, int&) { Draw(false, 0); }
+void ctlButton::onEnterFocus()
+{
+    Draw(false, 0);
+}
+void ctlButton::onExitFocus()
+{
+    Draw(false, 0);
+}
+void ctlButton::onLostFocus()
+{
+    Draw(false, 0);
+}
+void ctlButton::onShow()
+{
+    Draw(false, 0);
+}
+void ctlButton::onAmbientChanged(const QString&)
+{
+    Draw(false, 0);
+}
+void ctlButton::onHitTest(double, double, int&)
+{
+    Draw(false, 0);
+}
 
 void ctlButton::onResize()
 {

@@ -44,10 +44,10 @@ class Timer;
 class ctlButton : public UserControl {
     Q_OBJECT
 public:
-    static constexpr std::int32_t kNewWidth = 2160;    // size of a newly placed button, twips
+    static constexpr std::int32_t kNewWidth = 2160; // size of a newly placed button, twips
     static constexpr std::int32_t kNewHeight = 870;
-    static inline const QString kPictureRefused =
-        QStringLiteral("Invalid Picture or Invalid Picture Size! Supports only Maximum 128x128 Pictures!");
+    static inline const QString kPictureRefused
+        = QStringLiteral("Invalid Picture or Invalid Picture Size! Supports only Maximum 128x128 Pictures!");
 
     explicit ctlButton(QWidget* parent = nullptr);
     ~ctlButton() override;
@@ -130,7 +130,7 @@ private:
     std::int16_t m_theme_no = 0;
     bool m_ToolbarMode = false;
     bool m_PropertiesLoaded = false;
-    bool m_created = false;   // the resize handling listens once the first size is set
+    bool m_created = false; // the resize handling listens once the first size is set
 };
 
 } // namespace vt

@@ -54,8 +54,8 @@ void ctlButton::DrawFace(bool Down)
     }
 
     // 4. Where everything goes, at the final size.
-    const FaceLayout layout =
-        layoutFace({Width(), Height(), m_HasPicture, PW, PH, label.Caption(), label.Font(), Down});
+    const FaceLayout layout
+        = layoutFace({Width(), Height(), m_HasPicture, PW, PH, label.Caption(), label.Font(), Down});
 
     // 5. The picture, its top-left pixel's colour transparent.
     if (m_HasPicture && drawable) {

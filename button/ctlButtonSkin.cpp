@@ -56,7 +56,7 @@ void ctlButton::ResizenSave(bool Save)
             margins << SkinCords::number(old[i]);
         const auto width = static_cast<float>(Width());
         const auto height = static_cast<float>(Height());
-        m_Skin_Cords = QStringList{SkinCords::number(width), SkinCords::number(height)}.join(QLatin1Char(','))
+        m_Skin_Cords = QStringList {SkinCords::number(width), SkinCords::number(height)}.join(QLatin1Char(','))
             + QLatin1Char(',') + margins.join(QLatin1Char(','));
         if (!(SkinCords::read(m_Skin_Cords)[1] > 0))
             m_Skin_Cords = QStringLiteral("1000,300,") + margins.join(QLatin1Char(','));
@@ -69,7 +69,8 @@ void ctlButton::ResizenSave(bool Save)
             std::size_t marginX;
             const char* name;
         };
-        const Row rows[] = {{&m_PicState1, 2, "PicState1"}, {&m_PicState2, 4, "PicState2"}, {&m_PicState3, 6, "PicState3"}};
+        const Row rows[]
+            = {{&m_PicState1, 2, "PicState1"}, {&m_PicState2, 4, "PicState2"}, {&m_PicState3, 6, "PicState3"}};
         for (const Row& row : rows) {
             // A state picture that a damaged bag left out stays out: there is nothing to compose.
             if (*row.picture) {

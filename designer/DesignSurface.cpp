@@ -21,13 +21,13 @@ namespace vt {
 namespace {
 
 const QString kButtonType = QStringLiteral("ctlButton");
-constexpr std::int32_t kMinimumWidth = 7515;    // twips: a small window's client area
+constexpr std::int32_t kMinimumWidth = 7515; // twips: a small window's client area
 constexpr std::int32_t kMinimumHeight = 4725;
 constexpr std::int32_t kBorder = 600;
 constexpr std::int32_t kNewButtonStep = 240;
-constexpr std::int32_t kSmallestSide = 15;      // one pixel
-constexpr std::int32_t kArrowStep = 15;         // one pixel
-constexpr std::int32_t kShiftArrowStep = 120;   // eight pixels
+constexpr std::int32_t kSmallestSide = 15;    // one pixel
+constexpr std::int32_t kArrowStep = 15;       // one pixel
+constexpr std::int32_t kShiftArrowStep = 120; // eight pixels
 // The largest extent of the surface: controls as far out and as large as a form file allows.
 constexpr std::int64_t kLargestSurface = 2LL * FormFile::kMaxTwips + kBorder;
 
@@ -53,7 +53,7 @@ void DesignSurface::load(const FormData& form)
     clear();
     try {
         for (const ControlRecord& record : form.controls) {
-            Entry entry{record, nullptr};
+            Entry entry {record, nullptr};
             if (record.type.compare(kButtonType, Qt::CaseInsensitive) == 0)
                 entry.button = placeButton(record);
             m_entries.push_back(std::move(entry));
@@ -74,7 +74,7 @@ void DesignSurface::clear()
 {
     clearSelection();
     for (Entry& entry : m_entries)
-        delete entry.button.data();   // parent-owned widgets of the former form
+        delete entry.button.data(); // parent-owned widgets of the former form
     m_entries.clear();
 }
 
@@ -88,7 +88,7 @@ ctlButton* DesignSurface::placeButton(const ControlRecord& record)
     connect(button.get(), &ctlButton::propertyChanged, this, &DesignSurface::modified);
     button->Draw();
     button->show();
-    return button.release();   // owned by the surface from here on
+    return button.release(); // owned by the surface from here on
 }
 
 ControlRecord DesignSurface::recordOf(const Entry& entry)
@@ -175,7 +175,7 @@ ctlButton* DesignSurface::addButton()
     ControlRecord record;
     record.name = name;
     record.type = kButtonType;
-    m_entries.push_back(Entry{std::move(record), button});
+    m_entries.push_back(Entry {std::move(record), button});
     fitToControls();
     m_overlay->raise();
     select(button);
@@ -353,7 +353,7 @@ void DesignSurface::restoreButton(std::size_t index, const ControlRecord& record
 
 ctlButton* DesignSurface::createButton(const QString& name)
 {
-    auto* button = new ctlButton(this);   // owned by the surface
+    auto* button = new ctlButton(this); // owned by the surface
     button->setObjectName(name);
     button->setDisplayName(name);
     button->setFocusPolicy(Qt::NoFocus);
@@ -443,7 +443,7 @@ bool DesignSurface::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        return true;   // at design time a button is placed and styled, not pressed
+        return true; // at design time a button is placed and styled, not pressed
     case QEvent::Show:
         // A button draws itself when shown, and its drawing lets waiting events run; inside Qt's
         // showing of a whole window that can change the very list of widgets being shown. The
@@ -494,11 +494,21 @@ void DesignSurface::keyPressEvent(QKeyEvent* event)
     std::int32_t dx = 0;
     std::int32_t dy = 0;
     switch (event->key()) {
-    case Qt::Key_Left: dx = -step; break;
-    case Qt::Key_Right: dx = step; break;
-    case Qt::Key_Up: dy = -step; break;
-    case Qt::Key_Down: dy = step; break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Left:
+        dx = -step;
+        break;
+    case Qt::Key_Right:
+        dx = step;
+        break;
+    case Qt::Key_Up:
+        dy = -step;
+        break;
+    case Qt::Key_Down:
+        dy = step;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
     if (selection().isEmpty()) {
         QWidget::keyPressEvent(event);

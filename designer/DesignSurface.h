@@ -76,14 +76,14 @@ protected:
 
 private:
     struct Entry {
-        ControlRecord record;              // as read; for a button, its type and name
-        QPointer<ctlButton> button;        // null for the controls the designer only shows
+        ControlRecord record;       // as read; for a button, its type and name
+        QPointer<ctlButton> button; // null for the controls the designer only shows
     };
 
     enum class Drag { None, Move, Resize };
     struct DragStart {
         QPointer<ctlButton> button;
-        std::int32_t left, top, width, height;   // twips, when the drag began
+        std::int32_t left, top, width, height; // twips, when the drag began
     };
 
     // Starts a drag at a point of the surface: on a grip of a selected button it resizes, else it
@@ -117,15 +117,15 @@ private:
     std::vector<Entry> m_entries;
     QList<QPointer<ctlButton>> m_selection;
     SelectionOverlay* m_overlay;
-    QList<QPointer<ctlButton>> m_heardSelection;   // the selection as last announced
-    QList<unsigned> m_paintedIds;                   // QAccessible ids of the drawn controls
+    QList<QPointer<ctlButton>> m_heardSelection; // the selection as last announced
+    QList<unsigned> m_paintedIds;                // QAccessible ids of the drawn controls
     Drag m_drag = Drag::None;
-    int m_corner = -1;                    // the grip being dragged
-    QPoint m_dragOrigin;                  // surface pixels
+    int m_corner = -1;   // the grip being dragged
+    QPoint m_dragOrigin; // surface pixels
     std::vector<DragStart> m_dragStart;
     bool m_dragChanged = false;
-    bool m_placing = false;               // a drag step is being applied
-    QPoint m_pendingDrag;                 // the latest point reached meanwhile
+    bool m_placing = false; // a drag step is being applied
+    QPoint m_pendingDrag;   // the latest point reached meanwhile
     bool m_hasPendingDrag = false;
 };
 

@@ -53,8 +53,8 @@ void DesignSurface::describePaintedControls()
         const ControlRecord& r = entry.record;
         const QRect place(pixels(r.left), pixels(r.top), pixels(r.width), pixels(r.height));
         // Owned by Qt's registry from here on, until deleteAccessibleInterface.
-        m_paintedIds.append(QAccessible::registerAccessibleInterface(
-            new PaintedControlAccessible(*this, r.name, r.type, place)));
+        m_paintedIds.append(
+            QAccessible::registerAccessibleInterface(new PaintedControlAccessible(*this, r.name, r.type, place)));
     }
 }
 
@@ -68,9 +68,8 @@ void DesignSurface::describeButton(ctlButton& button, const QString& name, const
         state.selected = selection().contains(target);
     });
     declared.removeAction(QAccessibleActionInterface::pressAction());
-    declared.addAction({kSelectAction, QStringLiteral("Selects this button alone"), {}, [this, target = &button] {
-                            select(target);
-                        }});
+    declared.addAction(
+        {kSelectAction, QStringLiteral("Selects this button alone"), {}, [this, target = &button] { select(target); }});
 }
 
 void DesignSurface::announceSelection()

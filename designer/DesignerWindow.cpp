@@ -27,7 +27,7 @@ namespace vt {
 
 namespace {
 
-constexpr int kLargestSize = 99990;   // twips
+constexpr int kLargestSize = 99990; // twips
 
 QSpinBox* sizeField(QWidget* parent)
 {
@@ -78,7 +78,7 @@ void DesignerWindow::buildActions()
     auto* quitAction = new QAction(QStringLiteral("Quit"), this);
     quitAction->setObjectName(QStringLiteral("quit"));
     quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    quitAction->setShortcutContext(Qt::ApplicationShortcut);   // also from the style page's window
+    quitAction->setShortcutContext(Qt::ApplicationShortcut); // also from the style page's window
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
     addAction(quitAction);
     bar->addAction(QStringLiteral("Add Button"), this, [this] { reportErrors([this] { m_surface->addButton(); }); });
@@ -129,9 +129,12 @@ bool DesignerWindow::mayLeaveForm()
         return true;
     const QString question = QStringLiteral("Save the changes to %1?").arg(QFileInfo(m_path).fileName());
     switch (services().messageBox().show(question, MessageBoxService::StyleYesNoCancelQuestion)) {
-    case MessageBoxService::Yes: return save();
-    case MessageBoxService::No: return true;
-    default: return false;   // Cancel, Escape, or a box closed without an answer
+    case MessageBoxService::Yes:
+        return save();
+    case MessageBoxService::No:
+        return true;
+    default:
+        return false; // Cancel, Escape, or a box closed without an answer
     }
 }
 
@@ -149,11 +152,11 @@ shtStyles& DesignerWindow::showStylePage()
         auto* page = new shtStyles;
         page->setFixedSize(page->pixelWidth(), page->pixelHeight());
         const QRect form = frameGeometry();
-        const QSize decoration = form.size() - geometry().size();   // the window manager's frame
+        const QSize decoration = form.size() - geometry().size(); // the window manager's frame
         const QRect screenArea = screen() ? screen()->availableGeometry() : QRect();
         const PagePlacement placement = PagePlacement::beside(form, page->size() + decoration, screenArea);
         if (placement.side == PagePlacement::Side::Dock) {
-            auto* dock = new QDockWidget(page->Caption(), this);   // owned by the window
+            auto* dock = new QDockWidget(page->Caption(), this); // owned by the window
             dock->setAttribute(Qt::WA_DeleteOnClose);
             dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
             dock->setWidget(page);
@@ -161,7 +164,7 @@ shtStyles& DesignerWindow::showStylePage()
             addDockWidget(Qt::RightDockWidgetArea, dock);
             m_pageHost = dock;
         } else {
-            auto* dialog = new QDialog(this);   // owned by the window; goes when closed
+            auto* dialog = new QDialog(this); // owned by the window; goes when closed
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             auto* layout = new QVBoxLayout(dialog);
             layout->setContentsMargins(0, 0, 0, 0);

@@ -22,13 +22,15 @@ PagePlacement PagePlacement::beside(const QRect& formFrame, const QSize& pageFra
     const int right = formFrame.right() + 1;
     if (fitsHigh && right + pageFrame.width() - 1 <= screen.right()) {
         placement.side = Side::Right;
-        placement.topLeft = QPoint(right, keepInside(formFrame.top(), pageFrame.height(), screen.top(), screen.bottom()));
+        placement.topLeft
+            = QPoint(right, keepInside(formFrame.top(), pageFrame.height(), screen.top(), screen.bottom()));
         return placement;
     }
     const int below = formFrame.bottom() + 1;
     if (fitsWide && below + pageFrame.height() - 1 <= screen.bottom()) {
         placement.side = Side::Below;
-        placement.topLeft = QPoint(keepInside(formFrame.left(), pageFrame.width(), screen.left(), screen.right()), below);
+        placement.topLeft
+            = QPoint(keepInside(formFrame.left(), pageFrame.width(), screen.left(), screen.right()), below);
         return placement;
     }
     placement.side = Side::Dock;

@@ -13,7 +13,7 @@ struct PagePlacement {
     enum class Side { Right, Below, Dock };
 
     Side side = Side::Dock;
-    QPoint topLeft;   // of the page's frame, for Right and Below
+    QPoint topLeft; // of the page's frame, for Right and Below
 
     static PagePlacement beside(const QRect& formFrame, const QSize& pageFrame, const QRect& screen);
 };

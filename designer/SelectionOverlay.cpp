@@ -7,7 +7,7 @@ namespace vt {
 
 namespace {
 
-constexpr int kGrip = 5;   // side of a grip, in pixels
+constexpr int kGrip = 5; // side of a grip, in pixels
 
 } // namespace
 

@@ -28,8 +28,9 @@ inline bool designFormBytes(const std::uint8_t* data, std::size_t size)
 {
     FormData form;
     try {
-        form = FormFile::parse(QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
-                               QStringLiteral("fuzz.vfm"));
+        form = FormFile::parse(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
+            QStringLiteral("fuzz.vfm"));
     } catch (const RuntimeError&) {
         return true;
     }

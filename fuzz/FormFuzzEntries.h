@@ -24,12 +24,14 @@ inline bool readFormBytes(const std::uint8_t* data, std::size_t size)
     const std::size_t objectsBefore = gdi::liveObjectCount();
     bool kept = true;
     try {
-        const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+        const QByteArray bytes
+            = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
         const FormData form = FormFile::parse(bytes, QStringLiteral("fuzz.vfm"));
         for (const ControlRecord& c : form.controls)
-            kept = kept && c.width >= 0 && c.height >= 0 && c.width <= FormFile::kMaxTwips && c.height <= FormFile::kMaxTwips
-                && std::max(-c.left, c.left) <= FormFile::kMaxTwips && std::max(-c.top, c.top) <= FormFile::kMaxTwips
-                && !c.name.isEmpty() && c.name.size() <= FormFile::kMaxNameLength;
+            kept = kept && c.width >= 0 && c.height >= 0 && c.width <= FormFile::kMaxTwips
+                && c.height <= FormFile::kMaxTwips && std::max(-c.left, c.left) <= FormFile::kMaxTwips
+                && std::max(-c.top, c.top) <= FormFile::kMaxTwips && !c.name.isEmpty()
+                && c.name.size() <= FormFile::kMaxNameLength;
         const FormData back = FormFile::parse(FormFile::serialize(form), QStringLiteral("back.vfm"));
         kept = kept && back.controls.size() == form.controls.size();
         for (std::size_t i = 0; kept && i < form.controls.size(); ++i) {

@@ -34,10 +34,11 @@ inline bool loadThemeBytes(const std::uint8_t* data, std::size_t size, const QSt
     {
         basGeneral::PictureList pictures;
         basGeneral::LoadThemeFile(path, pictures);
-        kept = basGeneral::GeneralBusy == 0 && !pictures.empty() && pictures.size() <= 1002
-            && pictures[0] && pictures[0]->handle() == 0;
+        kept = basGeneral::GeneralBusy == 0 && !pictures.empty() && pictures.size() <= 1002 && pictures[0]
+            && pictures[0]->handle() == 0;
         for (const PicturePtr& picture : pictures)
-            kept = kept && picture && (picture->handle() == 0 || (picture->pixelWidth() > 0 && picture->pixelHeight() > 0));
+            kept = kept && picture
+                && (picture->handle() == 0 || (picture->pixelWidth() > 0 && picture->pixelHeight() > 0));
     }
     return kept && gdi::liveObjectCount() == objectsBefore;
 }
@@ -49,7 +50,8 @@ inline bool decodeBmpBytes(const std::uint8_t* data, std::size_t size)
     const std::size_t objectsBefore = gdi::liveObjectCount();
     bool kept = true;
     try {
-        const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+        const QByteArray bytes
+            = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
         const PicturePtr picture = Picture::fromBmp(bytes);
         const int w = picture->pixelWidth();
         const int h = picture->pixelHeight();

@@ -13,7 +13,7 @@ class QuietServices {
     };
     class NoPump final : public EventPump {
     public:
-        void pump() override {}
+        void pump() override { }
     };
 
     ScopedService<SilentMessageBox> m_messages;

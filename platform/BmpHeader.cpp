@@ -73,7 +73,9 @@ void validateBmp(const BmpHeader& h, const QByteArray& bytes)
         throwInvalidPicture(QStringLiteral("bitmap of %1 x %2 pixels").arg(width).arg(height));
     if (width > Picture::kMaxDimension || height > Picture::kMaxDimension)
         throwInvalidPicture(QStringLiteral("bitmap of %1 x %2 pixels is larger than %3 x %3")
-                    .arg(width).arg(height).arg(Picture::kMaxDimension));
+                                .arg(width)
+                                .arg(height)
+                                .arg(Picture::kMaxDimension));
     const auto present = static_cast<std::uint64_t>(bytes.size());
 
     std::uint64_t needed = 0;
@@ -82,7 +84,8 @@ void validateBmp(const BmpHeader& h, const QByteArray& bytes)
         const int bits = h.bitCount;
         if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
             throwInvalidPicture(QStringLiteral("%1 bits per pixel").arg(bits));
-        const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits) + 31) / 32) * 4;
+        const std::uint64_t stride
+            = ((static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits) + 31) / 32) * 4;
         needed = stride * static_cast<std::uint64_t>(height);
     } else if (h.isRle()) {
         // A compressed bitmap must declare its size, and all of it must be there.
@@ -94,8 +97,8 @@ void validateBmp(const BmpHeader& h, const QByteArray& bytes)
     }
     if (h.pixelOffset > present || needed > present - h.pixelOffset)
         throwInvalidPicture(QStringLiteral("pixel data cut short (%1 bytes declared, %2 present)")
-                    .arg(needed)
-                    .arg(h.pixelOffset > present ? 0 : present - h.pixelOffset));
+                                .arg(needed)
+                                .arg(h.pixelOffset > present ? 0 : present - h.pixelOffset));
 }
 
 } // namespace

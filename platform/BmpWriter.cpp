@@ -6,7 +6,7 @@ namespace vt {
 
 namespace {
 
-constexpr std::uint32_t kPixelsPerMetre = 3780;   // 96 dpi
+constexpr std::uint32_t kPixelsPerMetre = 3780; // 96 dpi
 
 } // namespace
 
@@ -22,20 +22,20 @@ QByteArray bmpFrame(int width, int height, int fileBytes)
     // The file header.
     bytes.append("BM", 2);
     appendLittleEndian32(bytes, static_cast<std::uint32_t>(fileBytes));
-    appendLittleEndian32(bytes, 0);                  // reserved
-    appendLittleEndian32(bytes, kBmpHeaderBytes);    // where the pixels start
+    appendLittleEndian32(bytes, 0);               // reserved
+    appendLittleEndian32(bytes, kBmpHeaderBytes); // where the pixels start
     // The information header.
     appendLittleEndian32(bytes, BmpHeader::kInfoSize);
     appendLittleEndian32(bytes, static_cast<std::uint32_t>(width));
-    appendLittleEndian32(bytes, static_cast<std::uint32_t>(height));   // positive: rows bottom-up
-    appendLittleEndian16(bytes, 1);                  // planes
-    appendLittleEndian16(bytes, 24);                 // bits per pixel
-    appendLittleEndian32(bytes, BmpHeader::Rgb);     // no compression
+    appendLittleEndian32(bytes, static_cast<std::uint32_t>(height)); // positive: rows bottom-up
+    appendLittleEndian16(bytes, 1);                                  // planes
+    appendLittleEndian16(bytes, 24);                                 // bits per pixel
+    appendLittleEndian32(bytes, BmpHeader::Rgb);                     // no compression
     appendLittleEndian32(bytes, static_cast<std::uint32_t>(bmpRowBytes(width) * height));
     appendLittleEndian32(bytes, kPixelsPerMetre);
     appendLittleEndian32(bytes, kPixelsPerMetre);
-    appendLittleEndian32(bytes, 0);                  // colours used: none, there is no palette
-    appendLittleEndian32(bytes, 0);                  // important colours: all
+    appendLittleEndian32(bytes, 0); // colours used: none, there is no palette
+    appendLittleEndian32(bytes, 0); // important colours: all
     bytes.resize(fileBytes, '\0');
     return bytes;
 }

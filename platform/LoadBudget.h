@@ -20,7 +20,7 @@ namespace vt {
 // largest sample theme decodes to well under one Mi pixel), far below what makes a machine swap.
 class LoadBudget {
 public:
-    static constexpr std::int64_t kPixelLimit = std::int64_t{64} * 1024 * 1024;
+    static constexpr std::int64_t kPixelLimit = std::int64_t {64} * 1024 * 1024;
     // A control may be at most this many pixels on a side (16384, as a picture).
     static constexpr std::int32_t kMaxSide = 16384;
 

@@ -13,7 +13,7 @@ namespace vt::num {
 // Nearest whole number, halves to the even neighbour: R(0.5) = 0, R(1.5) = 2, R(-0.5) = 0.
 inline double roundHalfEven(double v)
 {
-    return std::nearbyint(v);   // the default floating-point rounding mode is to nearest-even
+    return std::nearbyint(v); // the default floating-point rounding mode is to nearest-even
 }
 
 [[noreturn]] inline void throwOverflow()

@@ -39,7 +39,7 @@ QImage decodePlain24(const QByteArray& bytes, const BmpHeader& header)
         auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(topDown ? row : height - 1 - row));
         for (int x = 0; x < width; ++x, in += 3)
             out[x] = 0xFF000000u | static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[1]) << 8
-                     | in[0];
+                | in[0];
     }
     return image;
 }
@@ -81,7 +81,7 @@ PicturePtr Picture::fromBmp(const QByteArray& bytes)
 
 PicturePtr Picture::fromImage(const QImage& image)
 {
-    return fromImage(QImage(image));   // shares the pixels, so the bitmap copies them
+    return fromImage(QImage(image)); // shares the pixels, so the bitmap copies them
 }
 
 PicturePtr Picture::fromImage(QImage&& image)

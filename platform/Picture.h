@@ -44,12 +44,12 @@ public:
 
     gdi::HBITMAP handle() const { return m_handle; }
     int type() const { return m_handle ? TypeBitmap : TypeNone; }
-    std::int32_t width() const { return m_widthHiMetric; }     // HiMetric
-    std::int32_t height() const { return m_heightHiMetric; }   // HiMetric
+    std::int32_t width() const { return m_widthHiMetric; }   // HiMetric
+    std::int32_t height() const { return m_heightHiMetric; } // HiMetric
     int pixelWidth() const;
     int pixelHeight() const;
-    QImage image() const;          // a copy of the pixels (RGB32), null when empty; OutOfMemory if no room
-    QByteArray toBmp() const;      // 24-bit BMP bytes; empty for an empty picture; OutOfMemory if no room
+    QImage image() const;     // a copy of the pixels (RGB32), null when empty; OutOfMemory if no room
+    QByteArray toBmp() const; // 24-bit BMP bytes; empty for an empty picture; OutOfMemory if no room
 
 private:
     Picture() = default;

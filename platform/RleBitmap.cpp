@@ -14,7 +14,11 @@ namespace {
 // Writes pixels row by row from the bottom, as the runs come, dropping those outside the image.
 class RunWriter {
 public:
-    explicit RunWriter(QImage& image) : m_image(image), m_row(image.height() - 1) {}
+    explicit RunWriter(QImage& image)
+        : m_image(image)
+        , m_row(image.height() - 1)
+    {
+    }
     void put(std::uint8_t index)
     {
         if (m_row >= 0 && m_x < m_image.width())
@@ -60,8 +64,10 @@ QImage decodeRleBitmap(const QByteArray& bytes, const BmpHeader& header)
     // QImageReader applies to every other bitmap, counted for the 32-bit image it becomes.
     const qint64 budget = static_cast<qint64>(QImageReader::allocationLimit()) * 1024 * 1024;
     if (budget > 0 && static_cast<qint64>(width) * height * 4 > budget)
-        throwInvalidPicture(QStringLiteral("a compressed bitmap of %1 x %2 pixels is larger than the picture loader allows")
-                    .arg(width).arg(height));
+        throwInvalidPicture(
+            QStringLiteral("a compressed bitmap of %1 x %2 pixels is larger than the picture loader allows")
+                .arg(width)
+                .arg(height));
 
     QImage image(width, height, QImage::Format_Indexed8);
     if (image.isNull())
@@ -79,21 +85,21 @@ QImage decodeRleBitmap(const QByteArray& bytes, const BmpHeader& header)
         const int count = next();
         const int value = next();
         if (count < 0 || value < 0)
-            break;                                  // the data ends without its end marker
-        if (count > 0) {                            // a run of one index, or of two alternating
+            break;       // the data ends without its end marker
+        if (count > 0) { // a run of one index, or of two alternating
             for (int i = 0; i < count && !out.finished(); ++i)
                 out.put(static_cast<std::uint8_t>(rle4 ? (i % 2 ? value & 0x0F : value >> 4) : value));
         } else if (value == 0) {
             out.endOfLine();
         } else if (value == 1) {
-            break;                                  // end of bitmap
+            break; // end of bitmap
         } else if (value == 2) {
             const int right = next();
             const int up = next();
             if (right < 0 || up < 0)
                 break;
             out.delta(right, up);
-        } else {                                    // `value` literal pixels, padded to 16 bits
+        } else { // `value` literal pixels, padded to 16 bits
             const int literalBytes = rle4 ? (value + 1) / 2 : value;
             for (int i = 0; i < value && !out.finished(); ++i) {
                 const int b = rle4 ? (at + i / 2 < size ? data[at + i / 2] : 0) : (at + i < size ? data[at + i] : 0);

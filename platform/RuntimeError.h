@@ -13,30 +13,32 @@ class RuntimeError : public std::runtime_error {
 public:
     // Every error number the program raises, each with the runtime's own description.
     enum Code : int {
-        InvalidArgument = 5,           // "Invalid procedure call or argument"
-        Overflow = 6,                  // "Overflow"
-        OutOfMemory = 7,               // "Out of memory"
-        SubscriptOutOfRange = 9,       // "Subscript out of range"
-        TypeMismatch = 13,             // "Type mismatch"
-        FileNotFound = 53,             // "File not found"
-        PermissionDenied = 70,         // "Permission denied"
-        PathFileAccess = 75,           // "Path/File access error"
-        PathNotFound = 76,             // "Path not found"
-        ObjectNotSet = 91,             // "Object variable or With block variable not set"
-        InvalidFileFormat = 321,       // "Invalid file format"
-        ElementMissing = 340,          // "Control array element doesn't exist"
-        AlreadyLoaded = 360,           // "Object already loaded"
-        DesignTimeElement = 362,       // "Can't unload controls created at design time"
-        InvalidPropertyValue = 380,    // "Invalid property value"
-        NotSupported = 438,            // "Object doesn't support this property or method"
-        InvalidPicture = 481,          // "Invalid picture"
+        InvalidArgument = 5,        // "Invalid procedure call or argument"
+        Overflow = 6,               // "Overflow"
+        OutOfMemory = 7,            // "Out of memory"
+        SubscriptOutOfRange = 9,    // "Subscript out of range"
+        TypeMismatch = 13,          // "Type mismatch"
+        FileNotFound = 53,          // "File not found"
+        PermissionDenied = 70,      // "Permission denied"
+        PathFileAccess = 75,        // "Path/File access error"
+        PathNotFound = 76,          // "Path not found"
+        ObjectNotSet = 91,          // "Object variable or With block variable not set"
+        InvalidFileFormat = 321,    // "Invalid file format"
+        ElementMissing = 340,       // "Control array element doesn't exist"
+        AlreadyLoaded = 360,        // "Object already loaded"
+        DesignTimeElement = 362,    // "Can't unload controls created at design time"
+        InvalidPropertyValue = 380, // "Invalid property value"
+        NotSupported = 438,         // "Object doesn't support this property or method"
+        InvalidPicture = 481,       // "Invalid picture"
     };
 
     // The description of a number, as in the list above; an empty text for a number not in it.
     static QString describe(Code code);
 
     RuntimeError(int code, QString description)
-        : std::runtime_error(description.toStdString()), m_code(code), m_description(std::move(description))
+        : std::runtime_error(description.toStdString())
+        , m_code(code)
+        , m_description(std::move(description))
     {
     }
 

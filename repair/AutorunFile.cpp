@@ -73,7 +73,7 @@ AutorunContents parseAutorun(const QByteArray& bytes)
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals <= 0)
             continue;
-        AutorunEntry entry { section, trimmed(line.left(equals)), trimmed(line.mid(equals + 1)), lineNumber };
+        AutorunEntry entry {section, trimmed(line.left(equals)), trimmed(line.mid(equals + 1)), lineNumber};
         if (entry.key.isEmpty())
             continue;
         contents.entries.push_back(entry);

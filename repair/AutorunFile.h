@@ -13,15 +13,15 @@ struct AutorunEntry {
     QString section;
     QString key;
     QString value;
-    int line = 0;       // 1 first
+    int line = 0; // 1 first
 };
 
 // What an autorun.inf asks Windows to do. Windows reads the section [AutoRun] and its
 // architecture variants ([AutoRun.Amd64], ...); keys are matched without regard to case.
 struct AutorunContents {
-    std::vector<AutorunEntry> entries;      // every key of every section, in file order
-    std::vector<AutorunEntry> commands;     // open=, shellexecute=, shell\<verb>\command= of an AutoRun section
-    QString label;                          // the first label= and icon= of an AutoRun section
+    std::vector<AutorunEntry> entries;  // every key of every section, in file order
+    std::vector<AutorunEntry> commands; // open=, shellexecute=, shell\<verb>\command= of an AutoRun section
+    QString label;                      // the first label= and icon= of an AutoRun section
     QString icon;
     bool hasLabelOrIcon = false;
 

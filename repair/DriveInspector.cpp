@@ -11,9 +11,9 @@ namespace vt::repair {
 
 namespace {
 
-constexpr qint64 kReadLimit = qint64(1) << 20;     // autorun.inf and shortcuts are a few hundred bytes
+constexpr qint64 kReadLimit = qint64(1) << 20; // autorun.inf and shortcuts are a few hundred bytes
 constexpr int kHiddenSystem = AttrHidden | AttrSystem;
-constexpr qsizetype kMostNamed = 3;                // paths named in one reason
+constexpr qsizetype kMostNamed = 3; // paths named in one reason
 
 bool hiddenAndSystem(int attributes)
 {
@@ -138,7 +138,7 @@ public:
             inspectHidden(entry);
 
         std::vector<Finding> findings = std::move(m_autorun);
-        for (auto* group : { &m_missing, &m_programs, &m_shortcuts, &m_blank, &m_hidden, &m_windows })
+        for (auto* group : {&m_missing, &m_programs, &m_shortcuts, &m_blank, &m_hidden, &m_windows})
             findings.insert(findings.end(), group->begin(), group->end());
         return findings;
     }
@@ -148,7 +148,8 @@ private:
     {
         Finding finding = describe(entry.isFolder() ? FindingKind::AutorunFolder : FindingKind::Autorun, entry, m_root);
         if (entry.isFolder()) {
-            finding.reason = QStringLiteral("a folder, as vaccine tools make to keep autorun.inf from being written; left alone");
+            finding.reason
+                = QStringLiteral("a folder, as vaccine tools make to keep autorun.inf from being written; left alone");
             m_autorun.push_back(finding);
             return;
         }
@@ -158,7 +159,8 @@ private:
         for (const AutorunEntry& command : contents.commands) {
             const LaunchTarget target = analyseCommandLine(command.value, m_root);
             for (const VolumeEntry& file : target.startedFiles)
-                if (std::none_of(started.begin(), started.end(), [&](const VolumeEntry& e) { return e.path == file.path; }))
+                if (std::none_of(started.begin(), started.end(),
+                                 [&](const VolumeEntry& e) { return e.path == file.path; }))
                     started.push_back(file);
             for (const QString& missing : target.notOnDrive)
                 if (!outside.contains(missing, Qt::CaseInsensitive))
@@ -175,9 +177,11 @@ private:
             finding.reason = contents.hasLabelOrIcon ? QStringLiteral("starts nothing: only a label and an icon")
                                                      : QStringLiteral("starts nothing");
         } else if (!started.empty()) {
-            finding.verdict = startsHidden || hiddenOrSystem(entry.attributes) ? Verdict::Malicious : Verdict::Suspicious;
-            finding.reason = QStringLiteral("starts %1%2").arg(namedList(shownPaths(started)),
-                                                               startsHidden ? QStringLiteral(", hidden on this drive") : QString());
+            finding.verdict
+                = startsHidden || hiddenOrSystem(entry.attributes) ? Verdict::Malicious : Verdict::Suspicious;
+            finding.reason = QStringLiteral("starts %1%2")
+                                 .arg(namedList(shownPaths(started)),
+                                      startsHidden ? QStringLiteral(", hidden on this drive") : QString());
         } else {
             finding.verdict = hiddenOrSystem(entry.attributes) ? Verdict::Malicious : Verdict::Suspicious;
             finding.reason = QStringLiteral("starts %1, not a file of this drive").arg(namedList(outside));
@@ -213,8 +217,9 @@ private:
         if (!info) {
             finding.verdict = Verdict::Suspicious;
             finding.actionNeedsAll = true;
-            finding.reason = entry.status.st_size > kReadLimit ? QStringLiteral("too large to be a shortcut")
-                                                               : QStringLiteral("cannot be read as a shortcut: %1").arg(error);
+            finding.reason = entry.status.st_size > kReadLimit
+                ? QStringLiteral("too large to be a shortcut")
+                : QStringLiteral("cannot be read as a shortcut: %1").arg(error);
             m_shortcuts.push_back(finding);
             return;
         }
@@ -230,13 +235,15 @@ private:
         const QString program = info->program().isEmpty() ? QStringLiteral("nothing") : info->program();
         if (target.interpreter && !started.empty()) {
             finding.verdict = Verdict::Malicious;
-            finding.reason = QStringLiteral("starts %1 with %2 of this drive").arg(program, namedList(shownPaths(started)));
+            finding.reason
+                = QStringLiteral("starts %1 with %2 of this drive").arg(program, namedList(shownPaths(started)));
         } else if (startsHidden) {
             finding.verdict = Verdict::Malicious;
             finding.reason = QStringLiteral("starts %1, hidden on this drive").arg(namedList(shownPaths(started)));
         } else if (target.programOnDrive && startsWithMz(m_root, *target.programOnDrive)) {
             finding.verdict = Verdict::Suspicious;
-            finding.reason = QStringLiteral("starts the program %1 of this drive").arg(shownPath(target.programOnDrive->path));
+            finding.reason
+                = QStringLiteral("starts the program %1 of this drive").arg(shownPath(target.programOnDrive->path));
         } else if (target.interpreter) {
             finding.verdict = Verdict::Suspicious;
             finding.reason = QStringLiteral("starts %1 %2").arg(program, info->arguments).trimmed();
@@ -266,8 +273,9 @@ private:
         finding.action = RepairAction::MoveContentBack;
         const bool control = std::any_of(nameOf(entry).begin(), nameOf(entry).end(),
                                          [](QChar c) { return c.category() == QChar::Other_Control; });
-        finding.reason = QStringLiteral("a folder with a %1 name, as the shortcut virus makes to hide the user's items in")
-                             .arg(control ? QStringLiteral("control-character") : QStringLiteral("blank"));
+        finding.reason
+            = QStringLiteral("a folder with a %1 name, as the shortcut virus makes to hide the user's items in")
+                  .arg(control ? QStringLiteral("control-character") : QStringLiteral("blank"));
         m_blank.push_back(finding);
         for (const VolumeEntry& child : m_root.list(entry.path))
             if (hiddenAndSystem(child.attributes) && !isProgram(child.path)) {
@@ -290,8 +298,9 @@ private:
                 const QStringList foreign = foreignRecycleItems(m_root, entry);
                 if (!foreign.isEmpty()) {
                     finding.verdict = Verdict::Suspicious;
-                    finding.reason = QStringLiteral("a recycle bin that holds more than recycle data: %1; keeps its attributes")
-                                         .arg(namedList(foreign));
+                    finding.reason
+                        = QStringLiteral("a recycle bin that holds more than recycle data: %1; keeps its attributes")
+                              .arg(namedList(foreign));
                 }
             }
             m_windows.push_back(finding);
@@ -332,7 +341,8 @@ private:
                 return;
             }
         Finding finding = describe(FindingKind::Program, file, m_root);
-        finding.verdict = hiddenOrSystem(file.attributes) || starterMalicious ? Verdict::Malicious : Verdict::Suspicious;
+        finding.verdict
+            = hiddenOrSystem(file.attributes) || starterMalicious ? Verdict::Malicious : Verdict::Suspicious;
         finding.action = RepairAction::Quarantine;
         finding.actionNeedsAll = finding.verdict != Verdict::Malicious;
         finding.reason = QStringLiteral("started by %1; %2 %3 of %4 bytes")
@@ -356,7 +366,8 @@ bool InspectionReport::hasProblems() const
 
 int InspectionReport::count(Verdict verdict) const
 {
-    return static_cast<int>(std::count_if(findings.begin(), findings.end(), [&](const Finding& f) { return f.verdict == verdict; }));
+    return static_cast<int>(
+        std::count_if(findings.begin(), findings.end(), [&](const Finding& f) { return f.verdict == verdict; }));
 }
 
 DriveInspector::DriveInspector(VolumeRoot& root)
@@ -378,8 +389,8 @@ bool isBlankOrControlName(const QString& name)
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control)
             return true;
-        const bool filler = c.isSpace() || c.category() == QChar::Other_Format || c == QChar(0x115F) || c == QChar(0x1160)
-            || c == QChar(0x3164) || c == QChar(0xFFA0) || c == QChar(0x2800);
+        const bool filler = c.isSpace() || c.category() == QChar::Other_Format || c == QChar(0x115F)
+            || c == QChar(0x1160) || c == QChar(0x3164) || c == QChar(0xFFA0) || c == QChar(0x2800);
         if (!filler)
             visible = true;
     }

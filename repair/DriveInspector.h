@@ -13,7 +13,7 @@ inline constexpr char kQuarantineFolder[] = "VANTREL.QUARANTINE";
 
 // Everything inspection found on one drive.
 struct InspectionReport {
-    QString root;       // the root as named ("E:\" or the folder)
+    QString root; // the root as named ("E:\" or the folder)
     std::vector<Finding> findings;
 
     // Whether anything is malicious or suspicious (harmless entries alone leave a drive clean).

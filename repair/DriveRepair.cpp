@@ -55,7 +55,8 @@ public:
             return;
         switch (finding.action) {
         case RepairAction::Quarantine:
-            quarantine(finding.path, finding.attributes, QStringLiteral("%1: %2").arg(verdictName(finding.verdict), finding.reason),
+            quarantine(finding.path, finding.attributes,
+                       QStringLiteral("%1: %2").arg(verdictName(finding.verdict), finding.reason),
                        m_quarantineAttributes, m_quarantineMoves);
             break;
         case RepairAction::Unhide: {
@@ -77,7 +78,7 @@ public:
 
     void finish()
     {
-        for (auto* section : { &m_quarantineAttributes, &m_quarantineMoves, &m_wrappers, &m_unhidden })
+        for (auto* section : {&m_quarantineAttributes, &m_quarantineMoves, &m_wrappers, &m_unhidden})
             m_journal.steps.insert(m_journal.steps.end(), section->begin(), section->end());
     }
 
@@ -89,7 +90,7 @@ private:
         for (const FolderTimes& known : m_journal.folders)
             if (known.path == folder)
                 return;
-        m_journal.folders.push_back({ folder, {} });
+        m_journal.folders.push_back({folder, {}});
     }
 
     // The entry's place among its folder's entries as the volume stores them.
@@ -132,8 +133,8 @@ private:
         if (m_moved.count(path))
             return;
         if (attributes & kChangeable)
-            setAttributes(path, attributes, attributes & ~kChangeable, QStringLiteral("clear the attributes before the quarantine"),
-                          attributeSteps);
+            setAttributes(path, attributes, attributes & ~kChangeable,
+                          QStringLiteral("clear the attributes before the quarantine"), attributeSteps);
         QByteArray name = path.last() + kSuffix;
         for (int n = 2; m_quarantineNames.count(folded(name)); ++n)
             name = path.last() + " (" + QByteArray::number(n) + ")" + kSuffix;
@@ -144,7 +145,8 @@ private:
     void unhide(const EntryPath& path, int attributes, Steps& out)
     {
         if (attributes & kHiddenSystem)
-            setAttributes(path, attributes, attributes & ~kHiddenSystem, QStringLiteral("make the user's item visible"), out);
+            setAttributes(path, attributes, attributes & ~kHiddenSystem, QStringLiteral("make the user's item visible"),
+                          out);
     }
 
     void moveContentBack(const Finding& wrapper)
@@ -153,16 +155,17 @@ private:
         bool keepsItems = false;
         for (const VolumeEntry& child : m_root.list(wrapper.path)) {
             if (m_moved.count(child.path))
-                continue;    // on its way to the quarantine
+                continue; // on its way to the quarantine
             const QString name = folded(child.name());
             if (m_rootNames.count(name)) {
-                m_journal.leftAlone.append(QStringLiteral("%1 stays where it is: the root already holds an item named %2")
-                                               .arg(shownPath(child.path), shownName(child.name())));
+                m_journal.leftAlone.append(
+                    QStringLiteral("%1 stays where it is: the root already holds an item named %2")
+                        .arg(shownPath(child.path), shownName(child.name())));
                 keepsItems = true;
                 continue;
             }
             m_rootNames.insert(name);
-            const EntryPath target { child.name() };
+            const EntryPath target {child.name()};
             move(child.path, target, QStringLiteral("move the user's item back to the root"), moves);
             touch({});
             unhide(target, child.attributes, unhidden);
@@ -170,8 +173,9 @@ private:
         if (keepsItems)
             unhide(wrapper.path, wrapper.attributes, itself);
         else
-            quarantine(wrapper.path, wrapper.attributes, QStringLiteral("the emptied blank-named folder"), itself, itself);
-        for (const Steps* part : { &moves, &unhidden, &itself })
+            quarantine(wrapper.path, wrapper.attributes, QStringLiteral("the emptied blank-named folder"), itself,
+                       itself);
+        for (const Steps* part : {&moves, &unhidden, &itself})
             m_wrappers.insert(m_wrappers.end(), part->begin(), part->end());
     }
 
@@ -203,7 +207,7 @@ RepairJournal DriveRepair::plan(const InspectionReport& report, bool all, const 
     journal.root = m_root.shown();
     const QString base = now.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     journal.stamp = base;
-    for (int n = 2; m_root.entry({ QByteArray(kQuarantineFolder), journal.stamp.toUtf8() }); ++n)
+    for (int n = 2; m_root.entry({QByteArray(kQuarantineFolder), journal.stamp.toUtf8()}); ++n)
         journal.stamp = QStringLiteral("%1-%2").arg(base).arg(n);
     Planner planner(m_root, journal, all);
     for (const Finding& finding : report.findings)
@@ -220,9 +224,10 @@ void DriveRepair::save(const RepairJournal& journal)
 void DriveRepair::run(RepairJournal& journal, int stopAfter)
 {
     if (m_root.readOnly())
-        throw RuntimeError(RuntimeError::PermissionDenied,
-                           QStringLiteral("Drive %1 is read-only (mounted read-only or write-protected); nothing was changed")
-                               .arg(m_root.shown()));
+        throw RuntimeError(
+            RuntimeError::PermissionDenied,
+            QStringLiteral("Drive %1 is read-only (mounted read-only or write-protected); nothing was changed")
+                .arg(m_root.shown()));
     if (const auto stamp = unfinishedRepair(m_root))
         throw RuntimeError(RuntimeError::PathFileAccess,
                            QStringLiteral("The repair %1 of drive %2 did not finish; undo it first (vantrel undo)")
@@ -230,15 +235,15 @@ void DriveRepair::run(RepairJournal& journal, int stopAfter)
     if (journal.steps.empty())
         return;
     // The folders' times before anything changes, the quarantine folder itself included.
-    journal.folders.insert(journal.folders.begin(), FolderTimes { {}, {} });
+    journal.folders.insert(journal.folders.begin(), FolderTimes {{}, {}});
     std::vector<FolderTimes> unique;
     for (FolderTimes& folder : journal.folders)
         if (std::none_of(unique.begin(), unique.end(), [&](const FolderTimes& f) { return f.path == folder.path; }))
-            unique.push_back({ folder.path, m_root.times(folder.path) });
+            unique.push_back({folder.path, m_root.times(folder.path)});
     journal.folders = unique;
-    const EntryPath quarantineRoot { QByteArray(kQuarantineFolder) };
+    const EntryPath quarantineRoot {QByteArray(kQuarantineFolder)};
     if (const auto existing = m_root.entry(quarantineRoot); existing) {
-        journal.folders.push_back({ quarantineRoot, m_root.times(quarantineRoot) });
+        journal.folders.push_back({quarantineRoot, m_root.times(quarantineRoot)});
     } else {
         m_root.makeFolder(quarantineRoot);
     }
@@ -253,8 +258,9 @@ void DriveRepair::run(RepairJournal& journal, int stopAfter)
         else
             m_root.setAttributes(step.path, step.after);
         if (static_cast<int>(i) == stopAfter)
-            throw RuntimeError(RuntimeError::PathFileAccess,
-                               QStringLiteral("The repair was cut off after step %1 of %2").arg(i + 1).arg(journal.steps.size()));
+            throw RuntimeError(
+                RuntimeError::PathFileAccess,
+                QStringLiteral("The repair was cut off after step %1 of %2").arg(i + 1).arg(journal.steps.size()));
         step.state = RepairStep::State::Done;
         save(journal);
     }
@@ -265,7 +271,7 @@ void DriveRepair::run(RepairJournal& journal, int stopAfter)
 QStringList journalStamps(VolumeRoot& root)
 {
     QStringList stamps;
-    const EntryPath quarantineRoot { QByteArray(kQuarantineFolder) };
+    const EntryPath quarantineRoot {QByteArray(kQuarantineFolder)};
     const auto folder = root.entry(quarantineRoot);
     if (!folder || !folder->isFolder())
         return stamps;
@@ -293,8 +299,9 @@ RepairJournal loadJournal(VolumeRoot& root, const QString& stamp)
         throw RuntimeError(RuntimeError::PathFileAccess,
                            QStringLiteral("The repair journal %1 is damaged: %2").arg(root.shown(probe.file()), error));
     if (journal->stamp != stamp)
-        throw RuntimeError(RuntimeError::PathFileAccess,
-                           QStringLiteral("The repair journal %1 belongs to another folder").arg(root.shown(probe.file())));
+        throw RuntimeError(
+            RuntimeError::PathFileAccess,
+            QStringLiteral("The repair journal %1 belongs to another folder").arg(root.shown(probe.file())));
     return *journal;
 }
 

@@ -19,14 +19,16 @@ DriveUndo::DriveUndo(VolumeRoot& root)
 UndoOutcome DriveUndo::undo(const QString& wanted)
 {
     if (m_root.readOnly())
-        throw RuntimeError(RuntimeError::PermissionDenied,
-                           QStringLiteral("Drive %1 is read-only (mounted read-only or write-protected); nothing was changed")
-                               .arg(m_root.shown()));
+        throw RuntimeError(
+            RuntimeError::PermissionDenied,
+            QStringLiteral("Drive %1 is read-only (mounted read-only or write-protected); nothing was changed")
+                .arg(m_root.shown()));
     QString stamp = wanted;
     if (stamp.isEmpty()) {
         const QStringList stamps = journalStamps(m_root);
         if (stamps.isEmpty())
-            throw RuntimeError(RuntimeError::FileNotFound, QStringLiteral("Drive %1 holds no repair to undo").arg(m_root.shown()));
+            throw RuntimeError(RuntimeError::FileNotFound,
+                               QStringLiteral("Drive %1 holds no repair to undo").arg(m_root.shown()));
         stamp = stamps.last();
     }
     RepairJournal journal = loadJournal(m_root, stamp);
@@ -57,7 +59,8 @@ UndoOutcome DriveUndo::undo(const QString& wanted)
                 const bool atSource = m_root.entry(step->path).has_value();
                 if (atTarget && !atSource) {
                     m_root.move(step->to, step->path);
-                    outcome.done.append(QStringLiteral("moved %1 back to %2").arg(shownPath(step->to), shownPath(step->path)));
+                    outcome.done.append(
+                        QStringLiteral("moved %1 back to %2").arg(shownPath(step->to), shownPath(step->path)));
                 } else if (atTarget && atSource) {
                     outcome.problems.append(QStringLiteral("%1 cannot go back: %2 exists again")
                                                 .arg(shownPath(step->to), shownPath(step->path)));
@@ -94,7 +97,7 @@ UndoOutcome DriveUndo::undo(const QString& wanted)
     if (m_root.entry(unfinishedWrite))
         skipOnError([&] { m_root.removeFile(unfinishedWrite); });
     skipOnError([&] { m_root.removeFolder(journal.folder()); });
-    skipOnError([&] { m_root.removeFolder({ QByteArray(kQuarantineFolder) }); });    // only when empty
+    skipOnError([&] { m_root.removeFolder({QByteArray(kQuarantineFolder)}); }); // only when empty
     for (const FolderTimes& folder : journal.folders)
         if (m_root.entry(folder.path))
             skipOnError([&] { m_root.setTimes(folder.path, folder.times); });

@@ -10,8 +10,8 @@ class VolumeRoot;
 // What undo did.
 struct UndoOutcome {
     QString stamp;
-    QStringList done;       // one line per step taken back
-    QStringList problems;   // steps it could not take back; the journal and quarantine then stay
+    QStringList done;     // one line per step taken back
+    QStringList problems; // steps it could not take back; the journal and quarantine then stay
     bool complete() const { return problems.isEmpty(); }
 };
 

@@ -49,7 +49,7 @@ QJsonValue pathToJson(const EntryPath& path)
         if (isUtf8(component))
             array.append(QString::fromUtf8(component));
         else
-            array.append(QJsonObject { { QStringLiteral("hex"), QString::fromLatin1(component.toHex()) } });
+            array.append(QJsonObject {{QStringLiteral("hex"), QString::fromLatin1(component.toHex())}});
     }
     return array;
 }

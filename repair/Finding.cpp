@@ -56,7 +56,7 @@ QString actionName(RepairAction action)
 QString attributeLetters(int attributes)
 {
     QString letters;
-    const std::pair<int, char> bits[] { { 1, 'R' }, { 2, 'H' }, { 4, 'S' }, { 16, 'D' }, { 32, 'A' } };
+    const std::pair<int, char> bits[] {{1, 'R'}, {2, 'H'}, {4, 'S'}, {16, 'D'}, {32, 'A'}};
     for (const auto& [bit, letter] : bits)
         letters.append((attributes & bit) ? QLatin1Char(letter) : QLatin1Char('-'));
     return letters;

@@ -15,48 +15,48 @@ namespace vt::repair {
 enum class Verdict { Harmless, Suspicious, Malicious };
 
 enum class FindingKind {
-    Autorun,        // the root's autorun.inf
-    Program,        // a file autorun.inf or a planted shortcut starts
-    MissingTarget,  // a drive path autorun.inf names that is not there
-    Shortcut,       // a .lnk file in the root
-    BlankFolder,    // a root folder with a blank or control-character name
-    HiddenEntry,    // a user's item with hidden and system set
-    WindowsEntry,   // System Volume Information, the recycle bins, desktop.ini
-    AutorunFolder,  // a folder named autorun.inf
+    Autorun,       // the root's autorun.inf
+    Program,       // a file autorun.inf or a planted shortcut starts
+    MissingTarget, // a drive path autorun.inf names that is not there
+    Shortcut,      // a .lnk file in the root
+    BlankFolder,   // a root folder with a blank or control-character name
+    HiddenEntry,   // a user's item with hidden and system set
+    WindowsEntry,  // System Volume Information, the recycle bins, desktop.ini
+    AutorunFolder, // a folder named autorun.inf
 };
 
 // What repair does about a finding.
 enum class RepairAction {
     None,
-    Quarantine,         // into VANTREL.QUARANTINE\<timestamp>\, attributes cleared
-    Unhide,             // hidden and system cleared
-    MoveContentBack,    // the folder's content moved back to the root
+    Quarantine,      // into VANTREL.QUARANTINE\<timestamp>\, attributes cleared
+    Unhide,          // hidden and system cleared
+    MoveContentBack, // the folder's content moved back to the root
 };
 
 // One thing inspection found, with its verdict and the reason in one line.
 struct Finding {
     FindingKind kind = FindingKind::Autorun;
-    EntryPath path;             // empty for a missing target
-    QString shown;              // the path as shown ("RECYCLER\S-1-5-21-1\x.exe")
+    EntryPath path; // empty for a missing target
+    QString shown;  // the path as shown ("RECYCLER\S-1-5-21-1\x.exe")
     Verdict verdict = Verdict::Harmless;
     QString reason;
     RepairAction action = RepairAction::None;
-    bool actionNeedsAll = false;    // repair acts only when asked to act on everything (--all)
+    bool actionNeedsAll = false; // repair acts only when asked to act on everything (--all)
 
     bool found = true;
     bool isFolder = false;
     int attributes = 0;
     qint64 size = 0;
-    bool executable = false;        // begins with the "MZ" of a Windows program
+    bool executable = false; // begins with the "MZ" of a Windows program
 
     std::optional<AutorunContents> autorun;
     std::optional<ShortcutInfo> shortcut;
-    std::vector<EntryPath> starts;  // files of the drive it starts
+    std::vector<EntryPath> starts; // files of the drive it starts
 };
 
-QString verdictName(Verdict verdict);      // "malicious", "suspicious", "harmless"
-QString kindName(FindingKind kind);        // "autorun", "program", ... (the JSON names)
-QString actionName(RepairAction action);   // "none", "quarantine", "unhide", "move-content-back"
+QString verdictName(Verdict verdict);    // "malicious", "suspicious", "harmless"
+QString kindName(FindingKind kind);      // "autorun", "program", ... (the JSON names)
+QString actionName(RepairAction action); // "none", "quarantine", "unhide", "move-content-back"
 // Attributes as letters in the order R H S D A, "-" for each one not set.
 QString attributeLetters(int attributes);
 

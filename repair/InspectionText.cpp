@@ -20,33 +20,34 @@ QJsonObject autorunJson(const AutorunContents& contents)
 {
     QJsonArray entries;
     for (const AutorunEntry& entry : contents.entries)
-        entries.append(QJsonObject { { QStringLiteral("section"), entry.section },
-                                     { QStringLiteral("key"), entry.key },
-                                     { QStringLiteral("value"), entry.value },
-                                     { QStringLiteral("line"), entry.line },
-                                     { QStringLiteral("command"), isAutorunCommandKey(entry.key) } });
-    return QJsonObject { { QStringLiteral("label"), contents.label },
-                         { QStringLiteral("icon"), contents.icon },
-                         { QStringLiteral("entries"), entries } };
+        entries.append(QJsonObject {{QStringLiteral("section"), entry.section},
+                                    {QStringLiteral("key"), entry.key},
+                                    {QStringLiteral("value"), entry.value},
+                                    {QStringLiteral("line"), entry.line},
+                                    {QStringLiteral("command"), isAutorunCommandKey(entry.key)}});
+    return QJsonObject {{QStringLiteral("label"), contents.label},
+                        {QStringLiteral("icon"), contents.icon},
+                        {QStringLiteral("entries"), entries}};
 }
 
 QJsonObject shortcutJson(const ShortcutInfo& info)
 {
-    return QJsonObject { { QStringLiteral("target"), info.program() },
-                         { QStringLiteral("localPath"), info.localPath },
-                         { QStringLiteral("relativePath"), info.relativePath },
-                         { QStringLiteral("environmentPath"), info.environmentPath },
-                         { QStringLiteral("arguments"), info.arguments },
-                         { QStringLiteral("workingDirectory"), info.workingDirectory },
-                         { QStringLiteral("iconLocation"), info.iconLocation },
-                         { QStringLiteral("description"), info.description } };
+    return QJsonObject {{QStringLiteral("target"), info.program()},
+                        {QStringLiteral("localPath"), info.localPath},
+                        {QStringLiteral("relativePath"), info.relativePath},
+                        {QStringLiteral("environmentPath"), info.environmentPath},
+                        {QStringLiteral("arguments"), info.arguments},
+                        {QStringLiteral("workingDirectory"), info.workingDirectory},
+                        {QStringLiteral("iconLocation"), info.iconLocation},
+                        {QStringLiteral("description"), info.description}};
 }
 
 QString actionText(const Finding& finding)
 {
     switch (finding.action) {
     case RepairAction::Quarantine:
-        return finding.actionNeedsAll ? QStringLiteral("quarantined by repair --all") : QStringLiteral("quarantined by repair");
+        return finding.actionNeedsAll ? QStringLiteral("quarantined by repair --all")
+                                      : QStringLiteral("quarantined by repair");
     case RepairAction::Unhide:
         return QStringLiteral("made visible by repair");
     case RepairAction::MoveContentBack:
@@ -65,15 +66,18 @@ QString inspectionText(const InspectionReport& report)
     if (report.findings.empty())
         text += QStringLiteral("  nothing found\n");
     for (const Finding& finding : report.findings) {
-        text += QStringLiteral("%1  %2  %3\n").arg(verdictName(finding.verdict).toUpper().leftJustified(10),
-                                                   finding.found ? attributeLetters(finding.attributes) : QStringLiteral("     "),
-                                                   finding.shown);
+        text += QStringLiteral("%1  %2  %3\n")
+                    .arg(verdictName(finding.verdict).toUpper().leftJustified(10),
+                         finding.found ? attributeLetters(finding.attributes) : QStringLiteral("     "), finding.shown);
         text += QStringLiteral("            %1\n").arg(finding.reason);
         if (finding.autorun)
             for (const AutorunEntry& command : finding.autorun->commands)
                 text += QStringLiteral("            %1=%2\n").arg(command.key, command.value);
         if (finding.shortcut)
-            text += QStringLiteral("            -> %1\n").arg(QStringLiteral("%1 %2").arg(finding.shortcut->program(), finding.shortcut->arguments).trimmed());
+            text += QStringLiteral("            -> %1\n")
+                        .arg(QStringLiteral("%1 %2")
+                                 .arg(finding.shortcut->program(), finding.shortcut->arguments)
+                                 .trimmed());
         text += QStringLiteral("            %1\n").arg(actionText(finding));
     }
     text += QStringLiteral("%1 malicious, %2 suspicious, %3 harmless\n")
@@ -87,13 +91,13 @@ QJsonObject inspectionJson(const InspectionReport& report)
 {
     QJsonArray findings;
     for (const Finding& finding : report.findings) {
-        QJsonObject item { { QStringLiteral("kind"), kindName(finding.kind) },
-                           { QStringLiteral("path"), finding.shown },
-                           { QStringLiteral("verdict"), verdictName(finding.verdict) },
-                           { QStringLiteral("reason"), finding.reason },
-                           { QStringLiteral("action"), actionName(finding.action) },
-                           { QStringLiteral("actionNeedsAll"), finding.actionNeedsAll },
-                           { QStringLiteral("found"), finding.found } };
+        QJsonObject item {{QStringLiteral("kind"), kindName(finding.kind)},
+                          {QStringLiteral("path"), finding.shown},
+                          {QStringLiteral("verdict"), verdictName(finding.verdict)},
+                          {QStringLiteral("reason"), finding.reason},
+                          {QStringLiteral("action"), actionName(finding.action)},
+                          {QStringLiteral("actionNeedsAll"), finding.actionNeedsAll},
+                          {QStringLiteral("found"), finding.found}};
         if (finding.found) {
             item.insert(QStringLiteral("attributes"), finding.attributes);
             item.insert(QStringLiteral("attributeLetters"), attributeLetters(finding.attributes));
@@ -111,13 +115,14 @@ QJsonObject inspectionJson(const InspectionReport& report)
             item.insert(QStringLiteral("shortcut"), shortcutJson(*finding.shortcut));
         findings.append(item);
     }
-    return QJsonObject { { QStringLiteral("schema"), QStringLiteral("vantrel-inspect/1") },
-                         { QStringLiteral("root"), report.root },
-                         { QStringLiteral("clean"), !report.hasProblems() },
-                         { QStringLiteral("counts"), QJsonObject { { QStringLiteral("malicious"), report.count(Verdict::Malicious) },
-                                                                   { QStringLiteral("suspicious"), report.count(Verdict::Suspicious) },
-                                                                   { QStringLiteral("harmless"), report.count(Verdict::Harmless) } } },
-                         { QStringLiteral("findings"), findings } };
+    return QJsonObject {{QStringLiteral("schema"), QStringLiteral("vantrel-inspect/1")},
+                        {QStringLiteral("root"), report.root},
+                        {QStringLiteral("clean"), !report.hasProblems()},
+                        {QStringLiteral("counts"),
+                         QJsonObject {{QStringLiteral("malicious"), report.count(Verdict::Malicious)},
+                                      {QStringLiteral("suspicious"), report.count(Verdict::Suspicious)},
+                                      {QStringLiteral("harmless"), report.count(Verdict::Harmless)}}},
+                        {QStringLiteral("findings"), findings}};
 }
 
 } // namespace vt::repair

@@ -20,7 +20,7 @@ QString baseName(const QString& program)
     name.remove(QLatin1Char('"'));
     const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
     name = name.mid(cut + 1).toLower();
-    for (const char* suffix : { ".exe", ".com" })
+    for (const char* suffix : {".exe", ".com"})
         if (name.endsWith(QLatin1String(suffix)))
             name.chop(4);
     return name;
@@ -43,8 +43,8 @@ bool isSwitch(const QString& word)
 
 bool isRunnableFile(VolumeRoot& root, const VolumeEntry& entry)
 {
-    static const QStringList kRunnable { "exe", "com", "scr", "pif", "bat", "cmd", "vbs", "vbe", "js", "jse",
-                                         "wsf", "wsh", "ps1", "hta", "cpl", "msi" };
+    static const QStringList kRunnable {"exe", "com", "scr", "pif", "bat", "cmd", "vbs", "vbe",
+                                        "js",  "jse", "wsf", "wsh", "ps1", "hta", "cpl", "msi"};
     if (!entry.isFile())
         return false;
     const QString name = decodeName(entry.name());
@@ -106,9 +106,10 @@ std::optional<QStringList> drivePathComponents(const QString& word)
 
 bool isInterpreter(const QString& program)
 {
-    static const QStringList kInterpreters { QStringLiteral("cmd"), QStringLiteral("command"), QStringLiteral("wscript"),
-                                             QStringLiteral("cscript"), QStringLiteral("powershell"), QStringLiteral("pwsh"),
-                                             QStringLiteral("mshta"), QStringLiteral("rundll32"), QStringLiteral("regsvr32") };
+    static const QStringList kInterpreters {
+        QStringLiteral("cmd"),     QStringLiteral("command"),    QStringLiteral("wscript"),
+        QStringLiteral("cscript"), QStringLiteral("powershell"), QStringLiteral("pwsh"),
+        QStringLiteral("mshta"),   QStringLiteral("rundll32"),   QStringLiteral("regsvr32")};
     return kInterpreters.contains(baseName(program));
 }
 

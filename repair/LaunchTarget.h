@@ -12,13 +12,13 @@ namespace vt::repair {
 
 // What a command line (of an autorun.inf key or a shortcut) starts, looked up on the drive.
 struct LaunchTarget {
-    QString program;                            // the program as written
-    bool interpreter = false;                   // cmd.exe, wscript.exe and the like
-    std::optional<VolumeEntry> programOnDrive;  // the program when it is a file on the drive
-    std::vector<VolumeEntry> startedFiles;      // the program on the drive, or programs and scripts an interpreter is handed
-    std::vector<VolumeEntry> openedFiles;       // documents of the drive an interpreter is handed (opened, not run)
-    std::vector<VolumeEntry> openedFolders;     // folders of the drive named in the arguments
-    QStringList notOnDrive;                     // drive-relative paths named but absent
+    QString program;                           // the program as written
+    bool interpreter = false;                  // cmd.exe, wscript.exe and the like
+    std::optional<VolumeEntry> programOnDrive; // the program when it is a file on the drive
+    std::vector<VolumeEntry> startedFiles; // the program on the drive, or programs and scripts an interpreter is handed
+    std::vector<VolumeEntry> openedFiles;  // documents of the drive an interpreter is handed (opened, not run)
+    std::vector<VolumeEntry> openedFolders; // folders of the drive named in the arguments
+    QStringList notOnDrive;                 // drive-relative paths named but absent
 };
 
 // The words of a command line as Windows splits them: blanks separate, double quotes group, and

@@ -28,7 +28,8 @@ QString stateName(RepairStep::State state)
 
 std::optional<RepairStep::State> stateFrom(const QString& name)
 {
-    for (auto state : { RepairStep::State::Planned, RepairStep::State::Started, RepairStep::State::Done, RepairStep::State::Undone })
+    for (auto state :
+         {RepairStep::State::Planned, RepairStep::State::Started, RepairStep::State::Done, RepairStep::State::Undone})
         if (stateName(state) == name)
             return state;
     return std::nullopt;
@@ -36,7 +37,7 @@ std::optional<RepairStep::State> stateFrom(const QString& name)
 
 QJsonArray timeJson(const struct timespec& time)
 {
-    return QJsonArray { static_cast<qint64>(time.tv_sec), static_cast<qint64>(time.tv_nsec) };
+    return QJsonArray {static_cast<qint64>(time.tv_sec), static_cast<qint64>(time.tv_nsec)};
 }
 
 std::optional<struct timespec> timeFrom(const QJsonValue& value)
@@ -44,7 +45,7 @@ std::optional<struct timespec> timeFrom(const QJsonValue& value)
     const QJsonArray array = value.toArray();
     if (array.size() != 2 || !array[0].isDouble() || !array[1].isDouble())
         return std::nullopt;
-    struct timespec time {};
+    struct timespec time { };
     time.tv_sec = static_cast<time_t>(array[0].toInteger());
     time.tv_nsec = static_cast<long>(array[1].toInteger());
     if (time.tv_nsec < 0 || time.tv_nsec >= 1000000000)
@@ -56,7 +57,7 @@ std::optional<struct timespec> timeFrom(const QJsonValue& value)
 
 EntryPath RepairJournal::folder() const
 {
-    return { QByteArray(kQuarantineFolder), stamp.toUtf8() };
+    return {QByteArray(kQuarantineFolder), stamp.toUtf8()};
 }
 
 EntryPath RepairJournal::file() const
@@ -68,15 +69,17 @@ QJsonObject RepairJournal::toJson() const
 {
     QJsonArray folderArray;
     for (const FolderTimes& folderTimes : folders)
-        folderArray.append(QJsonObject { { QStringLiteral("path"), pathToJson(folderTimes.path) },
-                                         { QStringLiteral("accessed"), timeJson(folderTimes.times.accessed) },
-                                         { QStringLiteral("modified"), timeJson(folderTimes.times.modified) } });
+        folderArray.append(QJsonObject {{QStringLiteral("path"), pathToJson(folderTimes.path)},
+                                        {QStringLiteral("accessed"), timeJson(folderTimes.times.accessed)},
+                                        {QStringLiteral("modified"), timeJson(folderTimes.times.modified)}});
     QJsonArray stepArray;
     for (const RepairStep& step : steps) {
-        QJsonObject item { { QStringLiteral("action"), step.kind == RepairStep::Kind::Move ? QStringLiteral("move") : QStringLiteral("set-attributes") },
-                           { QStringLiteral("path"), pathToJson(step.path) },
-                           { QStringLiteral("state"), stateName(step.state) },
-                           { QStringLiteral("why"), step.why } };
+        QJsonObject item {
+            {QStringLiteral("action"),
+             step.kind == RepairStep::Kind::Move ? QStringLiteral("move") : QStringLiteral("set-attributes")},
+            {QStringLiteral("path"), pathToJson(step.path)},
+            {QStringLiteral("state"), stateName(step.state)},
+            {QStringLiteral("why"), step.why}};
         if (step.kind == RepairStep::Kind::Move) {
             item.insert(QStringLiteral("to"), pathToJson(step.to));
             item.insert(QStringLiteral("position"), step.position);
@@ -86,13 +89,13 @@ QJsonObject RepairJournal::toJson() const
         }
         stepArray.append(item);
     }
-    return QJsonObject { { QStringLiteral("format"), kFormat },
-                         { QStringLiteral("stamp"), stamp },
-                         { QStringLiteral("root"), root },
-                         { QStringLiteral("finished"), finished },
-                         { QStringLiteral("folders"), folderArray },
-                         { QStringLiteral("steps"), stepArray },
-                         { QStringLiteral("leftAlone"), QJsonArray::fromStringList(leftAlone) } };
+    return QJsonObject {{QStringLiteral("format"), kFormat},
+                        {QStringLiteral("stamp"), stamp},
+                        {QStringLiteral("root"), root},
+                        {QStringLiteral("finished"), finished},
+                        {QStringLiteral("folders"), folderArray},
+                        {QStringLiteral("steps"), stepArray},
+                        {QStringLiteral("leftAlone"), QJsonArray::fromStringList(leftAlone)}};
 }
 
 std::optional<RepairJournal> RepairJournal::fromJson(const QJsonObject& json, QString* error)
@@ -117,7 +120,7 @@ std::optional<RepairJournal> RepairJournal::fromJson(const QJsonObject& json, QS
         const auto modified = timeFrom(item.value(QStringLiteral("modified")));
         if (!path || !accessed || !modified)
             return fail(QStringLiteral("a folder entry of the journal is damaged"));
-        journal.folders.push_back({ *path, { *accessed, *modified } });
+        journal.folders.push_back({*path, {*accessed, *modified}});
     }
     int index = 0;
     for (const QJsonValue& value : json.value(QStringLiteral("steps")).toArray()) {
@@ -127,7 +130,8 @@ std::optional<RepairJournal> RepairJournal::fromJson(const QJsonObject& json, QS
         const QString action = item.value(QStringLiteral("action")).toString();
         const auto path = pathFromJson(item.value(QStringLiteral("path")));
         const auto state = stateFrom(item.value(QStringLiteral("state")).toString());
-        if (!path || path->isEmpty() || !state || (action != QLatin1String("move") && action != QLatin1String("set-attributes")))
+        if (!path || path->isEmpty() || !state
+            || (action != QLatin1String("move") && action != QLatin1String("set-attributes")))
             return fail(QStringLiteral("step %1 of the journal is damaged").arg(index));
         step.path = *path;
         step.state = *state;

@@ -17,13 +17,13 @@ struct RepairStep {
     enum class State { Planned, Started, Done, Undone };
 
     Kind kind = Kind::SetAttributes;
-    EntryPath path;         // the entry changed (for a move, where it was)
-    EntryPath to;           // a move's destination
-    int before = 0;         // the attributes before and after (SetAttributes)
+    EntryPath path; // the entry changed (for a move, where it was)
+    EntryPath to;   // a move's destination
+    int before = 0; // the attributes before and after (SetAttributes)
     int after = 0;
-    int position = -1;      // a move's place among its folder's entries as stored (-1 unknown)
+    int position = -1; // a move's place among its folder's entries as stored (-1 unknown)
     State state = State::Planned;
-    QString why;            // one line for people: what the step is for
+    QString why; // one line for people: what the step is for
 };
 
 // A folder's times before repair, set back by undo: moving entries in and out of a folder changes
@@ -37,15 +37,15 @@ struct FolderTimes {
 // each step starts and after each step is done, so that a step cut off by a pulled stick is known
 // (state "started") and undo can check on the drive whether it happened.
 struct RepairJournal {
-    QString stamp;              // the quarantine folder's name, e.g. 20261213-021955
-    QString root;               // the drive as named when it was repaired (for people)
+    QString stamp; // the quarantine folder's name, e.g. 20261213-021955
+    QString root;  // the drive as named when it was repaired (for people)
     bool finished = false;
     std::vector<FolderTimes> folders;
     std::vector<RepairStep> steps;
-    QStringList leftAlone;      // what repair left in place, and why
+    QStringList leftAlone; // what repair left in place, and why
 
-    EntryPath folder() const;   // VANTREL.QUARANTINE\<stamp>
-    EntryPath file() const;     // VANTREL.QUARANTINE\<stamp>\journal.json
+    EntryPath folder() const; // VANTREL.QUARANTINE\<stamp>
+    EntryPath file() const;   // VANTREL.QUARANTINE\<stamp>\journal.json
 
     QJsonObject toJson() const;
     // The journal back from its JSON; nothing (with the reason in `error`) when it is damaged.

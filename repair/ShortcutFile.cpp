@@ -59,7 +59,8 @@ QString field(liblnk_file_t* file, SizeGetter sizeOf, TextGetter textOf)
         liblnk_error_free(&error);
         return {};
     }
-    return QString::fromUtf8(reinterpret_cast<const char*>(text.data()), static_cast<qsizetype>(qstrnlen(reinterpret_cast<const char*>(text.data()), size)));
+    return QString::fromUtf8(reinterpret_cast<const char*>(text.data()),
+                             static_cast<qsizetype>(qstrnlen(reinterpret_cast<const char*>(text.data()), size)));
 }
 
 } // namespace
@@ -82,7 +83,8 @@ std::optional<ShortcutInfo> readShortcut(const QByteArray& bytes, QString* error
     UniqueFd memory(::memfd_create("vantrel-shortcut", MFD_CLOEXEC));
     qsizetype written = 0;
     while (memory && written < bytes.size()) {
-        const ssize_t put = ::write(memory.get(), bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        const ssize_t put
+            = ::write(memory.get(), bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0)
@@ -108,8 +110,10 @@ std::optional<ShortcutInfo> readShortcut(const QByteArray& bytes, QString* error
     ShortcutInfo info;
     info.localPath = field(file.file, liblnk_file_get_utf8_local_path_size, liblnk_file_get_utf8_local_path);
     info.relativePath = field(file.file, liblnk_file_get_utf8_relative_path_size, liblnk_file_get_utf8_relative_path);
-    info.arguments = field(file.file, liblnk_file_get_utf8_command_line_arguments_size, liblnk_file_get_utf8_command_line_arguments);
-    info.workingDirectory = field(file.file, liblnk_file_get_utf8_working_directory_size, liblnk_file_get_utf8_working_directory);
+    info.arguments = field(file.file, liblnk_file_get_utf8_command_line_arguments_size,
+                           liblnk_file_get_utf8_command_line_arguments);
+    info.workingDirectory
+        = field(file.file, liblnk_file_get_utf8_working_directory_size, liblnk_file_get_utf8_working_directory);
     info.environmentPath = field(file.file, liblnk_file_get_utf8_environment_variables_location_size,
                                  liblnk_file_get_utf8_environment_variables_location);
     info.iconLocation = field(file.file, liblnk_file_get_utf8_icon_location_size, liblnk_file_get_utf8_icon_location);

@@ -10,11 +10,11 @@ namespace vt::repair {
 // What a Windows shortcut (.lnk) points at, read with liblnk from bytes already read from the drive:
 // the shortcut is not opened again by its path and nothing it names is started.
 struct ShortcutInfo {
-    QString localPath;          // the target's full path, from the link information
-    QString relativePath;       // the target relative to the shortcut
+    QString localPath;    // the target's full path, from the link information
+    QString relativePath; // the target relative to the shortcut
     QString arguments;
     QString workingDirectory;
-    QString environmentPath;    // the target with environment variables, e.g. %windir%\system32\cmd.exe
+    QString environmentPath; // the target with environment variables, e.g. %windir%\system32\cmd.exe
     QString iconLocation;
     QString description;
 

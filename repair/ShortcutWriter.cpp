@@ -25,8 +25,8 @@ constexpr std::uint32_t kVolumeIdAndLocalBasePath = 0x1;
 constexpr std::uint32_t kDriveFixed = 3;
 constexpr std::uint32_t kFileAttributeArchive = 0x20;
 // 00021401-0000-0000-C000-000000000046, stored with its first three fields little-endian.
-constexpr std::array<unsigned char, 16> kShellLinkClassId { 0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                                            0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46 };
+constexpr std::array<unsigned char, 16> kShellLinkClassId {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                                           0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 
 // A StringData entry: a count of UTF-16 code units, then the units, no terminator.
 void putString(QByteArray& bytes, const QString& text)
@@ -39,10 +39,10 @@ void putString(QByteArray& bytes, const QString& text)
 QByteArray linkInfo(const QString& localPath)
 {
     QByteArray volume;
-    appendLittleEndian32(volume, 0x11);            // VolumeIDSize: the 16-byte header and an empty label
+    appendLittleEndian32(volume, 0x11); // VolumeIDSize: the 16-byte header and an empty label
     appendLittleEndian32(volume, kDriveFixed);
-    appendLittleEndian32(volume, 0x1234ABCD);      // DriveSerialNumber
-    appendLittleEndian32(volume, 0x10);            // VolumeLabelOffset
+    appendLittleEndian32(volume, 0x1234ABCD); // DriveSerialNumber
+    appendLittleEndian32(volume, 0x10);       // VolumeLabelOffset
     volume.append('\0');
     const QByteArray basePath = localPath.toLatin1() + '\0';
     const std::uint32_t volumeOffset = kLinkInfoHeaderSize;
@@ -56,11 +56,11 @@ QByteArray linkInfo(const QString& localPath)
     appendLittleEndian32(info, kVolumeIdAndLocalBasePath);
     appendLittleEndian32(info, volumeOffset);
     appendLittleEndian32(info, basePathOffset);
-    appendLittleEndian32(info, 0);                 // CommonNetworkRelativeLinkOffset: none
+    appendLittleEndian32(info, 0); // CommonNetworkRelativeLinkOffset: none
     appendLittleEndian32(info, suffixOffset);
     info.append(volume);
     info.append(basePath);
-    info.append('\0');              // CommonPathSuffix: empty
+    info.append('\0'); // CommonPathSuffix: empty
     return info;
 }
 
@@ -87,12 +87,12 @@ QByteArray writeShortcut(const ShortcutFields& fields)
     bytes.append(reinterpret_cast<const char*>(kShellLinkClassId.data()), kShellLinkClassId.size());
     appendLittleEndian32(bytes, flags);
     appendLittleEndian32(bytes, kFileAttributeArchive);
-    bytes.append(QByteArray(24, '\0'));     // creation, access and write times: none
-    appendLittleEndian32(bytes, 0);                        // FileSize
+    bytes.append(QByteArray(24, '\0')); // creation, access and write times: none
+    appendLittleEndian32(bytes, 0);     // FileSize
     appendLittleEndian32(bytes, static_cast<std::uint32_t>(fields.iconIndex));
     appendLittleEndian32(bytes, static_cast<std::uint32_t>(fields.showCommand));
-    appendLittleEndian16(bytes, 0);                        // HotKey
-    bytes.append(QByteArray(10, '\0'));     // Reserved1, Reserved2, Reserved3
+    appendLittleEndian16(bytes, 0);     // HotKey
+    bytes.append(QByteArray(10, '\0')); // Reserved1, Reserved2, Reserved3
 
     if (flags & HasLinkInfo)
         bytes.append(linkInfo(fields.localPath));
@@ -106,7 +106,7 @@ QByteArray writeShortcut(const ShortcutFields& fields)
         putString(bytes, fields.arguments);
     if (flags & HasIconLocation)
         putString(bytes, fields.iconLocation);
-    appendLittleEndian32(bytes, 0);                        // TerminalBlock
+    appendLittleEndian32(bytes, 0); // TerminalBlock
     return bytes;
 }
 

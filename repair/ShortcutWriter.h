@@ -7,14 +7,14 @@ namespace vt::repair {
 
 // The fields of a shortcut we write. Only the ones set are stored.
 struct ShortcutFields {
-    QString localPath;          // the target, e.g. C:\Windows\System32\cmd.exe (code page text)
+    QString localPath; // the target, e.g. C:\Windows\System32\cmd.exe (code page text)
     QString relativePath;
     QString workingDirectory;
     QString arguments;
     QString iconLocation;
     QString description;
     int iconIndex = 0;
-    int showCommand = 1;        // 1 normal, 3 maximised, 7 minimised without activating
+    int showCommand = 1; // 1 normal, 3 maximised, 7 minimised without activating
 };
 
 // A Windows shortcut (.lnk) in the published shell-link layout: the 76-byte header with the

@@ -35,7 +35,8 @@ void checkPath(const EntryPath& path, const QString& shown)
 {
     for (const QByteArray& component : path)
         if (!isSafeComponent(component))
-            throw RuntimeError(RuntimeError::InvalidArgument, QStringLiteral("Not a path within the drive: %1").arg(shown));
+            throw RuntimeError(RuntimeError::InvalidArgument,
+                               QStringLiteral("Not a path within the drive: %1").arg(shown));
 }
 
 } // namespace
@@ -65,7 +66,7 @@ QString VolumeRoot::shown(const EntryPath& path) const
 
 bool VolumeRoot::readOnly() const
 {
-    struct statvfs info {};
+    struct statvfs info { };
     return ::fstatvfs(m_root.get(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
 }
 
@@ -87,11 +88,12 @@ UniqueFd VolumeRoot::openFolder(const EntryPath& folder, const QString& failure)
 UniqueFd VolumeRoot::openEntry(int folderFd, const QByteArray& name, const struct stat& status, const QString& failure,
                                const EntryPath& path)
 {
-    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (S_ISDIR(status.st_mode) ? O_DIRECTORY : 0);
+    const int flags
+        = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (S_ISDIR(status.st_mode) ? O_DIRECTORY : 0);
     UniqueFd fd(::openat(folderFd, name.constData(), flags));
     if (!fd)
         throwFileError(errno, failure, shown(path));
-    struct stat opened {};
+    struct stat opened { };
     if (::fstat(fd.get(), &opened) != 0 || opened.st_dev != status.st_dev || opened.st_ino != status.st_ino)
         throw RuntimeError(RuntimeError::PathFileAccess,
                            QStringLiteral("%1 %2: it was replaced while being worked on").arg(failure, shown(path)));
@@ -124,7 +126,8 @@ std::optional<VolumeEntry> VolumeRoot::entry(const EntryPath& path)
         throwFileError(errno, QStringLiteral("Cannot look up"), shown(path));
     }
     if (hasOwnAttributes(found.status)) {
-        const UniqueFd fd = openEntry(folder.get(), path.last(), found.status, QStringLiteral("Cannot read the attributes of"), path);
+        const UniqueFd fd
+            = openEntry(folder.get(), path.last(), found.status, QStringLiteral("Cannot read the attributes of"), path);
         found.attributes = m_attributes.read(fd.get(), found.status, path.last());
     }
     return found;
@@ -141,7 +144,7 @@ std::optional<VolumeEntry> VolumeRoot::find(const QStringList& components)
         if (component.isEmpty() || component == QLatin1String(".") || component == QLatin1String("..")
             || component.contains(QLatin1Char('/')) || component.contains(QChar(0)))
             return std::nullopt;
-        const auto found = findEntry(folder.get(), component, shown(path + EntryPath { QFile::encodeName(component) }));
+        const auto found = findEntry(folder.get(), component, shown(path + EntryPath {QFile::encodeName(component)}));
         if (!found)
             return std::nullopt;
         path.append(found->name);
@@ -169,9 +172,10 @@ std::vector<VolumeEntry> VolumeRoot::list(const EntryPath& folderPath)
         item.path = folderPath;
         item.path.append(name);
         if (::fstatat(folder.get(), name.constData(), &item.status, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;    // gone since the listing
+            continue; // gone since the listing
         if (hasOwnAttributes(item.status)) {
-            const UniqueFd fd = openEntry(folder.get(), name, item.status, QStringLiteral("Cannot read the attributes of"), item.path);
+            const UniqueFd fd = openEntry(folder.get(), name, item.status,
+                                          QStringLiteral("Cannot read the attributes of"), item.path);
             item.attributes = m_attributes.read(fd.get(), item.status, name);
         }
         entries.push_back(std::move(item));
@@ -203,10 +207,11 @@ QByteArray VolumeRoot::read(const EntryPath& path, qint64 limit)
     if (path.isEmpty())
         throwFileError(EISDIR, failure, m_shown);
     const UniqueFd folder = openFolder(parentOf(path), failure);
-    UniqueFd fd(::openat(folder.get(), path.last().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    UniqueFd fd(
+        ::openat(folder.get(), path.last().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd)
         throwFileError(errno, failure, shown(path));
-    struct stat status {};
+    struct stat status { };
     if (::fstat(fd.get(), &status) != 0)
         throwFileError(errno, failure, shown(path));
     if (!S_ISREG(status.st_mode))
@@ -214,7 +219,8 @@ QByteArray VolumeRoot::read(const EntryPath& path, qint64 limit)
     QByteArray bytes;
     char buffer[65536];
     while (bytes.size() < limit) {
-        const ssize_t got = ::read(fd.get(), buffer, static_cast<size_t>(std::min<qint64>(limit - bytes.size(), qint64(sizeof buffer))));
+        const ssize_t got = ::read(fd.get(), buffer,
+                                   static_cast<size_t>(std::min<qint64>(limit - bytes.size(), qint64(sizeof buffer))));
         if (got == 0)
             break;
         if (got < 0) {
@@ -232,13 +238,13 @@ void VolumeRoot::setAttributes(const EntryPath& path, int attributes)
     const QString failure = QStringLiteral("Cannot set the attributes of");
     checkPath(path, shown(path));
     if (path.isEmpty())
-        return;    // a root has no attributes of its own
+        return; // a root has no attributes of its own
     const UniqueFd folder = openFolder(parentOf(path), failure);
-    struct stat status {};
+    struct stat status { };
     if (::fstatat(folder.get(), path.last().constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         throwFileError(errno, failure, shown(path));
     if (!hasOwnAttributes(status))
-        return;    // a link has none; its target is never opened
+        return; // a link has none; its target is never opened
     const UniqueFd fd = openEntry(folder.get(), path.last(), status, failure, path);
     if (const int error = m_attributes.write(fd.get(), status, attributes); error != 0)
         throwFileError(error, failure, shown(path));
@@ -258,7 +264,7 @@ void VolumeRoot::move(const EntryPath& from, const EntryPath& to)
     if (errno != EINVAL && errno != ENOSYS)
         throwFileError(errno, failure, QStringLiteral("%1 to %2").arg(shown(from), shown(to)));
     // A file system without the no-replace rename: look first, then rename.
-    struct stat existing {};
+    struct stat existing { };
     if (::fstatat(target.get(), to.last().constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
         throwFileError(EEXIST, failure, QStringLiteral("%1 to %2").arg(shown(from), shown(to)));
     if (::renameat(source.get(), from.last().constData(), target.get(), to.last().constData()) != 0)
@@ -299,12 +305,14 @@ void VolumeRoot::writeFile(const EntryPath& path, const QByteArray& bytes)
     const UniqueFd folder = openFolder(parentOf(path), failure);
     const QByteArray temporary = path.last() + ".new";
     {
-        UniqueFd fd(::openat(folder.get(), temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+        UniqueFd fd(
+            ::openat(folder.get(), temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (!fd)
             throwFileError(errno, failure, shown(path));
         qsizetype written = 0;
         while (written < bytes.size()) {
-            const ssize_t put = ::write(fd.get(), bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+            const ssize_t put
+                = ::write(fd.get(), bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
             if (put < 0) {
                 if (errno == EINTR)
                     continue;
@@ -325,14 +333,14 @@ VolumeRoot::Times VolumeRoot::times(const EntryPath& path)
     const auto found = entry(path);
     if (!found)
         throwFileError(ENOENT, QStringLiteral("Cannot read the times of"), shown(path));
-    return { found->status.st_atim, found->status.st_mtim };
+    return {found->status.st_atim, found->status.st_mtim};
 }
 
 void VolumeRoot::setTimes(const EntryPath& path, const Times& times)
 {
     const QString failure = QStringLiteral("Cannot set the times of");
     checkPath(path, shown(path));
-    const struct timespec values[2] = { times.accessed, times.modified };
+    const struct timespec values[2] = {times.accessed, times.modified};
     if (path.isEmpty()) {
         if (::futimens(m_root.get(), values) != 0)
             throwFileError(errno, failure, m_shown);

@@ -18,8 +18,8 @@ class EntryAttributes;
 // One entry below the root, as lstat and the attributes describe it.
 struct VolumeEntry {
     EntryPath path;
-    struct stat status {};
-    int attributes = 0;     // read-only 1, hidden 2, system 4, directory 16, archive 32
+    struct stat status { };
+    int attributes = 0; // read-only 1, hidden 2, system 4, directory 16, archive 32
     bool isFolder() const { return S_ISDIR(status.st_mode); }
     bool isFile() const { return S_ISREG(status.st_mode); }
     QByteArray name() const { return path.isEmpty() ? QByteArray() : path.last(); }
@@ -64,8 +64,8 @@ public:
 
     // The access and modification times of an entry, and setting them back.
     struct Times {
-        struct timespec accessed {};
-        struct timespec modified {};
+        struct timespec accessed { };
+        struct timespec modified { };
     };
     Times times(const EntryPath& path);
     void setTimes(const EntryPath& path, const Times& times);

@@ -9,8 +9,8 @@
 // done; events pumped during such work can start other handlers on the same thread.
 namespace vt::basGeneral {
 
-inline std::int16_t GeneralBusy = 0;   // a theme file is being loaded
-inline std::int16_t SubBusy = 0;       // a button is being drawn, skinned or rebuilt
+inline std::int16_t GeneralBusy = 0; // a theme file is being loaded
+inline std::int16_t SubBusy = 0;     // a button is being drawn, skinned or rebuilt
 
 // Pumps events at least once, then keeps pumping while the chosen flag (GeneralBusy for a non-zero
 // `which`, else SubBusy) is exactly -1, for at most `seconds` seconds. `caller` names the waiting

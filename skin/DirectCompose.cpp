@@ -54,21 +54,21 @@ bool fits16(long long v)
 // so that no statement of the stretch could fail.
 bool smoothSliceFits(const SliceRect& s)
 {
-    const std::int32_t values[] = {s.dest.x, s.dest.y, s.dest.width, s.dest.height,
-                                   s.src.x,  s.src.y,  s.src.width,  s.src.height};
+    const std::int32_t values[]
+        = {s.dest.x, s.dest.y, s.dest.width, s.dest.height, s.src.x, s.src.y, s.src.width, s.src.height};
     if (!std::all_of(std::begin(values), std::end(values), [](std::int32_t v) { return fits16(v); }))
         return false;
-    return s.src.x + s.src.width <= 32767 && s.src.y + s.src.height <= 32767
-           && s.dest.x + s.dest.width - 1 <= 32767 && s.dest.y + s.dest.height - 1 <= 32767;
+    return s.src.x + s.src.width <= 32767 && s.src.y + s.src.height <= 32767 && s.dest.x + s.dest.width - 1 <= 32767
+        && s.dest.y + s.dest.height - 1 <= 32767;
 }
 
 // A slice as TransparentBlt draws it: the destination columns [x0, x1) and rows [y0, y1) it
 // reaches within the composed area, and where each one's source column and row are listed.
 struct PlainSlice {
     int x0, x1, y0, y1;
-    std::size_t columns;   // first entry of the slice in the column table
-    std::size_t rows;      // first entry in the row table
-    bool sameWidth;        // not stretched across: its columns are its source's, one after another
+    std::size_t columns; // first entry of the slice in the column table
+    std::size_t rows;    // first entry in the row table
+    bool sameWidth;      // not stretched across: its columns are its source's, one after another
 };
 
 // What the plain tables are worked out from.
@@ -91,16 +91,16 @@ struct Scratch {
     std::vector<PlainSlice> slices;
     std::vector<int> bandEdges;
     std::vector<int> columnEdges;
-    std::vector<int> covering;          // slices over the current band, in drawing order
-    std::vector<int> segmentEdges;      // per segment of the band: [start, end) and its slices
-    std::vector<int> segmentSlices;     // covering slices of each segment, the last drawn first
+    std::vector<int> covering;      // slices over the current band, in drawing order
+    std::vector<int> segmentEdges;  // per segment of the band: [start, end) and its slices
+    std::vector<int> segmentSlices; // covering slices of each segment, the last drawn first
     std::vector<std::size_t> segmentFirst;
-    std::vector<int> sourceRows;        // the source row of each covering slice for the row built
-    std::optional<PlainGeometry> plainGeometry;   // what the slices and their tables were made for
+    std::vector<int> sourceRows;                // the source row of each covering slice for the row built
+    std::optional<PlainGeometry> plainGeometry; // what the slices and their tables were made for
     std::vector<std::uint32_t> row;
     std::array<SmoothSpansByRow, 9> smooth;
-    std::vector<int> drawing;           // the smooth slices that draw anything
-    std::vector<int> coveringAbove;     // the smooth slices over the row above
+    std::vector<int> drawing;       // the smooth slices that draw anything
+    std::vector<int> coveringAbove; // the smooth slices over the row above
 };
 
 Scratch& scratch()
@@ -126,8 +126,12 @@ bool addPlainSlice(const SliceRect& s, const PixelRect& picture, int width, int 
     long long dx0 = 0, dx1 = 0, dy0 = 0, dy1 = 0;
     if (!clip(s.dest.x, s.dest.width, width, dx0, dx1) || !clip(s.dest.y, s.dest.height, height, dy0, dy1))
         return false;
-    PlainSlice p {static_cast<int>(s.dest.x + dx0), static_cast<int>(s.dest.x + dx1), static_cast<int>(s.dest.y + dy0),
-                  static_cast<int>(s.dest.y + dy1), t.columnTable.size(), t.rowTable.size(),
+    PlainSlice p {static_cast<int>(s.dest.x + dx0),
+                  static_cast<int>(s.dest.x + dx1),
+                  static_cast<int>(s.dest.y + dy0),
+                  static_cast<int>(s.dest.y + dy1),
+                  t.columnTable.size(),
+                  t.rowTable.size(),
                   s.src.width == s.dest.width};
     // Destination d of a span takes source floor((2d + 1) * wSrc / (2 * wDest)), stepped along
     // without a division per entry.
@@ -204,7 +208,8 @@ void copyKeeping(const std::uint32_t* from, std::uint32_t* to, int count)
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
         const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
         const __m128i mask = _mm_cmpeq_epi32(v, keep);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_or_si128(_mm_and_si128(mask, old), _mm_andnot_si128(mask, v)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                         _mm_or_si128(_mm_and_si128(mask, old), _mm_andnot_si128(mask, v)));
     }
     for (; x < count; ++x)
         if (from[x] != kKeep)
@@ -242,7 +247,8 @@ void copyWithoutKey(const std::uint32_t* from, std::uint32_t* to, int count, std
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
         const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
         const __m128i mask = _mm_cmpeq_epi32(_mm_and_si128(v, rgb), keyed);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_or_si128(_mm_and_si128(mask, old), _mm_andnot_si128(mask, v)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                         _mm_or_si128(_mm_and_si128(mask, old), _mm_andnot_si128(mask, v)));
     }
     for (; x < count; ++x)
         if (!gdi::detail::matches(from[x], key))
@@ -352,10 +358,9 @@ void composePlain(const std::array<SliceRect, 9>& slices, const PixelRect& pictu
                             // by one unstretched slice, are copied in the same call.
                             const std::uint32_t* from = source + *columns;
                             int end = xb;
-                            while (g + 2 < t.columnEdges.size()
-                                   && t.segmentFirst[g + 2] - t.segmentFirst[g + 1] == 1) {
-                                const PlainSlice& next =
-                                    t.slices[static_cast<std::size_t>(t.segmentSlices[t.segmentFirst[g + 1]])];
+                            while (g + 2 < t.columnEdges.size() && t.segmentFirst[g + 2] - t.segmentFirst[g + 1] == 1) {
+                                const PlainSlice& next
+                                    = t.slices[static_cast<std::size_t>(t.segmentSlices[t.segmentFirst[g + 1]])];
                                 const auto column = static_cast<std::size_t>(end - next.x0);
                                 if (!next.sameWidth
                                     || sourceRowOf(next) + t.columnTable[next.columns + column] != from + (end - xa))
@@ -376,8 +381,8 @@ void composePlain(const std::array<SliceRect, 9>& slices, const PixelRect& pictu
                         std::uint32_t v = background;
                         for (std::size_t n = 0; n < count; ++n) {
                             const PlainSlice& p = sliceAt(n);
-                            const std::uint32_t raw =
-                                sourceRowOf(p)[t.columnTable[p.columns + static_cast<std::size_t>(x - p.x0)]];
+                            const std::uint32_t raw
+                                = sourceRowOf(p)[t.columnTable[p.columns + static_cast<std::size_t>(x - p.x0)]];
                             if ((raw & 0xFFFFFFu) != key) {
                                 v = raw | kAlpha;
                                 break;

@@ -11,14 +11,14 @@ namespace {
 
 // The key colours in the order in which they are tested; magenta, the last, is also the fallback.
 constexpr std::array<gdi::COLORREF, 8> kKeyColours {
-    0x00FF95FFu,   // light pink
-    0x00989898u,   // mid grey
-    0x009E2294u,   // purple
-    0x00C2B8B1u,   // blue-grey
-    0x000000FFu,   // red
-    0x00000000u,   // black
-    0x00FFFFFFu,   // white
-    0x00FF00FFu,   // magenta
+    0x00FF95FFu, // light pink
+    0x00989898u, // mid grey
+    0x009E2294u, // purple
+    0x00C2B8B1u, // blue-grey
+    0x000000FFu, // red
+    0x00000000u, // black
+    0x00FFFFFFu, // white
+    0x00FF00FFu, // magenta
 };
 constexpr gdi::COLORREF kMagenta = 0x00FF00FFu;
 

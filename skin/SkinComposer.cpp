@@ -24,8 +24,9 @@ gdi::HBITMAP screenCompatibleBitmap(std::int32_t width, std::int32_t height)
     gdi::ReleaseDC(0, screen);
     // A size that GDI takes but whose pixels cannot be had is an error, not a skin drawn on nothing.
     if (!bitmap && width > 0 && height > 0)
-        throw RuntimeError(RuntimeError::OutOfMemory,
-                           QStringLiteral("Out of memory: no room for a skin of %1 x %2 pixels").arg(width).arg(height));
+        throw RuntimeError(
+            RuntimeError::OutOfMemory,
+            QStringLiteral("Out of memory: no room for a skin of %1 x %2 pixels").arg(width).arg(height));
     return bitmap;
 }
 
@@ -98,7 +99,8 @@ void DrawSkin(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t& margin
               std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour)
 {
     if (!picture)
-        throw RuntimeError(RuntimeError::ObjectNotSet, QStringLiteral("Object variable not set: DrawSkin was given no picture"));
+        throw RuntimeError(RuntimeError::ObjectNotSet,
+                           QStringLiteral("Object variable not set: DrawSkin was given no picture"));
     if (!detail::referencePathsForced()
         && detail::composeDirectly(picture, targetDC, marginX, marginY, width, height, smooth, backColour))
         return;

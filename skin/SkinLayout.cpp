@@ -30,7 +30,7 @@ std::int32_t fitMargin(std::int32_t margin, std::int32_t pictureSize, int twipsP
 {
     const auto tooWide = [&](std::int32_t m) {
         return static_cast<double>(pictureSize) / 5 / twipsPerPixel
-               >= static_cast<double>(sub32(pictureSize, num::mul32(2, m))) / twipsPerPixel;
+            >= static_cast<double>(sub32(pictureSize, num::mul32(2, m))) / twipsPerPixel;
     };
     // With a positive twips per pixel the test holds for every margin from some threshold near two
     // fifths of the picture upward, so a large margin may start its steps just above that threshold
@@ -65,9 +65,9 @@ SkinLayout layoutSkin(std::int32_t w, std::int32_t h, std::int32_t mx, std::int3
 
     using gdi::Rect;
     const gdi::Size corner {cornerW, cornerH};
-    const gdi::Size edgeAlong {middleW, cornerH};          // top and bottom edges, stretched across
+    const gdi::Size edgeAlong {middleW, cornerH}; // top and bottom edges, stretched across
     const gdi::Size srcEdgeAlong {srcMiddleW, cornerH};
-    const gdi::Size edgeDown {cornerW, middleH};           // left and right edges, stretched down
+    const gdi::Size edgeDown {cornerW, middleH}; // left and right edges, stretched down
     const gdi::Size srcEdgeDown {cornerW, srcMiddleH};
 
     SkinLayout layout;

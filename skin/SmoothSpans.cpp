@@ -26,9 +26,9 @@ struct SpanBlock {
     alignas(32) double right[4];
     alignas(32) double leftStep[4];
     alignas(32) double rightStep[4];
-    double width = 0;   // sw
-    int x = 0;          // first destination column of the block
-    int first = 0;      // the block's columns [first, last) lie on the destination
+    double width = 0; // sw
+    int x = 0;        // first destination column of the block
+    int first = 0;    // the block's columns [first, last) lie on the destination
     int last = 0;
 };
 
@@ -73,7 +73,7 @@ inline void stretchRows(const PixelRect& src, int xSrc, int ySrc, int srcW, int 
         const int k0 = std::max(0, -yTop);
         const int k1 = std::min(sh, dst.height - yTop);
         if (k0 >= k1)
-            continue;   // the block row lies off the destination
+            continue; // the block row lies off the destination
 
         int count = 0;
         const int ys = ySrc + i;
@@ -142,8 +142,8 @@ struct Sse2Kernel {
 
     static std::uint32_t pack(__m128d bg, __m128d r)
     {
-        __m128i v = _mm_unpacklo_epi64(_mm_cvttpd_epi32(bg), _mm_cvttpd_epi32(r));   // b, g, r, 0
-        v = _mm_andnot_si128(_mm_srai_epi32(v, 31), v);   // a channel below 0 is written as 0
+        __m128i v = _mm_unpacklo_epi64(_mm_cvttpd_epi32(bg), _mm_cvttpd_epi32(r)); // b, g, r, 0
+        v = _mm_andnot_si128(_mm_srai_epi32(v, 31), v);                            // a channel below 0 is written as 0
         v = _mm_packus_epi16(_mm_packs_epi32(v, v), v);
         return static_cast<std::uint32_t>(_mm_cvtsi128_si32(v)) | 0xFF000000u;
     }
@@ -152,13 +152,12 @@ struct Sse2Kernel {
     {
         const __m128d fk = _mm_set1_pd(k);
         const __m128d leftBg = roundEven(_mm_add_pd(_mm_load_pd(b.left), _mm_mul_pd(_mm_load_pd(b.leftStep), fk)));
-        const __m128d leftR =
-            roundEven(_mm_add_pd(_mm_load_pd(b.left + 2), _mm_mul_pd(_mm_load_pd(b.leftStep + 2), fk)));
-        const __m128d rightBg =
-            roundEven(_mm_add_pd(_mm_load_pd(b.right), _mm_mul_pd(_mm_load_pd(b.rightStep), fk)));
-        const __m128d rightR =
-            roundEven(_mm_add_pd(_mm_load_pd(b.right + 2), _mm_mul_pd(_mm_load_pd(b.rightStep + 2), fk)));
-        if (b.width == 1) {   // one column: the block's left edge
+        const __m128d leftR
+            = roundEven(_mm_add_pd(_mm_load_pd(b.left + 2), _mm_mul_pd(_mm_load_pd(b.leftStep + 2), fk)));
+        const __m128d rightBg = roundEven(_mm_add_pd(_mm_load_pd(b.right), _mm_mul_pd(_mm_load_pd(b.rightStep), fk)));
+        const __m128d rightR
+            = roundEven(_mm_add_pd(_mm_load_pd(b.right + 2), _mm_mul_pd(_mm_load_pd(b.rightStep + 2), fk)));
+        if (b.width == 1) { // one column: the block's left edge
             out[0] = pack(leftBg, leftR);
             return;
         }
@@ -182,7 +181,7 @@ __attribute__((target("avx2"))) inline __m256d roundEven4(__m256d v)
 // Four doubles per register: blue, green, red and 0 of one pixel.
 struct Avx2Kernel {
     __attribute__((target("avx2"))) static void verticalSteps(SpanBlock& b, const double* below,
-                                                             const double* belowRight, double height)
+                                                              const double* belowRight, double height)
     {
         const __m256d h = _mm256_set1_pd(height);
         _mm256_store_pd(b.leftStep, _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(below), _mm256_load_pd(b.left)), h));
@@ -192,8 +191,8 @@ struct Avx2Kernel {
 
     __attribute__((target("avx2"))) static std::uint32_t pack(__m256d v)
     {
-        __m128i c = _mm256_cvttpd_epi32(v);               // b, g, r, 0
-        c = _mm_max_epi32(c, _mm_setzero_si128());        // a channel below 0 is written as 0
+        __m128i c = _mm256_cvttpd_epi32(v);        // b, g, r, 0
+        c = _mm_max_epi32(c, _mm_setzero_si128()); // a channel below 0 is written as 0
         c = _mm_packus_epi16(_mm_packs_epi32(c, c), c);
         return static_cast<std::uint32_t>(_mm_cvtsi128_si32(c)) | 0xFF000000u;
     }
@@ -201,11 +200,11 @@ struct Avx2Kernel {
     __attribute__((target("avx2"))) static void blendRow(const SpanBlock& b, double k, std::uint32_t* out)
     {
         const __m256d fk = _mm256_set1_pd(k);
-        const __m256d left =
-            roundEven4(_mm256_add_pd(_mm256_load_pd(b.left), _mm256_mul_pd(_mm256_load_pd(b.leftStep), fk)));
-        const __m256d right =
-            roundEven4(_mm256_add_pd(_mm256_load_pd(b.right), _mm256_mul_pd(_mm256_load_pd(b.rightStep), fk)));
-        if (b.width == 1) {   // one column: the block's left edge
+        const __m256d left
+            = roundEven4(_mm256_add_pd(_mm256_load_pd(b.left), _mm256_mul_pd(_mm256_load_pd(b.leftStep), fk)));
+        const __m256d right
+            = roundEven4(_mm256_add_pd(_mm256_load_pd(b.right), _mm256_mul_pd(_mm256_load_pd(b.rightStep), fk)));
+        if (b.width == 1) { // one column: the block's left edge
             out[0] = pack(left);
             return;
         }
@@ -263,8 +262,8 @@ ScopedBlendKernel::~ScopedBlendKernel()
     forcedKernel() = m_previous;
 }
 
-void smoothStretchPixels(const PixelRect& src, int xSrc, int ySrc, int srcW, int srcH, int dstW, int dstH,
-                         int xDst, int yDst, const WritablePixelRect& dst)
+void smoothStretchPixels(const PixelRect& src, int xSrc, int ySrc, int srcW, int srcH, int dstW, int dstH, int xDst,
+                         int yDst, const WritablePixelRect& dst)
 {
     if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0)
         return;

@@ -10,8 +10,8 @@ namespace vt::basGeneral::detail {
 // channel below 0 is written as 0. `src` and `dst` must not share pixels. The span ends are worked
 // out once per call; each block row's blends are done for three channels at a time, with SSE2, or
 // with AVX2 where the processor has it (the same arithmetic, so the same pixels).
-void smoothStretchPixels(const PixelRect& src, int xSrc, int ySrc, int srcW, int srcH, int dstW, int dstH,
-                         int xDst, int yDst, const WritablePixelRect& dst);
+void smoothStretchPixels(const PixelRect& src, int xSrc, int ySrc, int srcW, int srcH, int dstW, int dstH, int xDst,
+                         int yDst, const WritablePixelRect& dst);
 
 // Which instruction set the blends and the plain composer's keyed copies use; tests run both and compare.
 enum class BlendKernel { Automatic, Sse2, Avx2 };

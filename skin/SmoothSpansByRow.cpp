@@ -128,14 +128,15 @@ struct Sse2Rows {
         const __m128d fk = _mm_set1_pd(k);
         for (int n = 0; n < count; ++n)
             for (int c = 0; c < 4; c += 2)
-                _mm_store_pd(out[n].v + c, roundEven(_mm_add_pd(_mm_load_pd(edges[n].top + c),
-                                                                _mm_mul_pd(_mm_load_pd(edges[n].step + c), fk))));
+                _mm_store_pd(out[n].v + c,
+                             roundEven(_mm_add_pd(_mm_load_pd(edges[n].top + c),
+                                                  _mm_mul_pd(_mm_load_pd(edges[n].step + c), fk))));
     }
 
     // Four channels' whole values (blue, green, red) as int32 lanes of four pixels, to pixels.
     static __m128i pack(__m128i b, __m128i g, __m128i r)
     {
-        b = _mm_andnot_si128(_mm_srai_epi32(b, 31), b);   // a channel below 0 is written as 0
+        b = _mm_andnot_si128(_mm_srai_epi32(b, 31), b); // a channel below 0 is written as 0
         g = _mm_andnot_si128(_mm_srai_epi32(g, 31), g);
         r = _mm_andnot_si128(_mm_srai_epi32(r, 31), r);
         return _mm_or_si128(_mm_or_si128(b, _mm_slli_epi32(g, 8)),
@@ -253,8 +254,9 @@ struct Avx2Rows {
     {
         const __m256d fk = _mm256_set1_pd(k);
         for (int n = 0; n < count; ++n)
-            _mm256_store_pd(out[n].v, roundEven4(_mm256_add_pd(_mm256_load_pd(edges[n].top),
-                                                               _mm256_mul_pd(_mm256_load_pd(edges[n].step), fk))));
+            _mm256_store_pd(out[n].v,
+                            roundEven4(_mm256_add_pd(_mm256_load_pd(edges[n].top),
+                                                     _mm256_mul_pd(_mm256_load_pd(edges[n].step), fk))));
     }
 
     __attribute__((target("avx2"))) static std::uint32_t packOne(const Quad& q)
@@ -268,7 +270,7 @@ struct Avx2Rows {
     __attribute__((target("avx2"))) static __m128i channel(__m256d start, __m256d step, __m256d position)
     {
         const __m128i v = _mm256_cvttpd_epi32(roundEven4(_mm256_add_pd(start, _mm256_mul_pd(step, position))));
-        return _mm_max_epi32(v, _mm_setzero_si128());   // a channel below 0 is written as 0
+        return _mm_max_epi32(v, _mm_setzero_si128()); // a channel below 0 is written as 0
     }
 
     __attribute__((target("avx2"))) static void blendBlock(const Quad& l, const Quad& r, const Block& b, int room,
@@ -286,9 +288,9 @@ struct Avx2Rows {
         alignas(16) std::uint32_t tail[4];
         for (int x = b.first; x < b.last; x += 4) {
             const __m256d position = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(x)), lanes);
-            const __m128i pixels = _mm_or_si128(
-                _mm_or_si128(channel(lb, sb, position), _mm_slli_epi32(channel(lg, sg, position), 8)),
-                _mm_or_si128(_mm_slli_epi32(channel(lr, sr, position), 16), alpha));
+            const __m128i pixels
+                = _mm_or_si128(_mm_or_si128(channel(lb, sb, position), _mm_slli_epi32(channel(lg, sg, position), 8)),
+                               _mm_or_si128(_mm_slli_epi32(channel(lr, sr, position), 16), alpha));
             if (x + 4 <= room) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), pixels);
             } else {
@@ -315,7 +317,7 @@ inline void drawBlocks(const std::vector<Block>& blocks, const Quad* blended, st
     const int end = blocks.empty() ? 0 : blocks.back().x + blocks.back().last;
     for (const Block& b : blocks) {
         const Quad& l = blended[b.column];
-        if (b.width == 1)   // one column: the block's left edge
+        if (b.width == 1) // one column: the block's left edge
             row[b.x] = Kernel::packOne(l);
         else if (b.last - b.first < 4)
             Kernel::blendNarrow(l, blended[b.column + 1], b, row + b.x);
@@ -324,14 +326,13 @@ inline void drawBlocks(const std::vector<Block>& blocks, const Quad* blended, st
     }
 }
 
-void readEdgesSse2(const PixelRect& src, const int* columns, int xs, int ys, int sh, Edge* edges, Quad* tops,
-                   int count)
+void readEdgesSse2(const PixelRect& src, const int* columns, int xs, int ys, int sh, Edge* edges, Quad* tops, int count)
 {
     Sse2Rows::readEdges(src, columns, xs, ys, sh, edges, tops, count);
 }
 
 __attribute__((target("avx2"), flatten)) void readEdgesAvx2(const PixelRect& src, const int* columns, int xs, int ys,
-                                                           int sh, Edge* edges, Quad* tops, int count)
+                                                            int sh, Edge* edges, Quad* tops, int count)
 {
     Avx2Rows::readEdges(src, columns, xs, ys, sh, edges, tops, count);
 }
@@ -352,7 +353,7 @@ __attribute__((target("avx2"), flatten)) void blendEdgesAvx2(const Edge* edges, 
 }
 
 __attribute__((target("avx2"), flatten)) void drawBlocksAvx2(const std::vector<Block>& blocks, const Quad* blended,
-                                                            std::uint32_t* row)
+                                                             std::uint32_t* row)
 {
     drawBlocks<Avx2Rows>(blocks, blended, row);
 }
@@ -385,7 +386,7 @@ bool SmoothSpansByRow::prepare(const PixelRect& src, int xSrc, int ySrc, int src
 
     // At its own size every block is one pixel, its block row's top left: the picture's pixel.
     m_copy = srcW == dstW && srcH == dstH && src.pixels && xSrc >= 0 && ySrc >= 0
-             && static_cast<long long>(xSrc) + srcW <= src.width && static_cast<long long>(ySrc) + srcH <= src.height;
+        && static_cast<long long>(xSrc) + srcW <= src.width && static_cast<long long>(ySrc) + srcH <= src.height;
     if (m_copy) {
         m_x0 = std::max(0, xDst);
         m_x1 = static_cast<int>(std::min<long long>(clipW, static_cast<long long>(xDst) + dstW));

@@ -17,8 +17,8 @@ namespace vt::basGeneral::detail {
 class SmoothSpansByRow {
 public:
     // Prepares the slice for a destination of clipW x clipH pixels; false when it draws nothing there.
-    bool prepare(const PixelRect& src, int xSrc, int ySrc, int srcW, int srcH, int dstW, int dstH, int xDst,
-                 int yDst, int clipW, int clipH);
+    bool prepare(const PixelRect& src, int xSrc, int ySrc, int srcW, int srcH, int dstW, int dstH, int xDst, int yDst,
+                 int clipW, int clipH);
 
     // The destination rows [top, bottom) and columns [left, right) the slice draws.
     int top() const { return m_y0; }
@@ -43,7 +43,7 @@ public:
     // One visible block of a block row: the destination column of its first pixel, its width, and
     // which of its columns lie on the destination.
     struct Block {
-        int column;   // its source column from xSrc while prepared, then the index of its left edge
+        int column; // its source column from xSrc while prepared, then the index of its left edge
         int x;
         int width;
         int first;
@@ -56,16 +56,16 @@ private:
     PixelRect m_src;
     int m_xSrc = 0, m_ySrc = 0, m_srcH = 0, m_dstH = 0, m_yDst = 0;
     int m_x0 = 0, m_x1 = 0, m_y0 = 0, m_y1 = 0;
-    bool m_copy = false;    // the slice is at its own size, inside the picture
-    int m_copyColumn = 0;   // then: the source column of its first visible column, from xSrc
-    int m_blockRow = -1;    // the block row read, its first destination row and its end
+    bool m_copy = false;  // the slice is at its own size, inside the picture
+    int m_copyColumn = 0; // then: the source column of its first visible column, from xSrc
+    int m_blockRow = -1;  // the block row read, its first destination row and its end
     int m_rowTop = 0;
     int m_rowEnd = 0;
     std::vector<Block> m_blocks;
-    std::vector<int> m_edgeColumns;   // the source column of each edge read, from xSrc
+    std::vector<int> m_edgeColumns; // the source column of each edge read, from xSrc
     std::vector<Edge> m_edges;
-    std::vector<Quad> m_blended;    // each edge at the current row, rounded
-    std::vector<Quad> m_previous;   // the same for the row drawn before
+    std::vector<Quad> m_blended;  // each edge at the current row, rounded
+    std::vector<Quad> m_previous; // the same for the row drawn before
     bool m_havePrevious = false;
 };
 

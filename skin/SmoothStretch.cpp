@@ -85,19 +85,17 @@ void stretchStatementByStatement(const Geometry& g)
             skipOnError([&] { c1 = gdi::GetPixel(g.srcDC, add16(g.xSrc, j), add16(g.ySrc, i)); });
             skipOnError([&] { c2 = gdi::GetPixel(g.srcDC, add16(add16(g.xSrc, j), 1), add16(g.ySrc, i)); });
             skipOnError([&] { c3 = gdi::GetPixel(g.srcDC, add16(g.xSrc, j), add16(add16(g.ySrc, i), 1)); });
-            skipOnError([&] {
-                c4 = gdi::GetPixel(g.srcDC, add16(add16(g.xSrc, j), 1), add16(add16(g.ySrc, i), 1));
-            });
+            skipOnError([&] { c4 = gdi::GetPixel(g.srcDC, add16(add16(g.xSrc, j), 1), add16(add16(g.ySrc, i), 1)); });
             const Channels a1 = split(c1), a2 = split(c2), a3 = split(c3), a4 = split(c4);
             for (int k = 0; k < sh; ++k) {
-                const Channels l { interpolate(a1.red, a3.red, sh, k), interpolate(a1.green, a3.green, sh, k),
-                                   interpolate(a1.blue, a3.blue, sh, k) };
-                const Channels r { interpolate(a2.red, a4.red, sh, k), interpolate(a2.green, a4.green, sh, k),
-                                   interpolate(a2.blue, a4.blue, sh, k) };
+                const Channels l {interpolate(a1.red, a3.red, sh, k), interpolate(a1.green, a3.green, sh, k),
+                                  interpolate(a1.blue, a3.blue, sh, k)};
+                const Channels r {interpolate(a2.red, a4.red, sh, k), interpolate(a2.green, a4.green, sh, k),
+                                  interpolate(a2.blue, a4.blue, sh, k)};
                 for (int x = 0; x < sw; ++x) {
-                    const gdi::COLORREF colour = compose(interpolate(l.red, r.red, sw, x),
-                                                         interpolate(l.green, r.green, sw, x),
-                                                         interpolate(l.blue, r.blue, sw, x));
+                    const gdi::COLORREF colour
+                        = compose(interpolate(l.red, r.red, sw, x), interpolate(l.green, r.green, sw, x),
+                                  interpolate(l.blue, r.blue, sw, x));
                     skipOnError([&] {
                         gdi::SetPixel(g.dstDC, add16(add16(g.xDst, left), x), add16(add16(g.yDst, top), k), colour);
                     });
@@ -131,16 +129,17 @@ void SmoothStretch(gdi::HDC srcDC, std::int16_t xSrc, std::int16_t ySrc, std::in
     if (srcDC == 0)
         return;
     if (srcW <= 0 || srcH <= 0)
-        return;   // no source row or column: nothing is read or written
+        return; // no source row or column: nothing is read or written
     if (dstW <= 0 || dstH <= 0)
-        return;   // every span is empty: the reads would write nothing
+        return; // every span is empty: the reads would write nothing
 
     const Geometry g {srcDC, xSrc, ySrc, srcW, srcH, dstW, dstH, xDst, yDst, dstDC};
     // The furthest read is one pixel beyond the source rectangle, the furthest write the last
     // destination pixel; while both stay in 16 bits no statement can fail.
-    const bool sumsFit = xSrc + srcW <= 32767 && ySrc + srcH <= 32767 && xDst + dstW - 1 <= 32767
-                         && yDst + dstH - 1 <= 32767;
-    gdi::detail::Bitmap* direct = sumsFit && !detail::referencePathsForced() ? directDestination(srcDC, dstDC) : nullptr;
+    const bool sumsFit
+        = xSrc + srcW <= 32767 && ySrc + srcH <= 32767 && xDst + dstW - 1 <= 32767 && yDst + dstH - 1 <= 32767;
+    gdi::detail::Bitmap* direct
+        = sumsFit && !detail::referencePathsForced() ? directDestination(srcDC, dstDC) : nullptr;
     if (!direct) {
         stretchStatementByStatement(g);
         return;

@@ -67,8 +67,8 @@ public:
     // followed by three zero bytes, then "BM".
     bool signatureAt(qsizetype p) const
     {
-        return at(p) != 0 && at(p + 1) == 0 && at(p + 2) == 0 && at(p + 3) == 0 && at(p + 5) == 0
-            && at(p + 6) == 0 && at(p + 7) == 0 && at(p + 8) == 'B' && at(p + 9) == 'M';
+        return at(p) != 0 && at(p + 1) == 0 && at(p + 2) == 0 && at(p + 3) == 0 && at(p + 5) == 0 && at(p + 6) == 0
+            && at(p + 7) == 0 && at(p + 8) == 'B' && at(p + 9) == 'M';
     }
 
     // The position of the first "BM" that starts at or after `from` and ends inside [first, last],
@@ -80,7 +80,7 @@ public:
         if (from > last)
             return 0;
         const unsigned char* b = m_data + (from < 1 ? 0 : from - 1);
-        const unsigned char* const end = m_data + last - 1;   // a 'B' here has no room for 'M'
+        const unsigned char* const end = m_data + last - 1; // a 'B' here has no room for 'M'
         if (end - b >= 32 && avx2()) {
             const std::ptrdiff_t at = findBmAvx2(b, end);
             if (at >= 0)
@@ -92,8 +92,8 @@ public:
         for (; end - b >= 16; b += 16) {
             const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 1));
-            const int found = _mm_movemask_epi8(
-                _mm_and_si128(_mm_cmpeq_epi8(here, letterB), _mm_cmpeq_epi8(next, letterM)));
+            const int found
+                = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, letterB), _mm_cmpeq_epi8(next, letterM)));
             if (found != 0)
                 return b - m_data + 1 + __builtin_ctz(static_cast<unsigned>(found));
         }
@@ -205,7 +205,8 @@ void LoadThemeFile(const QString& path, PictureList& pictures)
         }
     }
     if (failure)
-        services().messageBox().show(QStringLiteral("Error Loading this Theme File! \r\n") + *failure, MessageBoxService::StyleOk);
+        services().messageBox().show(QStringLiteral("Error Loading this Theme File! \r\n") + *failure,
+                                     MessageBoxService::StyleOk);
 }
 
 } // namespace vt::basGeneral

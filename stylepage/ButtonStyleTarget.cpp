@@ -30,7 +30,7 @@ ButtonStyleTarget& ButtonStyleTarget::of(ctlButton& button)
 {
     if (auto* existing = button.findChild<ButtonStyleTarget*>(QString(), Qt::FindDirectChildrenOnly))
         return *existing;
-    return *new ButtonStyleTarget(button);   // owned by the button
+    return *new ButtonStyleTarget(button); // owned by the button
 }
 
 } // namespace vt

@@ -19,8 +19,8 @@ public:
     virtual std::int16_t theme_file_no() const = 0;
     virtual std::int16_t theme_no() const = 0;
     virtual void SetSkin(const PicturePtr& stdState1, const PicturePtr& stdState2, const PicturePtr& stdState3,
-                         const QString& Cords, std::int16_t File, std::int16_t Selection,
-                         bool InControlCall = false) = 0;
+                         const QString& Cords, std::int16_t File, std::int16_t Selection, bool InControlCall = false)
+        = 0;
 };
 
 // The style target of a selected control: the control itself when it is one, an adapter kept as a

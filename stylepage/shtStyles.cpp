@@ -33,8 +33,8 @@ const QString kPathKey = QStringLiteral("Path");
 const QString kThemePattern = QStringLiteral("*.vqs");
 constexpr std::int16_t kScrollStep = 100;
 
-Label* makeLabel(QWidget* parent, const QString& caption, std::int32_t left, std::int32_t top,
-                 std::int32_t width, std::int32_t height)
+Label* makeLabel(QWidget* parent, const QString& caption, std::int32_t left, std::int32_t top, std::int32_t width,
+                 std::int32_t height)
 {
     auto* label = new Label(parent);
     label->setFont(defaultFont());
@@ -134,14 +134,12 @@ void shtStyles::buildLayout()
         connect(boxes, &ControlArray::MouseDown, this, [this](int index, int button, int, double, double) {
             skipOnError([&] { State_MouseDown(index, button); });
         });
-        connect(boxes, &ControlArray::MouseUp, this, [this](int index, int, int, double, double) {
-            skipOnError([&] { State_MouseUp(index); });
-        });
+        connect(boxes, &ControlArray::MouseUp, this,
+                [this](int index, int, int, double, double) { skipOnError([&] { State_MouseUp(index); }); });
     }
     for (ControlArray* boxes : {m_State1, m_State3}) {
-        connect(boxes, &ControlArray::MouseMove, this, [this](int index, int, int, double, double) {
-            skipOnError([&] { State_MouseMove(index); });
-        });
+        connect(boxes, &ControlArray::MouseMove, this,
+                [this](int index, int, int, double, double) { skipOnError([&] { State_MouseMove(index); }); });
     }
     describeForScreenReaders();
 }

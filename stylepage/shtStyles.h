@@ -27,8 +27,9 @@ class Timer;
 // application's "ThemePath" setting (section "Settings"), the application's folder and its "themes"
 // subfolder when they hold a theme file, and the folder remembered in "Morvane" / "Button Themes" /
 // "Path" when it exists. The installed sample themes (installedThemeFolders(), the first that holds
-// a theme file) stand level with the "themes" subfolder: they are taken when that holds none. A folder typed into Text1 is remembered when it holds a theme file.
-// Paths are joined with the platform's separator; typed paths may use '\' or '/'.
+// a theme file) stand level with the "themes" subfolder: they are taken when that holds none. A folder typed into Text1
+// is remembered when it holds a theme file. Paths are joined with the platform's separator; typed paths may use '\' or
+// '/'.
 //
 // The handlers of the page itself (creation, key release in Text1, the Timer1 tick, Click in File1)
 // skip any statement that fails and go on with the next.
@@ -50,8 +51,8 @@ public:
     static inline const QString kDefaultFolder = QStringLiteral("C:\\Program Files\\Zentabor\\themes");
     // The page's status line after a left press on a style while no button is selected, after
     // the application's title.
-    static inline const QString kNothingSelected =
-        QStringLiteral(" - No button selected: select a button on the form, then press a style.");
+    static inline const QString kNothingSelected
+        = QStringLiteral(" - No button selected: select a button on the form, then press a style.");
 
     // Where an installation keeps its sample themes: the application's own ../share/vantrel/themes,
     // then vantrel/themes under each of the platform's data folders (QStandardPaths'

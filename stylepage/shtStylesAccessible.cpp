@@ -30,15 +30,16 @@ void shtStyles::describePreview(int k)
     declared.setName(QStringLiteral("Style %1").arg(k + 1));
     // A left press and release at the middle of the preview, through the box's own mouse events,
     // so the press is handled exactly as the mouse's (and the normal face is shown again after).
-    declared.addAction({QAccessibleActionInterface::pressAction(), QString(), {}, [box = QPointer<PictureBox>(&normal)] {
-                            if (!box)
-                                return;
-                            const double x = box->Width() / 2.0;
-                            const double y = box->Height() / 2.0;
-                            emit box->MouseDown(1, 0, x, y);
-                            if (box)
-                                emit box->MouseUp(1, 0, x, y);
-                        }});
+    declared.addAction(
+        {QAccessibleActionInterface::pressAction(), QString(), {}, [box = QPointer<PictureBox>(&normal)] {
+             if (!box)
+                 return;
+             const double x = box->Width() / 2.0;
+             const double y = box->Height() / 2.0;
+             emit box->MouseDown(1, 0, x, y);
+             if (box)
+                 emit box->MouseUp(1, 0, x, y);
+         }});
     // The hover and pressed previews lie under the normal one and are the same style: a screen
     // reader skips them.
     for (ControlArray* faces : {m_State2, m_State3}) {

@@ -19,10 +19,10 @@ namespace vt {
 
 namespace {
 
-constexpr std::int32_t kGap = 50;               // twips between the boxes of the grid
-constexpr std::int32_t kBottomMargin = 150;     // content below the last row
+constexpr std::int32_t kGap = 50;           // twips between the boxes of the grid
+constexpr std::int32_t kBottomMargin = 150; // content below the last row
 constexpr std::int32_t kStylesPerRow = 4;
-constexpr std::int32_t kMarginScale = 15;       // theme margins are pixels of 15 twips
+constexpr std::int32_t kMarginScale = 15; // theme margins are pixels of 15 twips
 constexpr int kLastMarginIndex = 1000;
 
 // The whole-number part of a tag, as the style's first picture index (0 for a tag without one).
@@ -137,7 +137,7 @@ void shtStyles::RenderPreview(std::int32_t index, PictureBox& box)
         m_Picture1->setHeight(m_PreviewHeight);
     }
     const bool present = inRange && static_cast<std::size_t>(index) < m_ThemePictures.size()
-                         && holdsPicture(m_ThemePictures[static_cast<std::size_t>(index)]);
+        && holdsPicture(m_ThemePictures[static_cast<std::size_t>(index)]);
     if (!present) {
         // A picture the theme does not have leaves its box empty.
         box.setPicture(nullptr);
@@ -156,7 +156,8 @@ bool shtStyles::styleIsComplete(int first) const
     if (first < 1 || first + 2 > kLastMarginIndex)
         return false;
     for (int i = first; i <= first + 2; ++i) {
-        if (static_cast<std::size_t>(i) >= m_ThemePictures.size() || !holdsPicture(m_ThemePictures[static_cast<std::size_t>(i)]))
+        if (static_cast<std::size_t>(i) >= m_ThemePictures.size()
+            || !holdsPicture(m_ThemePictures[static_cast<std::size_t>(i)]))
             return false;
     }
     return true;
@@ -167,7 +168,9 @@ QString shtStyles::skinCords(int first) const
     QString cords = QStringLiteral("1000,300");
     for (int i = first; i <= first + 2; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        cords += QStringLiteral(",%1,%2").arg(basGeneral::MarginX[at] * kMarginScale).arg(basGeneral::MarginY[at] * kMarginScale);
+        cords += QStringLiteral(",%1,%2")
+                     .arg(basGeneral::MarginX[at] * kMarginScale)
+                     .arg(basGeneral::MarginY[at] * kMarginScale);
     }
     return cords;
 }

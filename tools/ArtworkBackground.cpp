@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kWidth = 501;
 constexpr int kHeight = 315;
-constexpr int kBandHeight = 66;      // the title band
-constexpr int kFooterTop = 286;      // the footer band, above the flags at y 296
+constexpr int kBandHeight = 66; // the title band
+constexpr int kFooterTop = 286; // the footer band, above the flags at y 296
 
 // Where the controls lie, in pixels (their twips / 15).
 const QRect kLinkArea(304, 8, 193, 41);
@@ -105,7 +105,7 @@ void paintWorkingArea(QPainter& p)
     const QRect area(0, kBandHeight + 3, kWidth, kFooterTop - kBandHeight - 3);
     QLinearGradient ground(0, area.top(), 0, area.bottom());
     ground.setColorAt(0.0, QColor(0xFF, 0xFF, 0xFF));
-    ground.setColorAt(0.9, QColor(0xFF, 0xFF, 0xFF));   // white behind the button
+    ground.setColorAt(0.9, QColor(0xFF, 0xFF, 0xFF)); // white behind the button
     ground.setColorAt(1.0, QColor(0xF2, 0xF5, 0xF9));
     p.fillRect(area, ground);
 

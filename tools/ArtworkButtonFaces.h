@@ -15,8 +15,8 @@ namespace vt::tools {
 inline const QString kMainButtonStyle = QStringLiteral("Sky");
 // The style's slice margins as the style page hands them to SetSkin: 4 pixels each way.
 inline const QString kMainButtonStyleCords = QStringLiteral("1000,300,60,60,60,60,60,60");
-inline const std::array<QString, 3> kMainButtonFaceFiles = {
-    QStringLiteral("button-normal.bmp"), QStringLiteral("button-hover.bmp"), QStringLiteral("button-pressed.bmp")};
+inline const std::array<QString, 3> kMainButtonFaceFiles
+    = {QStringLiteral("button-normal.bmp"), QStringLiteral("button-hover.bmp"), QStringLiteral("button-pressed.bmp")};
 
 // Needs a QApplication (the button is a widget).
 std::array<PicturePtr, 3> mainButtonFaces();

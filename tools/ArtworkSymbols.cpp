@@ -35,8 +35,11 @@ void paintShield(QPainter& painter, const QRectF& box)
     painter.setBrush(fill);
     painter.drawPath(shieldPath(box));
     // A lighter left half gives the shield a folded, embossed look.
-    QPainterPath left = shieldPath(box).intersected(
-        [&] { QPainterPath half; half.addRect(QRectF(box.left(), box.top(), box.width() / 2, box.height())); return half; }());
+    QPainterPath left = shieldPath(box).intersected([&] {
+        QPainterPath half;
+        half.addRect(QRectF(box.left(), box.top(), box.width() / 2, box.height()));
+        return half;
+    }());
     painter.setBrush(QColor(255, 255, 255, 46));
     painter.drawPath(left);
     // The tick.
@@ -45,9 +48,9 @@ void paintShield(QPainter& painter, const QRectF& box)
     QPen tick(Qt::white, std::max(1.2, w * 0.12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(tick);
     painter.setBrush(Qt::NoBrush);
-    const QPolygonF mark{QPointF(box.left() + w * 0.28, box.top() + h * 0.50),
-                         QPointF(box.left() + w * 0.45, box.top() + h * 0.66),
-                         QPointF(box.left() + w * 0.74, box.top() + h * 0.34)};
+    const QPolygonF mark {QPointF(box.left() + w * 0.28, box.top() + h * 0.50),
+                          QPointF(box.left() + w * 0.45, box.top() + h * 0.66),
+                          QPointF(box.left() + w * 0.74, box.top() + h * 0.34)};
     painter.drawPolyline(mark);
     painter.restore();
 }
@@ -116,13 +119,13 @@ QImage handCursor()
     QPainterPath hand;
     hand.setFillRule(Qt::WindingFill);
     const QPoint tip = kHandHotSpot;
-    hand.addRoundedRect(QRectF(tip.x() - 2, tip.y(), 5, 16), 2.5, 2.5);          // index finger
-    hand.addRoundedRect(QRectF(tip.x() + 3, tip.y() + 8, 5, 10), 2.5, 2.5);      // middle finger
-    hand.addRoundedRect(QRectF(tip.x() + 8, tip.y() + 9, 5, 10), 2.5, 2.5);      // ring finger
-    hand.addRoundedRect(QRectF(tip.x() + 13, tip.y() + 11, 4, 9), 2, 2);         // little finger
-    hand.addRoundedRect(QRectF(tip.x() - 2, tip.y() + 13, 19, 12), 3, 3);        // palm
-    QPolygonF thumb{QPointF(tip.x() - 1, tip.y() + 15), QPointF(tip.x() - 6, tip.y() + 10),
-                    QPointF(tip.x() - 9, tip.y() + 13), QPointF(tip.x() - 2, tip.y() + 23)};
+    hand.addRoundedRect(QRectF(tip.x() - 2, tip.y(), 5, 16), 2.5, 2.5);     // index finger
+    hand.addRoundedRect(QRectF(tip.x() + 3, tip.y() + 8, 5, 10), 2.5, 2.5); // middle finger
+    hand.addRoundedRect(QRectF(tip.x() + 8, tip.y() + 9, 5, 10), 2.5, 2.5); // ring finger
+    hand.addRoundedRect(QRectF(tip.x() + 13, tip.y() + 11, 4, 9), 2, 2);    // little finger
+    hand.addRoundedRect(QRectF(tip.x() - 2, tip.y() + 13, 19, 12), 3, 3);   // palm
+    QPolygonF thumb {QPointF(tip.x() - 1, tip.y() + 15), QPointF(tip.x() - 6, tip.y() + 10),
+                     QPointF(tip.x() - 9, tip.y() + 13), QPointF(tip.x() - 2, tip.y() + 23)};
     hand.addPolygon(thumb);
     hand.closeSubpath();
     const QPainterPath outline = hand.simplified();

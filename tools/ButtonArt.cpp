@@ -30,11 +30,13 @@ StateColours coloursFor(const FaceStyle& style, FaceState state)
 {
     switch (state) {
     case FaceState::Hover:
-        return {mix(style.top, Qt::white, 0.10), mix(style.bottom, Qt::white, 0.09), mix(style.border, Qt::white, 0.06)};
+        return {mix(style.top, Qt::white, 0.10), mix(style.bottom, Qt::white, 0.09),
+                mix(style.border, Qt::white, 0.06)};
     case FaceState::Pressed:
         // Darker towards the border's own hue, with the light at the bottom: the face looks
         // pushed in and keeps its colour.
-        return {mix(style.bottom, style.border, 0.35), mix(style.top, style.border, 0.12), mix(style.border, Qt::black, 0.12)};
+        return {mix(style.bottom, style.border, 0.35), mix(style.top, style.border, 0.12),
+                mix(style.border, Qt::black, 0.12)};
     case FaceState::Normal:
         break;
     }
@@ -58,7 +60,7 @@ QImage flatten(const QImage& face, const FaceFrame& frame)
         const auto* in = reinterpret_cast<const QRgb*>(face.constScanLine(y));
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < face.width(); ++x) {
-            const QColor c = QColor::fromRgba(in[x]);   // unpremultiplied
+            const QColor c = QColor::fromRgba(in[x]); // unpremultiplied
             if (c.alpha() == 0) {
                 line[x] = key.rgb();
                 continue;

@@ -17,15 +17,15 @@ enum class FaceState { Normal, Hover, Pressed };
 
 struct FaceStyle {
     QString name;
-    QColor top;        // gradient colour at the top edge (normal state)
-    QColor bottom;     // gradient colour at the bottom edge
+    QColor top;    // gradient colour at the top edge (normal state)
+    QColor bottom; // gradient colour at the bottom edge
     QColor border;
-    bool gloss = false;   // a brighter upper half, for the livelier styles
+    bool gloss = false; // a brighter upper half, for the livelier styles
 };
 
 struct FaceFrame {
-    QSize size;              // pixels
-    int radius = 6;          // corner radius in pixels
+    QSize size;     // pixels
+    int radius = 6; // corner radius in pixels
     gdi::COLORREF key = 0x00FF00FF;
     QColor matte = QColor(0xF4, 0xF7, 0xFB);
 };

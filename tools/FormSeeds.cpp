@@ -17,7 +17,7 @@ PicturePtr face(int width, int height, QRgb colour)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
-    image.setPixel(0, 0, qRgb(255, 0, 255));   // the key colour in the corner, as faces have it
+    image.setPixel(0, 0, qRgb(255, 0, 255)); // the key colour in the corner, as faces have it
     return Picture::fromBmp(bmpFromImage(image));
 }
 
@@ -79,7 +79,8 @@ std::vector<Seed> formSeeds()
     return {
         {QStringLiteral("empty.vfm"), form({})},
         {QStringLiteral("button_and_label.vfm"),
-         form({label(QStringLiteral("lbl_info"), 3000, 255), button(QStringLiteral("cmd_ok"), QStringLiteral("120,60,2,2,2,2,2,2"))})},
+         form({label(QStringLiteral("lbl_info"), 3000, 255),
+               button(QStringLiteral("cmd_ok"), QStringLiteral("120,60,2,2,2,2,2,2"))})},
         {QStringLiteral("two_buttons.vfm"),
          form({button(QStringLiteral("a"), QStringLiteral("120,60,0,0,3,1,2,2")),
                button(QStringLiteral("b"), QStringLiteral("300,90,4,4,4,4,4,4"), 300, 90)})},
@@ -95,14 +96,17 @@ std::vector<Seed> formReproducers()
     return {
         // Margins beyond 32 bits raised the overflow error in the middle of a resize, which ended
         // the designer.
-        {QStringLiteral("overflow_margin.vfm"), form({button(QStringLiteral("b"), QStringLiteral("120,60,3000000000,2,2,2,2,2"))})},
-        {QStringLiteral("overflow_second_face.vfm"), form({button(QStringLiteral("b"), QStringLiteral("120,60,2,2,1e308,2,2,2"))})},
+        {QStringLiteral("overflow_margin.vfm"),
+         form({button(QStringLiteral("b"), QStringLiteral("120,60,3000000000,2,2,2,2,2"))})},
+        {QStringLiteral("overflow_second_face.vfm"),
+         form({button(QStringLiteral("b"), QStringLiteral("120,60,2,2,1e308,2,2,2"))})},
         // A label 15,000,000 twips square kept the designer painting its grid for ever.
         {QStringLiteral("huge_label.vfm"),
          raw(R"({"format":"vantrel-form","version":1,"controls":[{"name":"l","type":"Label","left":0,"top":0,)"
              R"("width":15000000,"height":15000000,"properties":[]}]})")},
         // A button 16384 pixels square took gigabytes for its surface and faces.
-        {QStringLiteral("huge_button.vfm"), form({button(QStringLiteral("b"), QStringLiteral("245760,245760,2,2,2,2,2,2"), 245760, 245760)})},
+        {QStringLiteral("huge_button.vfm"),
+         form({button(QStringLiteral("b"), QStringLiteral("245760,245760,2,2,2,2,2,2"), 245760, 245760)})},
     };
 }
 

@@ -17,7 +17,7 @@ struct BmpParts {
     std::int32_t height = 1;
     int bitCount = 24;
     int compression = 0;
-    QByteArray extra;     // colour masks or palette, between the headers and the pixels
+    QByteArray extra; // colour masks or palette, between the headers and the pixels
     QByteArray pixels;
     int coloursUsed = 0;
 };
@@ -57,7 +57,7 @@ QByteArray palette(std::initializer_list<std::uint32_t> colours)
 {
     QByteArray bytes;
     for (std::uint32_t c : colours)
-        appendLittleEndian32(bytes, c);   // blue, green, red, 0
+        appendLittleEndian32(bytes, c); // blue, green, red, 0
     return bytes;
 }
 
@@ -111,19 +111,21 @@ std::vector<Seed> bmpSeeds()
                      bmp({40, 4, 3, 8, 0, palette({0x00FF00FF, 0x00204080, 0x00C0C0C0, 0x00000000}),
                           raw({0, 1, 2, 3, 1, 1, 2, 2, 3, 0, 0, 1}), 4})});
     // 4 bits, 5 x 2: three bytes of pixels and a padding byte per row.
-    seeds.push_back({QStringLiteral("pal4.bmp"),
-                     bmp({40, 5, 2, 4, 0, palette({0x00FF00FF, 0x00336699}), raw({0x01, 0x10, 0x10, 0, 0x11, 0x00, 0x10, 0}),
-                          2})});
+    seeds.push_back(
+        {QStringLiteral("pal4.bmp"),
+         bmp({40, 5, 2, 4, 0, palette({0x00FF00FF, 0x00336699}), raw({0x01, 0x10, 0x10, 0, 0x11, 0x00, 0x10, 0}), 2})});
     // 1 bit, 9 x 2: two bytes of pixels and two of padding per row.
-    seeds.push_back({QStringLiteral("mono.bmp"),
-                     bmp({40, 9, 2, 1, 0, palette({0x00000000, 0x00FFFFFF}), raw({0xAA, 0x80, 0, 0, 0x55, 0x00, 0, 0})})});
+    seeds.push_back(
+        {QStringLiteral("mono.bmp"),
+         bmp({40, 9, 2, 1, 0, palette({0x00000000, 0x00FFFFFF}), raw({0xAA, 0x80, 0, 0, 0x55, 0x00, 0, 0})})});
     // 16 bits, 5-6-5 bit fields, 3 x 2: six bytes and two of padding per row.
     QByteArray masks565;
     appendLittleEndian32(masks565, 0xF800);
     appendLittleEndian32(masks565, 0x07E0);
     appendLittleEndian32(masks565, 0x001F);
     seeds.push_back({QStringLiteral("rgb565.bmp"),
-                     bmp({40, 3, 2, 16, 3, masks565, raw({0x1F, 0x00, 0xE0, 0x07, 0x00, 0xF8, 0, 0, 0xFF, 0xFF, 0, 0, 0x10, 0x84, 0, 0})})});
+                     bmp({40, 3, 2, 16, 3, masks565,
+                          raw({0x1F, 0x00, 0xE0, 0x07, 0x00, 0xF8, 0, 0, 0xFF, 0xFF, 0, 0, 0x10, 0x84, 0, 0})})});
     // 32 bits with bit fields, 2 x 2.
     QByteArray masks888;
     appendLittleEndian32(masks888, 0x00FF0000);
@@ -135,13 +137,16 @@ std::vector<Seed> bmpSeeds()
     seeds.push_back({QStringLiteral("rle8.bmp"),
                      bmp({40, 4, 2, 8, 1, palette({0x00FF00FF, 0x00406080}), raw({4, 1, 0, 0, 2, 0, 2, 1, 0, 1}), 2})});
     // RLE4, 4 x 2, with an absolute run of four pixels in the second row.
-    seeds.push_back({QStringLiteral("rle4.bmp"),
-                     bmp({40, 4, 2, 4, 2, palette({0x00FF00FF, 0x00406080}), raw({4, 0x01, 0, 0, 0, 4, 0x10, 0x01, 0, 1}), 2})});
+    seeds.push_back(
+        {QStringLiteral("rle4.bmp"),
+         bmp({40, 4, 2, 4, 2, palette({0x00FF00FF, 0x00406080}), raw({4, 0x01, 0, 0, 0, 4, 0x10, 0x01, 0, 1}), 2})});
     // The old 12-byte core header, 24 bits, 2 x 2.
-    seeds.push_back({QStringLiteral("core.bmp"), bmp({12, 2, 2, 24, 0, {}, raw({1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0})})});
+    seeds.push_back({QStringLiteral("core.bmp"),
+                     bmp({12, 2, 2, 24, 0, {}, raw({1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0})})});
     // Rows top-down (negative height), 24 bits, 2 x 3.
-    seeds.push_back({QStringLiteral("topdown.bmp"),
-                     bmp({40, 2, -3, 24, 0, {}, raw({9, 9, 9, 8, 8, 8, 0, 0, 7, 7, 7, 6, 6, 6, 0, 0, 5, 5, 5, 4, 4, 4, 0, 0})})});
+    seeds.push_back(
+        {QStringLiteral("topdown.bmp"),
+         bmp({40, 2, -3, 24, 0, {}, raw({9, 9, 9, 8, 8, 8, 0, 0, 7, 7, 7, 6, 6, 6, 0, 0, 5, 5, 5, 4, 4, 4, 0, 0})})});
     // The 124-byte version 5 header, 24 bits, 2 x 1.
     seeds.push_back({QStringLiteral("v5.bmp"), bmp({124, 2, 1, 24, 0, {}, raw({1, 2, 3, 4, 5, 6, 0, 0})})});
     return seeds;
@@ -177,7 +182,8 @@ std::vector<Seed> themeSeeds()
     seeds.push_back({QStringLiteral("zeros.vqs"), QByteArray(100, '\0')});
 
     // A record signature that starts within the last 12 bytes of the body.
-    seeds.push_back({QStringLiteral("tail_signature.vqs"), kHeader + recordBytes(4, 4, a) + recordBytes(5, 5, "BM") + raw({0, 0, 0})});
+    seeds.push_back({QStringLiteral("tail_signature.vqs"),
+                     kHeader + recordBytes(4, 4, a) + recordBytes(5, 5, "BM") + raw({0, 0, 0})});
 
     // A bitmap shorter than 34 bytes: the record after it is skipped.
     seeds.push_back({QStringLiteral("short_bitmap.vqs"),

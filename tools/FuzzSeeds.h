@@ -12,7 +12,7 @@
 // top-down rows, the version 5 header).
 namespace vt::tools {
 
-using Seed = std::pair<QString, QByteArray>;   // file name, bytes
+using Seed = std::pair<QString, QByteArray>; // file name, bytes
 
 std::vector<Seed> themeSeeds();
 std::vector<Seed> bmpSeeds();

@@ -12,7 +12,7 @@ constexpr gdi::COLORREF kPurple = 0x009E2294;
 
 FaceStyle style(const char* name, QRgb top, QRgb bottom, QRgb border, bool gloss = false)
 {
-    return FaceStyle{QString::fromLatin1(name), QColor(top), QColor(bottom), QColor(border), gloss};
+    return FaceStyle {QString::fromLatin1(name), QColor(top), QColor(bottom), QColor(border), gloss};
 }
 
 const char* const kStateNames[] = {"normal", "hover", "pressed"};
@@ -23,7 +23,7 @@ std::vector<SampleTheme> sampleThemes()
 {
     SampleTheme aqua;
     aqua.fileName = QStringLiteral("Aqua.vqs");
-    aqua.frame = FaceFrame{QSize(153, 33), 6, kMagenta, QColor(0xF4, 0xF7, 0xFB)};
+    aqua.frame = FaceFrame {QSize(153, 33), 6, kMagenta, QColor(0xF4, 0xF7, 0xFB)};
     aqua.marginX = 8;
     aqua.marginY = 8;
     aqua.styles = {
@@ -35,7 +35,7 @@ std::vector<SampleTheme> sampleThemes()
 
     SampleTheme graphite;
     graphite.fileName = QStringLiteral("Graphite.vqs");
-    graphite.frame = FaceFrame{QSize(120, 30), 5, kLightPink, QColor(0xF2, 0xF3, 0xF5)};
+    graphite.frame = FaceFrame {QSize(120, 30), 5, kLightPink, QColor(0xF2, 0xF3, 0xF5)};
     graphite.marginX = 7;
     graphite.marginY = 7;
     graphite.styles = {
@@ -47,7 +47,7 @@ std::vector<SampleTheme> sampleThemes()
 
     SampleTheme emerald;
     emerald.fileName = QStringLiteral("Emerald.vqs");
-    emerald.frame = FaceFrame{QSize(140, 36), 10, kPurple, QColor(0xF5, 0xF8, 0xF6)};
+    emerald.frame = FaceFrame {QSize(140, 36), 10, kPurple, QColor(0xF5, 0xF8, 0xF6)};
     emerald.marginX = 11;
     emerald.marginY = 11;
     emerald.styles = {
@@ -75,13 +75,13 @@ std::vector<cli::ThemePicture> largeThemePictures(int count, QSize size)
 {
     std::vector<cli::ThemePicture> pictures;
     pictures.reserve(static_cast<std::size_t>(count));
-    const FaceFrame frame{size, 4, kMagenta, QColor(0xF4, 0xF7, 0xFB)};
+    const FaceFrame frame {size, 4, kMagenta, QColor(0xF4, 0xF7, 0xFB)};
     const FaceState states[] = {FaceState::Normal, FaceState::Hover, FaceState::Pressed};
     for (int k = 0; k < count; ++k) {
         const int styleIndex = k / 3;
         const int hue = (styleIndex * 37) % 360;
-        const FaceStyle s{QStringLiteral("Style %1").arg(styleIndex + 1), QColor::fromHsv(hue, 150, 235),
-                          QColor::fromHsv(hue, 190, 185), QColor::fromHsv(hue, 200, 150), styleIndex % 2 == 0};
+        const FaceStyle s {QStringLiteral("Style %1").arg(styleIndex + 1), QColor::fromHsv(hue, 150, 235),
+                           QColor::fromHsv(hue, 190, 185), QColor::fromHsv(hue, 200, 150), styleIndex % 2 == 0};
         pictures.push_back({QStringLiteral("%1 %2").arg(s.name, QLatin1String(kStateNames[k % 3])), 5 + k % 3,
                             5 + styleIndex % 4, themeBitmapBytes(drawFace(s, states[k % 3], frame))});
     }

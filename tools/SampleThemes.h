@@ -13,9 +13,9 @@
 namespace vt::tools {
 
 struct SampleTheme {
-    QString fileName;       // e.g. "Aqua.vqs"
+    QString fileName; // e.g. "Aqua.vqs"
     FaceFrame frame;
-    int marginX = 8;        // slice margins in pixels
+    int marginX = 8; // slice margins in pixels
     int marginY = 8;
     std::vector<FaceStyle> styles;
 };

@@ -4,9 +4,9 @@
 #include "tools/FormSeeds.h"
 #include "tools/FuzzSeeds.h"
 
-#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTextStream>
 
 namespace {

@@ -11,7 +11,7 @@ namespace vt::cli {
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
-constexpr int kExitNothing = 3;     // the command had nothing to act on
+constexpr int kExitNothing = 3; // the command had nothing to act on
 
 // Runs a command on the arguments after its words: normal output to `out`, messages to `err`;
 // returns the exit status.
@@ -19,23 +19,23 @@ using CliRun = int (*)(const QStringList& arguments, QTextStream& out, QTextStre
 
 // An option a command takes, as its parser knows it and its --help lists it.
 struct CliOption {
-    const char* name;                   // "picture" stands for --picture; a one-letter name such as "o" for -o
-    const char* valueName = nullptr;    // the value as --help names it; null for an option without a value
+    const char* name;                // "picture" stands for --picture; a one-letter name such as "o" for -o
+    const char* valueName = nullptr; // the value as --help names it; null for an option without a value
     const char* description = "";
 };
 
 // One subcommand, `vantrel <name> <arguments...>`, or a group of verbs, `vantrel <name> <verb> ...`.
 struct CliCommand {
-    const char* name;                   // the word, e.g. "drives", "theme" or "render"
-    const char* usage = "";             // the argument synopsis; one line per form of the command
-    const char* summary = "";           // what it does, for --help; more lines start with six blanks
-    CliRun run = nullptr;               // null for a group
+    const char* name;         // the word, e.g. "drives", "theme" or "render"
+    const char* usage = "";   // the argument synopsis; one line per form of the command
+    const char* summary = ""; // what it does, for --help; more lines start with six blanks
+    CliRun run = nullptr;     // null for a group
     // A command without options gets its arguments with "--" and --help taken out; one with options
     // gets them as typed and reads them with parseArguments (app/cli/CommandLine.h).
     std::span<const CliOption> options = {};
-    std::span<const CliCommand> verbs = {};   // a group's verbs
-    bool needsWidgets = false;          // true when it shows windows (it then runs in a QApplication)
-    bool optionsEndAtFirstArgument = false;   // later words are arguments even if they start with '-'
+    std::span<const CliCommand> verbs = {}; // a group's verbs
+    bool needsWidgets = false;              // true when it shows windows (it then runs in a QApplication)
+    bool optionsEndAtFirstArgument = false; // later words are arguments even if they start with '-'
 };
 
 // Every subcommand, in the order --help lists them (app/cli/Commands.cpp).

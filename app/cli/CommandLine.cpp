@@ -34,7 +34,7 @@ QString unknownOptionsText(const QCommandLineParser& parser, const QStringList& 
         if (parser.unknownOptionNames().contains(name) && !typed.contains(word))
             typed.append(QLatin1Char('\'') + word + QLatin1Char('\''));
     }
-    if (typed.isEmpty())   // not expected; the parser's own names then
+    if (typed.isEmpty()) // not expected; the parser's own names then
         for (const QString& name : parser.unknownOptionNames())
             typed.append(QLatin1Char('\'') + name + QLatin1Char('\''));
     return (typed.size() == 1 ? QStringLiteral("unknown option ") : QStringLiteral("unknown options "))
@@ -53,7 +53,8 @@ Invocation readCommand(const QString& words, const CliCommand& command, const QS
 {
     const bool group = !command.verbs.empty();
     QCommandLineParser parser;
-    const QString problem = parseArguments(parser, command.options, arguments, group || command.optionsEndAtFirstArgument);
+    const QString problem
+        = parseArguments(parser, command.options, arguments, group || command.optionsEndAtFirstArgument);
     if (!problem.isEmpty())
         return {nullptr, {}, usageError(words, command, problem, err)};
     if (parser.isSet(kHelp)) {
@@ -68,11 +69,11 @@ Invocation readCommand(const QString& words, const CliCommand& command, const QS
     }
     if (positional.isEmpty())
         return {nullptr, {}, usageError(words, command, QStringLiteral("no verb given"), err)};
-    const auto verb = std::ranges::find_if(command.verbs, [&](const CliCommand& v) {
-        return positional.front() == QLatin1String(v.name);
-    });
+    const auto verb = std::ranges::find_if(
+        command.verbs, [&](const CliCommand& v) { return positional.front() == QLatin1String(v.name); });
     if (verb == command.verbs.end())
-        return {nullptr, {}, usageError(words, command, QStringLiteral("unknown verb '%1'").arg(positional.front()), err)};
+        return {
+            nullptr, {}, usageError(words, command, QStringLiteral("unknown verb '%1'").arg(positional.front()), err)};
     return readCommand(words + QLatin1Char(' ') + QLatin1String(verb->name), *verb, positional.mid(1), out, err);
 }
 
@@ -85,7 +86,7 @@ QString parseArguments(QCommandLineParser& parser, std::span<const CliOption> op
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     if (optionsEndAtFirstArgument)
         parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), kHelp}));
+    parser.addOption(QCommandLineOption(QStringList {QStringLiteral("h"), kHelp}));
     for (const CliOption& option : options) {
         QCommandLineOption parsed(QString::fromLatin1(option.name));
         if (option.valueName)
@@ -93,7 +94,7 @@ QString parseArguments(QCommandLineParser& parser, std::span<const CliOption> op
         parser.addOption(parsed);
     }
     // The parser takes the first word for the program's name.
-    if (parser.parse(QStringList{QStringLiteral("vantrel")} + arguments))
+    if (parser.parse(QStringList {QStringLiteral("vantrel")} + arguments))
         return {};
     if (!parser.unknownOptionNames().isEmpty())
         return unknownOptionsText(parser, arguments);
@@ -173,8 +174,10 @@ Invocation readCommandLine(const QStringList& arguments, QTextStream& out, QText
     for (const CliCommand& command : commands())
         if (name == QLatin1String(command.name))
             return readCommand(name, command, positional.mid(1), out, err);
-    err << "vantrel: " << (name.isEmpty() ? QStringLiteral("no command given") : QStringLiteral("unknown command '%1'").arg(name))
-        << "\n\n" << helpText() << Qt::flush;
+    err << "vantrel: "
+        << (name.isEmpty() ? QStringLiteral("no command given") : QStringLiteral("unknown command '%1'").arg(name))
+        << "\n\n"
+        << helpText() << Qt::flush;
     return {nullptr, {}, kExitUsage};
 }
 

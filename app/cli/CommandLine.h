@@ -14,9 +14,9 @@ namespace vt::cli {
 
 // What a command line asks for.
 struct Invocation {
-    const CliCommand* command = nullptr;   // the command to run; null when the line is answered already
-    QStringList arguments;                 // the command's arguments, after its words
-    int status = kExitOk;                  // the exit status when there is no command to run
+    const CliCommand* command = nullptr; // the command to run; null when the line is answered already
+    QStringList arguments;               // the command's arguments, after its words
+    int status = kExitOk;                // the exit status when there is no command to run
 };
 
 // Reads the words after the program name. --help, --version and errors are answered here, on

@@ -12,7 +12,7 @@
 
 namespace vt::cli {
 
-int runDesign(const QStringList& arguments, QTextStream& out, QTextStream& err);   // app/cli/DesignCommand.cpp
+int runDesign(const QStringList& arguments, QTextStream& out, QTextStream& err); // app/cli/DesignCommand.cpp
 
 // The command table. Add a subcommand here: its entry, and its run function declared beside it.
 namespace {
@@ -101,15 +101,16 @@ std::span<const CliCommand> commands()
 
 QString helpText()
 {
-    QString text = QStringLiteral(
-        "Vantrel repairs drives on which a virus planted autorun.inf in the root folder.\n\n"
-        "Usage:\n"
-        "  vantrel                      open the main window\n"
-        "  vantrel --screenshot FILE    render the main window to a PNG file, without a display\n"
-        "  vantrel --help               show this text (vantrel <command> --help: one command)\n"
-        "  vantrel --version            show the version\n");
+    QString text
+        = QStringLiteral("Vantrel repairs drives on which a virus planted autorun.inf in the root folder.\n\n"
+                         "Usage:\n"
+                         "  vantrel                      open the main window\n"
+                         "  vantrel --screenshot FILE    render the main window to a PNG file, without a display\n"
+                         "  vantrel --help               show this text (vantrel <command> --help: one command)\n"
+                         "  vantrel --version            show the version\n");
     for (const CliCommand& command : commands())
-        text += usageLines(QLatin1String(command.name), command) + QStringLiteral("      %1\n").arg(QLatin1String(command.summary));
+        text += usageLines(QLatin1String(command.name), command)
+            + QStringLiteral("      %1\n").arg(QLatin1String(command.summary));
     text += QStringLiteral(
         "\nDrive letters map to folders on Linux: / is C:, /mnt/<letter> keeps its letter, other mounted\n"
         "volumes take the next free letters. VANTREL_DRIVES=\"E=/some/folder:2;F=/other:3\" replaces the table.\n");

@@ -3,8 +3,8 @@
 #include "app/DriveList.h"
 #include "app/DriveUnlock.h"
 #include "app/cli/CliCommand.h"
-#include "platform/drives/DriveTable.h"
 #include "platform/RuntimeError.h"
+#include "platform/drives/DriveTable.h"
 #include "platform/drives/DriveType.h"
 #include "platform/files/FileSystem.h"
 #include "platform/services/Services.h"
@@ -15,7 +15,7 @@ namespace {
 // Collects the entries the list building appends.
 class CollectedList final : public DriveList {
 public:
-    void setTextColour(std::uint32_t) override {}
+    void setTextColour(std::uint32_t) override { }
     void clear() override { entries.clear(); }
     void append(const QString& entry) override { entries.append(entry); }
     QString selectedText() const override { return {}; }

@@ -1,7 +1,7 @@
 #include "app/cli/InspectCommand.h"
 
-#include "app/cli/CliCommand.h"
 #include "app/RepairRoot.h"
+#include "app/cli/CliCommand.h"
 #include "platform/RuntimeError.h"
 #include "repair/DriveInspector.h"
 #include "repair/InspectionText.h"

@@ -1,7 +1,7 @@
 #include "app/cli/RepairCommand.h"
 
-#include "app/cli/CliCommand.h"
 #include "app/RepairRoot.h"
+#include "app/cli/CliCommand.h"
 #include "platform/RuntimeError.h"
 #include "repair/DriveInspector.h"
 #include "repair/DriveRepair.h"
@@ -29,7 +29,8 @@ int runRepair(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const bool dryRun = rest.removeAll(QStringLiteral("--dry-run")) > 0;
     const bool all = rest.removeAll(QStringLiteral("--all")) > 0;
     if (rest.size() != 1 || !isRootArgument(rest[0])) {
-        err << "usage: vantrel repair <root> [--dry-run] [--all]   (a drive root such as E:\\, E: or e, or a folder path)\n";
+        err << "usage: vantrel repair <root> [--dry-run] [--all]   (a drive root such as E:\\, E: or e, or a folder "
+               "path)\n";
         return kExitUsage;
     }
     bool stopOk = false;

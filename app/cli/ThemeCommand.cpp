@@ -6,7 +6,7 @@ namespace vt::cli {
 
 int runTheme(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    return runCommandLine(QStringList{QStringLiteral("theme")} + arguments, out, err);
+    return runCommandLine(QStringList {QStringLiteral("theme")} + arguments, out, err);
 }
 
 } // namespace vt::cli

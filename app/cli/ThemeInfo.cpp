@@ -17,7 +17,7 @@ int runThemeInfo(const QStringList& arguments, QTextStream& out, QTextStream& er
     bool any = false;
     for (std::size_t k = 1; k < pictures.size(); ++k) {
         if (pictures[k]->handle() == 0)
-            continue;   // the record whose decoding failed
+            continue; // the record whose decoding failed
         any = true;
         out << k << '\t' << pictures[k]->pixelWidth() << '\t' << pictures[k]->pixelHeight() << '\t'
             << basGeneral::MarginX[k] << '\t' << basGeneral::MarginY[k] << '\n';

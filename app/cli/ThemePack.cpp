@@ -16,7 +16,8 @@ int usage(QTextStream& err, const QString& why)
 {
     err << "vantrel theme pack: " << why
         << "\nusage:\n  vantrel theme pack OUT.vqs Y,X:picture.bmp ...\n"
-           "  Y and X are the picture's vertical and horizontal slice margins in pixels." << Qt::endl;
+           "  Y and X are the picture's vertical and horizontal slice margins in pixels."
+        << Qt::endl;
     return kExitUsage;
 }
 

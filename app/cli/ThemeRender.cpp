@@ -94,8 +94,14 @@ std::optional<std::int32_t> parseWhole(const QString& text)
     return ok ? std::optional<std::int32_t>(value) : std::nullopt;
 }
 
-std::int32_t pxOf(std::int32_t twips) { return num::twipsToPixels(twips, services().screen().twipsPerPixelX()); }
-std::int32_t pyOf(std::int32_t twips) { return num::twipsToPixels(twips, services().screen().twipsPerPixelY()); }
+std::int32_t pxOf(std::int32_t twips)
+{
+    return num::twipsToPixels(twips, services().screen().twipsPerPixelX());
+}
+std::int32_t pyOf(std::int32_t twips)
+{
+    return num::twipsToPixels(twips, services().screen().twipsPerPixelY());
+}
 
 // Every picture this command allocates is checked: no memory is an error, never an empty picture.
 [[noreturn]] void outOfMemory(int width, int height)
@@ -115,7 +121,7 @@ QImage compose(const PicturePtr& picture, std::int32_t marginX, std::int32_t mar
     gdi::ScopedBitmap bitmap(gdi::CreateBitmapFromImage(canvas));
     if (!bitmap.get())
         outOfMemory(canvas.width(), canvas.height());
-    canvas = QImage();   // the bitmap holds its own copy
+    canvas = QImage(); // the bitmap holds its own copy
     {
         // Like every caller of the composer, holds SubBusy for the drawing and clears it afterwards,
         // on every way out: the smooth stretch sets the flag and leaves it to its caller.

@@ -39,10 +39,14 @@ QString bitmapProblem(const ThemePicture& picture)
     if (picture.marginY < 1 || picture.marginY > 255)
         return QStringLiteral("%1: the vertical margin %2 is outside 1 to 255").arg(picture.name).arg(picture.marginY);
     if (picture.marginX < 0 || picture.marginX > 255)
-        return QStringLiteral("%1: the horizontal margin %2 is outside 0 to 255").arg(picture.name).arg(picture.marginX);
+        return QStringLiteral("%1: the horizontal margin %2 is outside 0 to 255")
+            .arg(picture.name)
+            .arg(picture.marginX);
     if (picture.bitmap.size() < kMinimumBitmapSize)
         return QStringLiteral("%1: a bitmap of %2 bytes is shorter than %3 bytes")
-            .arg(picture.name).arg(picture.bitmap.size()).arg(kMinimumBitmapSize);
+            .arg(picture.name)
+            .arg(picture.bitmap.size())
+            .arg(kMinimumBitmapSize);
     try {
         Picture::fromBmp(picture.bitmap);
     } catch (const RuntimeError& error) {
@@ -51,7 +55,8 @@ QString bitmapProblem(const ThemePicture& picture)
     const qsizetype inner = picture.bitmap.indexOf("BM", 1);
     if (inner >= 0)
         return QStringLiteral("%1: the bytes \"BM\" at offset %2 would be taken for the start of the next picture")
-            .arg(picture.name).arg(inner);
+            .arg(picture.name)
+            .arg(inner);
     return {};
 }
 
@@ -117,12 +122,16 @@ QString verifyThemeBytes(const QByteArray& bytes, const std::vector<ThemePicture
     if (!messages.isEmpty())
         return QStringLiteral("the theme does not read back: %1").arg(messages.join(QLatin1Char(' ')));
     if (loaded.size() != pictures.size() + 1)
-        return QStringLiteral("the theme reads back as %1 pictures instead of %2").arg(loaded.size() - 1).arg(pictures.size());
+        return QStringLiteral("the theme reads back as %1 pictures instead of %2")
+            .arg(loaded.size() - 1)
+            .arg(pictures.size());
     for (std::size_t k = 1; k < loaded.size(); ++k) {
         const ThemePicture& picture = pictures[k - 1];
         if (basGeneral::MarginY[k] != picture.marginY || basGeneral::MarginX[k] != picture.marginX)
-            return QStringLiteral("%1 reads back with the margins %2,%3").arg(picture.name)
-                .arg(basGeneral::MarginY[k]).arg(basGeneral::MarginX[k]);
+            return QStringLiteral("%1 reads back with the margins %2,%3")
+                .arg(picture.name)
+                .arg(basGeneral::MarginY[k])
+                .arg(basGeneral::MarginX[k]);
         if (loaded[k]->image() != Picture::fromBmp(picture.bitmap)->image())
             return QStringLiteral("%1 reads back with other pixels").arg(picture.name);
     }

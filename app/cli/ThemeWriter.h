@@ -16,10 +16,10 @@
 namespace vt::cli {
 
 struct ThemePicture {
-    QString name;          // how messages name the picture (its file name)
-    std::int64_t marginY;  // vertical slice margin in pixels, 1 to 255
-    std::int64_t marginX;  // horizontal slice margin in pixels, 0 to 255
-    QByteArray bitmap;     // the BMP file's bytes
+    QString name;         // how messages name the picture (its file name)
+    std::int64_t marginY; // vertical slice margin in pixels, 1 to 255
+    std::int64_t marginX; // horizontal slice margin in pixels, 0 to 255
+    QByteArray bitmap;    // the BMP file's bytes
 };
 
 constexpr int kThemeHeaderSize = 12;

@@ -1,7 +1,7 @@
 #include "app/cli/UndoCommand.h"
 
-#include "app/cli/CliCommand.h"
 #include "app/RepairRoot.h"
+#include "app/cli/CliCommand.h"
 #include "platform/RuntimeError.h"
 #include "repair/DriveRepair.h"
 #include "repair/DriveUndo.h"
@@ -12,7 +12,8 @@ int runUndo(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     if (arguments.isEmpty() || arguments.size() > 2 || !isRootArgument(arguments[0])
         || (arguments.size() == 2 && arguments[1].startsWith(QLatin1Char('-')))) {
-        err << "usage: vantrel undo <root> [<stamp>]   (the stamp names a folder of VANTREL.QUARANTINE; the newest by default)\n";
+        err << "usage: vantrel undo <root> [<stamp>]   (the stamp names a folder of VANTREL.QUARANTINE; the newest by "
+               "default)\n";
         return kExitUsage;
     }
     try {

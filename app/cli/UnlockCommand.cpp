@@ -19,9 +19,9 @@ public:
         : m_root(std::move(root))
     {
     }
-    void setTextColour(std::uint32_t) override {}
-    void clear() override {}
-    void append(const QString&) override {}
+    void setTextColour(std::uint32_t) override { }
+    void clear() override { }
+    void append(const QString&) override { }
     QString selectedText() const override { return m_root; }
 
 private:
@@ -62,11 +62,13 @@ void printRemoved(const UnlockOutcome& outcome, const QString& folder, QTextStre
             break;
         case UnlockedEntry::Handling::HardLink:
             out << removed << "; it had " << entry.links
-                << " hard links, so only this name was unlinked and the file's mode and attributes were left as they were.\n";
+                << " hard links, so only this name was unlinked and the file's mode and attributes were left as they "
+                   "were.\n";
             break;
         case UnlockedEntry::Handling::Unreachable:
             out << removed << " without clearing its attributes: this volume ("
-                << (outcome.fileSystem.isEmpty() ? QStringLiteral("?") : outcome.fileSystem) << ") gives no way to read them.\n";
+                << (outcome.fileSystem.isEmpty() ? QStringLiteral("?") : outcome.fileSystem)
+                << ") gives no way to read them.\n";
             break;
         case UnlockedEntry::Handling::Folder:
         case UnlockedEntry::Handling::Failed:

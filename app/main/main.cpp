@@ -1,8 +1,8 @@
 // The vantrel executable: the main window, or one of the subcommands for scripts and theme authors.
 #include "app/Screenshot.h"
-#include "app/frmindex.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/CommandLine.h"
+#include "app/frmindex.h"
 #include "platform/RuntimeError.h"
 #include "platform/controls/AccessibleFactory.h"
 #include "platform/controls/DesktopSetup.h"

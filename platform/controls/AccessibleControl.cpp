@@ -68,7 +68,8 @@ int AccessibleControl::indexOfChild(const QAccessibleInterface* child) const
     if (found >= 0)
         return found;
     const AccessibleDeclaration* declared = declaration();
-    const int extra = declared ? static_cast<int>(declared->extraChildren().indexOf(const_cast<QAccessibleInterface*>(child))) : -1;
+    const int extra
+        = declared ? static_cast<int>(declared->extraChildren().indexOf(const_cast<QAccessibleInterface*>(child))) : -1;
     return extra >= 0 ? QAccessibleWidget::childCount() + extra : -1;
 }
 
@@ -82,8 +83,8 @@ QAccessible::State AccessibleControl::state() const
     return state;
 }
 
-QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-AccessibleControl::relations(QAccessible::Relation match) const
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>> AccessibleControl::relations(
+    QAccessible::Relation match) const
 {
     auto found = QAccessibleWidget::relations(match);
     const AccessibleDeclaration* declared = declaration();

@@ -32,9 +32,9 @@ class AccessibleDeclaration : public QObject {
     Q_OBJECT
 public:
     struct Action {
-        QString name;                 // one of QAccessibleActionInterface's names, e.g. pressAction()
-        QString description;          // what the action does, for the user
-        QStringList keyBindings;      // the keys that do the same, e.g. "Return"
+        QString name;            // one of QAccessibleActionInterface's names, e.g. pressAction()
+        QString description;     // what the action does, for the user
+        QStringList keyBindings; // the keys that do the same, e.g. "Return"
         std::function<void()> run;
     };
 
@@ -81,8 +81,14 @@ public:
 
     // Children that are no widgets (parts the control draws itself), after its child widgets. The
     // control registers them with QAccessible and removes them when they go.
-    QList<QAccessibleInterface*> extraChildren() const { return m_extraChildren ? m_extraChildren() : QList<QAccessibleInterface*>(); }
-    void setExtraChildren(std::function<QList<QAccessibleInterface*>()> children) { m_extraChildren = std::move(children); }
+    QList<QAccessibleInterface*> extraChildren() const
+    {
+        return m_extraChildren ? m_extraChildren() : QList<QAccessibleInterface*>();
+    }
+    void setExtraChildren(std::function<QList<QAccessibleInterface*>()> children)
+    {
+        m_extraChildren = std::move(children);
+    }
 
     // What assistive technology was told last; kept by the accessible interface as it answers.
     void heardName(const QString& name) { m_heardName = name; }

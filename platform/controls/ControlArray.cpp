@@ -66,7 +66,7 @@ void ControlArray::Unload(int index)
         missing(index);
     PictureBox* box = found->second;
     m_elements.erase(found);
-    delete box;   // a parent-owned widget, removed from its container at once
+    delete box; // a parent-owned widget, removed from its container at once
 }
 
 void ControlArray::connectElement(int index, PictureBox& box)

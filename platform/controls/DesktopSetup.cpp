@@ -34,7 +34,7 @@ bool DesktopSetup::installQtTranslations()
         return false;
     if (!QCoreApplication::installTranslator(translator.get()))
         return false;
-    translator.release()->setParent(app);   // the application keeps it for its whole life
+    translator.release()->setParent(app); // the application keeps it for its whole life
     return true;
 }
 

@@ -57,8 +57,9 @@ void DrawingSurface::resize(int pixelWidth, int pixelHeight)
         return;
     // No memory for the new size: the surface keeps its former one, and says so.
     const auto noRoom = [&] {
-        throw RuntimeError(RuntimeError::OutOfMemory, QStringLiteral("Out of memory: no room for a surface of %1 x %2 pixels")
-                                                          .arg(pixelWidth).arg(pixelHeight));
+        throw RuntimeError(
+            RuntimeError::OutOfMemory,
+            QStringLiteral("Out of memory: no room for a surface of %1 x %2 pixels").arg(pixelWidth).arg(pixelHeight));
     };
     QImage image = blankImage(pixelWidth, pixelHeight);
     if (image.isNull())
@@ -72,7 +73,7 @@ void DrawingSurface::resize(int pixelWidth, int pixelHeight)
     if (!bitmap)
         noRoom();
     m_context.select(bitmap);
-    m_bitmap.reset(bitmap);   // deletes the former bitmap, which the context no longer holds
+    m_bitmap.reset(bitmap); // deletes the former bitmap, which the context no longer holds
     m_pixelWidth = pixelWidth;
     m_pixelHeight = pixelHeight;
 }
@@ -161,8 +162,10 @@ PicturePtr DrawingSurface::Image() const
         return Picture::empty();
     const QImage copy = image->copy(0, 0, std::max(1, m_pixelWidth), std::max(1, m_pixelHeight));
     if (copy.isNull())
-        throw RuntimeError(RuntimeError::OutOfMemory, QStringLiteral("Out of memory: no room for a picture of %1 x %2 pixels")
-                                                          .arg(m_pixelWidth).arg(m_pixelHeight));
+        throw RuntimeError(RuntimeError::OutOfMemory,
+                           QStringLiteral("Out of memory: no room for a picture of %1 x %2 pixels")
+                               .arg(m_pixelWidth)
+                               .arg(m_pixelHeight));
     return Picture::fromImage(copy);
 }
 

@@ -77,7 +77,7 @@ public:
 private:
     void fillBase(QImage& image) const;
 
-    gdi::ScopedBitmap m_bitmap;     // declared first: the context lets go of it before it is deleted
+    gdi::ScopedBitmap m_bitmap; // declared first: the context lets go of it before it is deleted
     gdi::ScopedMemoryDc m_context;
     int m_pixelWidth = 0;
     int m_pixelHeight = 0;

@@ -11,7 +11,6 @@ namespace vt {
 
 namespace {
 
-
 // The native folder a path names (drive letters resolved, either separator accepted), or empty
 // text when it names no existing folder.
 QString existingFolder(const QString& path)

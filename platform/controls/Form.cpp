@@ -37,7 +37,7 @@ void Form::setMaxButton(bool on)
 void Form::applyWindowFlags()
 {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                            | Qt::WindowCloseButtonHint;
+        | Qt::WindowCloseButtonHint;
     if (m_minButton)
         flags |= Qt::WindowMinimizeButtonHint;
     if (m_maxButton)

@@ -28,7 +28,7 @@ struct FormatError {
 
 [[noreturn]] void fail(const QString& what)
 {
-    throw FormatError{what};
+    throw FormatError {what};
 }
 
 QJsonValue member(const QJsonObject& object, const QString& key, QJsonValue::Type type, const QString& where)
@@ -70,12 +70,10 @@ std::int64_t whole(const QJsonValue& v, std::int64_t low, std::int64_t high, con
 
 QJsonObject fontToJson(const QFont& font)
 {
-    return QJsonObject{{QStringLiteral("family"), font.family()},
-                       {QStringLiteral("size"), font.pointSizeF()},
-                       {QStringLiteral("bold"), font.bold()},
-                       {QStringLiteral("italic"), font.italic()},
-                       {QStringLiteral("underline"), font.underline()},
-                       {QStringLiteral("strikeout"), font.strikeOut()}};
+    return QJsonObject {
+        {QStringLiteral("family"), font.family()},       {QStringLiteral("size"), font.pointSizeF()},
+        {QStringLiteral("bold"), font.bold()},           {QStringLiteral("italic"), font.italic()},
+        {QStringLiteral("underline"), font.underline()}, {QStringLiteral("strikeout"), font.strikeOut()}};
 }
 
 QFont fontFromJson(const QJsonObject& object, const QString& where)
@@ -94,7 +92,7 @@ QFont fontFromJson(const QJsonObject& object, const QString& where)
 
 QJsonObject valueToJson(const QString& key, const PropertyValue& value)
 {
-    QJsonObject o{{QStringLiteral("key"), key}};
+    QJsonObject o {{QStringLiteral("key"), key}};
     switch (value.kind()) {
     case PropertyValue::Kind::Nothing:
         o.insert(QStringLiteral("type"), QStringLiteral("nothing"));
@@ -134,18 +132,19 @@ PropertyValue valueFromJson(const QJsonObject& o, const QString& where)
     if (type == QLatin1String("nothing"))
         return {};
     if (type == QLatin1String("int16"))
-        return PropertyValue::int16(static_cast<std::int16_t>(
-            whole(o.value(QStringLiteral("value")), -32768, 32767, valueWhat)));
+        return PropertyValue::int16(
+            static_cast<std::int16_t>(whole(o.value(QStringLiteral("value")), -32768, 32767, valueWhat)));
     if (type == QLatin1String("int32"))
-        return PropertyValue::int32(static_cast<std::int32_t>(
-            whole(o.value(QStringLiteral("value")), std::numeric_limits<std::int32_t>::min(),
-                  std::numeric_limits<std::int32_t>::max(), valueWhat)));
+        return PropertyValue::int32(
+            static_cast<std::int32_t>(whole(o.value(QStringLiteral("value")), std::numeric_limits<std::int32_t>::min(),
+                                            std::numeric_limits<std::int32_t>::max(), valueWhat)));
     if (type == QLatin1String("boolean"))
         return PropertyValue::boolean(member(o, QStringLiteral("value"), QJsonValue::Bool, where).toBool());
     if (type == QLatin1String("text"))
         return PropertyValue::text(text(o, QStringLiteral("value"), where, FormFile::kMaxTextLength));
     if (type == QLatin1String("font"))
-        return PropertyValue::font(fontFromJson(member(o, QStringLiteral("value"), QJsonValue::Object, where).toObject(), where));
+        return PropertyValue::font(
+            fontFromJson(member(o, QStringLiteral("value"), QJsonValue::Object, where).toObject(), where));
     if (type == QLatin1String("picture")) {
         const QByteArray base64 = member(o, QStringLiteral("value"), QJsonValue::String, where).toString().toLatin1();
         const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
@@ -159,7 +158,7 @@ PropertyValue valueFromJson(const QJsonObject& o, const QString& where)
             return PropertyValue::picture(Picture::fromBmp(decoded.decoded));
         } catch (const RuntimeError& e) {
             if (e.code() == RuntimeError::OutOfMemory)
-                throw;   // over the budget: the message names the file, the picture and the limit
+                throw; // over the budget: the message names the file, the picture and the limit
             fail(QStringLiteral("the picture of %1 is not a usable bitmap (%2)").arg(where, e.description()));
         }
     }
@@ -230,9 +229,11 @@ FormData formFromJson(const QByteArray& json, LoadBudget& budget)
     if (root.value(QStringLiteral("format")).toString() != kFormat)
         fail(QStringLiteral("it is not a form file (no \"format\": \"%1\")").arg(kFormat));
     if (whole(root.value(QStringLiteral("version")), 0, std::numeric_limits<std::int32_t>::max(),
-              QStringLiteral("the version")) != kVersion)
+              QStringLiteral("the version"))
+        != kVersion)
         fail(QStringLiteral("its version is not %1").arg(kVersion));
-    const QJsonArray controls = member(root, QStringLiteral("controls"), QJsonValue::Array, QStringLiteral("the form")).toArray();
+    const QJsonArray controls
+        = member(root, QStringLiteral("controls"), QJsonValue::Array, QStringLiteral("the form")).toArray();
     FormData form;
     form.controls.reserve(static_cast<std::size_t>(controls.size()));
     // Names seen so far, case-folded: one look-up per control keeps reading linear in the file.
@@ -268,7 +269,8 @@ FormData FormFile::parse(const QByteArray& json, const QString& sourceName)
     try {
         return formFromJson(json, budget);
     } catch (const FormatError& e) {
-        throw RuntimeError(RuntimeError::InvalidFileFormat, QStringLiteral("The form file \"%1\" is damaged: %2.").arg(sourceName, e.what));
+        throw RuntimeError(RuntimeError::InvalidFileFormat,
+                           QStringLiteral("The form file \"%1\" is damaged: %2.").arg(sourceName, e.what));
     }
 }
 
@@ -278,7 +280,8 @@ FormData FormFile::read(const QString& path)
     try {
         bytes = readDataFile(path);
     } catch (const RuntimeError& e) {
-        throw RuntimeError(e.code(), QStringLiteral("The form file \"%1\" cannot be read: %2").arg(path, e.description()));
+        throw RuntimeError(e.code(),
+                           QStringLiteral("The form file \"%1\" cannot be read: %2").arg(path, e.description()));
     }
     return parse(bytes, path);
 }
@@ -290,17 +293,17 @@ QByteArray FormFile::serialize(const FormData& form)
         QJsonArray properties;
         for (const PropertyBag::Entry& e : c.properties.entries())
             properties.append(valueToJson(e.key, e.value));
-        controls.append(QJsonObject{{QStringLiteral("name"), c.name},
-                                    {QStringLiteral("type"), c.type},
-                                    {QStringLiteral("left"), c.left},
-                                    {QStringLiteral("top"), c.top},
-                                    {QStringLiteral("width"), c.width},
-                                    {QStringLiteral("height"), c.height},
-                                    {QStringLiteral("properties"), properties}});
+        controls.append(QJsonObject {{QStringLiteral("name"), c.name},
+                                     {QStringLiteral("type"), c.type},
+                                     {QStringLiteral("left"), c.left},
+                                     {QStringLiteral("top"), c.top},
+                                     {QStringLiteral("width"), c.width},
+                                     {QStringLiteral("height"), c.height},
+                                     {QStringLiteral("properties"), properties}});
     }
-    const QJsonObject root{{QStringLiteral("format"), kFormat},
-                           {QStringLiteral("version"), kVersion},
-                           {QStringLiteral("controls"), controls}};
+    const QJsonObject root {{QStringLiteral("format"), kFormat},
+                            {QStringLiteral("version"), kVersion},
+                            {QStringLiteral("controls"), controls}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -310,7 +313,8 @@ void FormFile::write(const QString& path, const FormData& form)
     try {
         writeOutputFile(path, bytes);
     } catch (const RuntimeError& e) {
-        throw RuntimeError(e.code(), QStringLiteral("The form file \"%1\" cannot be written: %2").arg(path, e.description()));
+        throw RuntimeError(e.code(),
+                           QStringLiteral("The form file \"%1\" cannot be written: %2").arg(path, e.description()));
     }
 }
 

@@ -37,7 +37,7 @@ protected:
 
 private:
     PicturePtr m_picture;
-    QImage m_image;      // the picture's pixels, kept so that painting copies nothing
+    QImage m_image; // the picture's pixels, kept so that painting copies nothing
     bool m_stretch = false;
     ClickGesture m_click;
 };

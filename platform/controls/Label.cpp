@@ -79,7 +79,9 @@ void Label::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), toQColor(m_backColour));
     painter.setFont(m_font);
     painter.setPen(toQColor(m_foreColour));
-    const Qt::Alignment horizontal = m_alignment == 1 ? Qt::AlignRight : m_alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment horizontal = m_alignment == 1 ? Qt::AlignRight
+        : m_alignment == 2                            ? Qt::AlignHCenter
+                                                      : Qt::AlignLeft;
     // A label sized to its caption shows it on its own lines: a width rounded to whole pixels, or a
     // screen that draws the font a little wider than it was measured, must not push the last word
     // onto a line below the label's height.

@@ -28,7 +28,7 @@ public:
     const QString& Caption() const { return m_caption; }
     void setCaption(const QString& caption);
     const QFont& Font() const { return m_font; }
-    void setFont(const QFont& font);   // hides QWidget::setFont: the label's font is its caption font
+    void setFont(const QFont& font); // hides QWidget::setFont: the label's font is its caption font
     gdi::COLORREF ForeColor() const { return m_foreColour; }
     void setForeColor(gdi::COLORREF colour);
     gdi::COLORREF BackColor() const { return m_backColour; }

@@ -27,7 +27,10 @@ void applyMousePointer(QWidget& widget, int pointer, const QCursor& mouseIcon);
 // the result to the widget at once.
 class MousePointerProperty {
 public:
-    explicit MousePointerProperty(QWidget& widget) : m_widget(widget) {}
+    explicit MousePointerProperty(QWidget& widget)
+        : m_widget(widget)
+    {
+    }
 
     int MousePointer() const { return m_pointer; }
     void setMousePointer(int pointer);

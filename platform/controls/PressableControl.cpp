@@ -11,12 +11,14 @@ namespace vt {
 void makePressable(QWidget& control, QAccessible::Role role, const QString& name, std::function<void()> press)
 {
     control.setFocusPolicy(Qt::TabFocus);
-    new PressKeys(control, press);   // owned by the control
+    new PressKeys(control, press); // owned by the control
     AccessibleDeclaration& declared = AccessibleDeclaration::of(control);
     declared.setRole(role);
     declared.setName(name);
-    declared.addAction({QAccessibleActionInterface::pressAction(), QString(),
-                        {QStringLiteral("Space"), QStringLiteral("Return")}, std::move(press)});
+    declared.addAction({QAccessibleActionInterface::pressAction(),
+                        QString(),
+                        {QStringLiteral("Space"), QStringLiteral("Return")},
+                        std::move(press)});
 }
 
 PressKeys::PressKeys(QWidget& control, std::function<void()> press)

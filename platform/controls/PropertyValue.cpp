@@ -40,11 +40,16 @@ PropertyValue PropertyValue::picture(const PicturePtr& v)
 double PropertyValue::toNumber() const
 {
     switch (kind()) {
-    case Kind::Int16: return std::get<std::int16_t>(m_data);
-    case Kind::Int32: return std::get<std::int32_t>(m_data);
-    case Kind::Boolean: return std::get<bool>(m_data) ? -1 : 0;
-    case Kind::Text: return textToNumber(std::get<QString>(m_data));
-    default: typeMismatch();
+    case Kind::Int16:
+        return std::get<std::int16_t>(m_data);
+    case Kind::Int32:
+        return std::get<std::int32_t>(m_data);
+    case Kind::Boolean:
+        return std::get<bool>(m_data) ? -1 : 0;
+    case Kind::Text:
+        return textToNumber(std::get<QString>(m_data));
+    default:
+        typeMismatch();
     }
 }
 
@@ -66,11 +71,16 @@ bool PropertyValue::toBoolean() const
 QString PropertyValue::toText() const
 {
     switch (kind()) {
-    case Kind::Int16: return QString::number(std::get<std::int16_t>(m_data));
-    case Kind::Int32: return QString::number(std::get<std::int32_t>(m_data));
-    case Kind::Boolean: return std::get<bool>(m_data) ? QStringLiteral("True") : QStringLiteral("False");
-    case Kind::Text: return std::get<QString>(m_data);
-    default: typeMismatch();
+    case Kind::Int16:
+        return QString::number(std::get<std::int16_t>(m_data));
+    case Kind::Int32:
+        return QString::number(std::get<std::int32_t>(m_data));
+    case Kind::Boolean:
+        return std::get<bool>(m_data) ? QStringLiteral("True") : QStringLiteral("False");
+    case Kind::Text:
+        return std::get<QString>(m_data);
+    default:
+        typeMismatch();
     }
 }
 
@@ -84,9 +94,12 @@ QFont PropertyValue::toFont() const
 PicturePtr PropertyValue::toPicture() const
 {
     switch (kind()) {
-    case Kind::Nothing: return nullptr;
-    case Kind::Picture: return std::get<PicturePtr>(m_data);
-    default: typeMismatch();
+    case Kind::Nothing:
+        return nullptr;
+    case Kind::Picture:
+        return std::get<PicturePtr>(m_data);
+    default:
+        typeMismatch();
     }
 }
 
@@ -98,16 +111,20 @@ bool PropertyValue::sameAs(const PropertyValue& other) const
     if (kind() != other.kind())
         return false;
     switch (kind()) {
-    case Kind::Nothing: return true;
-    case Kind::Text: return std::get<QString>(m_data) == std::get<QString>(other.m_data);
+    case Kind::Nothing:
+        return true;
+    case Kind::Text:
+        return std::get<QString>(m_data) == std::get<QString>(other.m_data);
     case Kind::Font: {
         const QFont& a = std::get<QFont>(m_data);
         const QFont& b = std::get<QFont>(other.m_data);
         return a.family() == b.family() && a.pointSizeF() == b.pointSizeF() && a.bold() == b.bold()
             && a.italic() == b.italic() && a.underline() == b.underline() && a.strikeOut() == b.strikeOut();
     }
-    case Kind::Picture: return std::get<PicturePtr>(m_data) == std::get<PicturePtr>(other.m_data);
-    default: return false;
+    case Kind::Picture:
+        return std::get<PicturePtr>(m_data) == std::get<PicturePtr>(other.m_data);
+    default:
+        return false;
     }
 }
 

@@ -23,7 +23,7 @@ class PropertyValue {
 public:
     enum class Kind { Nothing, Int16, Int32, Boolean, Text, Font, Picture };
 
-    PropertyValue() = default;   // no object
+    PropertyValue() = default; // no object
     static PropertyValue int16(std::int16_t v) { return PropertyValue(Data(v)); }
     static PropertyValue int32(std::int32_t v) { return PropertyValue(Data(v)); }
     static PropertyValue boolean(bool v) { return PropertyValue(Data(v)); }
@@ -40,7 +40,7 @@ public:
     bool toBoolean() const;
     QString toText() const;
     QFont toFont() const;
-    PicturePtr toPicture() const;   // null for no object
+    PicturePtr toPicture() const; // null for no object
 
     // The "equal to its default" test of writing: numbers and booleans compare by value with each
     // other, texts exactly, fonts by family, size and style, pictures by identity (or both none).
@@ -52,7 +52,10 @@ private:
         bool operator==(const NoObject&) const = default;
     };
     using Data = std::variant<NoObject, std::int16_t, std::int32_t, bool, QString, QFont, PicturePtr>;
-    explicit PropertyValue(Data d) : m_data(std::move(d)) {}
+    explicit PropertyValue(Data d)
+        : m_data(std::move(d))
+    {
+    }
     double toNumber() const;
 
     Data m_data;

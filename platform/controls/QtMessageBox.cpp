@@ -12,19 +12,19 @@ int QtMessageBox::show(const QString& text, int style, const QString& title)
     // The runtime separates lines with CR LF; Qt wants LF alone.
     box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     const int icon = MessageBoxService::iconOf(style);
-    box.setIcon(icon == MessageBoxService::IconCritical      ? QMessageBox::Critical
-                : icon == MessageBoxService::IconQuestion    ? QMessageBox::Question
-                : icon == MessageBoxService::IconWarning     ? QMessageBox::Warning
-                : icon == MessageBoxService::IconInformation ? QMessageBox::Information
-                                                             : QMessageBox::NoIcon);
+    box.setIcon(icon == MessageBoxService::IconCritical          ? QMessageBox::Critical
+                    : icon == MessageBoxService::IconQuestion    ? QMessageBox::Question
+                    : icon == MessageBoxService::IconWarning     ? QMessageBox::Warning
+                    : icon == MessageBoxService::IconInformation ? QMessageBox::Information
+                                                                 : QMessageBox::NoIcon);
     if (MessageBoxService::asksYesNoCancel(style)) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
         const int answer = box.exec();
-        return answer == QMessageBox::Yes  ? MessageBoxService::Yes
-               : answer == QMessageBox::No ? MessageBoxService::No
-                                           : MessageBoxService::Cancel;
+        return answer == QMessageBox::Yes ? MessageBoxService::Yes
+            : answer == QMessageBox::No   ? MessageBoxService::No
+                                          : MessageBoxService::Cancel;
     }
     if (MessageBoxService::asksYesNo(style)) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

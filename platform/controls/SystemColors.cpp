@@ -18,32 +18,58 @@ IndexRole roleOf(unsigned index)
 {
     using P = QPalette;
     switch (index) {
-    case 0: return {P::Active, P::Button};            // scroll bar
-    case 1: return {P::Active, P::Window};            // desktop
-    case 2: return {P::Active, P::Highlight};         // active caption
-    case 3: return {P::Inactive, P::Highlight};       // inactive caption
-    case 4: return {P::Active, P::Window};            // menu
-    case 5: return {P::Active, P::Base};              // window background
-    case 6: return {P::Active, P::Shadow};            // window frame
-    case 7: return {P::Active, P::WindowText};        // menu text
-    case 8: return {P::Active, P::Text};              // window text
-    case 9: return {P::Active, P::HighlightedText};   // caption text
-    case 10: return {P::Active, P::Button};           // active border
-    case 11: return {P::Inactive, P::Button};         // inactive border
-    case 12: return {P::Active, P::Dark};             // application workspace
-    case 13: return {P::Active, P::Highlight};        // highlight
-    case 14: return {P::Active, P::HighlightedText};  // highlighted text
-    case 15: return {P::Active, P::Button};           // button face
-    case 16: return {P::Active, P::Dark};             // button shadow
-    case 17: return {P::Disabled, P::Text};           // grey text
-    case 18: return {P::Active, P::ButtonText};       // button text
-    case 19: return {P::Inactive, P::HighlightedText};// inactive caption text
-    case 20: return {P::Active, P::Light};            // button highlight
-    case 21: return {P::Active, P::Shadow};           // dark shadow
-    case 22: return {P::Active, P::Midlight};         // light
-    case 23: return {P::Active, P::ToolTipText};      // info text
-    case 24: return {P::Active, P::ToolTipBase};      // info background
-    default: return {P::Active, P::WindowText};
+    case 0:
+        return {P::Active, P::Button}; // scroll bar
+    case 1:
+        return {P::Active, P::Window}; // desktop
+    case 2:
+        return {P::Active, P::Highlight}; // active caption
+    case 3:
+        return {P::Inactive, P::Highlight}; // inactive caption
+    case 4:
+        return {P::Active, P::Window}; // menu
+    case 5:
+        return {P::Active, P::Base}; // window background
+    case 6:
+        return {P::Active, P::Shadow}; // window frame
+    case 7:
+        return {P::Active, P::WindowText}; // menu text
+    case 8:
+        return {P::Active, P::Text}; // window text
+    case 9:
+        return {P::Active, P::HighlightedText}; // caption text
+    case 10:
+        return {P::Active, P::Button}; // active border
+    case 11:
+        return {P::Inactive, P::Button}; // inactive border
+    case 12:
+        return {P::Active, P::Dark}; // application workspace
+    case 13:
+        return {P::Active, P::Highlight}; // highlight
+    case 14:
+        return {P::Active, P::HighlightedText}; // highlighted text
+    case 15:
+        return {P::Active, P::Button}; // button face
+    case 16:
+        return {P::Active, P::Dark}; // button shadow
+    case 17:
+        return {P::Disabled, P::Text}; // grey text
+    case 18:
+        return {P::Active, P::ButtonText}; // button text
+    case 19:
+        return {P::Inactive, P::HighlightedText}; // inactive caption text
+    case 20:
+        return {P::Active, P::Light}; // button highlight
+    case 21:
+        return {P::Active, P::Shadow}; // dark shadow
+    case 22:
+        return {P::Active, P::Midlight}; // light
+    case 23:
+        return {P::Active, P::ToolTipText}; // info text
+    case 24:
+        return {P::Active, P::ToolTipBase}; // info background
+    default:
+        return {P::Active, P::WindowText};
     }
 }
 

@@ -18,7 +18,10 @@ constexpr gdi::COLORREF kWindowText = 0x80000008u;
 constexpr gdi::COLORREF kButtonFace = 0x8000000Fu;
 constexpr gdi::COLORREF kButtonText = 0x80000012u;
 
-constexpr bool isSystemColour(gdi::COLORREF c) { return (c & kSystemColourBit) != 0; }
+constexpr bool isSystemColour(gdi::COLORREF c)
+{
+    return (c & kSystemColourBit) != 0;
+}
 
 // The plain 0x00BBGGRR colour a value paints with: itself, or the palette colour a system colour
 // stands for (an unknown index gives the window text colour).

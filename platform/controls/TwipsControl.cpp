@@ -27,18 +27,36 @@ TwipsControl::TwipsControl(QWidget* widget)
 {
 }
 
-void TwipsControl::setLeft(std::int32_t twips) { apply(twips, m_top, m_width, m_height); }
-void TwipsControl::setTop(std::int32_t twips) { apply(m_left, twips, m_width, m_height); }
-void TwipsControl::setWidth(std::int32_t twips) { apply(m_left, m_top, twips, m_height); }
-void TwipsControl::setHeight(std::int32_t twips) { apply(m_left, m_top, m_width, twips); }
+void TwipsControl::setLeft(std::int32_t twips)
+{
+    apply(twips, m_top, m_width, m_height);
+}
+void TwipsControl::setTop(std::int32_t twips)
+{
+    apply(m_left, twips, m_width, m_height);
+}
+void TwipsControl::setWidth(std::int32_t twips)
+{
+    apply(m_left, m_top, twips, m_height);
+}
+void TwipsControl::setHeight(std::int32_t twips)
+{
+    apply(m_left, m_top, m_width, twips);
+}
 
 void TwipsControl::Move(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
 {
     apply(left, top, width, height);
 }
 
-int TwipsControl::pixelWidth() const { return toPixels(m_width); }
-int TwipsControl::pixelHeight() const { return toPixels(m_height); }
+int TwipsControl::pixelWidth() const
+{
+    return toPixels(m_width);
+}
+int TwipsControl::pixelHeight() const
+{
+    return toPixels(m_height);
+}
 
 void TwipsControl::apply(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
 {

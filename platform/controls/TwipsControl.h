@@ -42,7 +42,7 @@ public:
 
 protected:
     // The Resize event: the width or the height has just changed.
-    virtual void resized() {}
+    virtual void resized() { }
 
 private:
     void apply(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);

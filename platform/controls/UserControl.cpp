@@ -116,12 +116,12 @@ void UserControl::paintEvent(QPaintEvent*)
 void UserControl::mousePressEvent(QMouseEvent* event)
 {
     const QPointF at = event->position();
-    const HeldMouseEvent press{QEvent::MouseButtonPress, mouseButtonNumber(event->button()), shiftMask(event->modifiers()),
-                               twips(at.x()), twips(at.y())};
+    const HeldMouseEvent press {QEvent::MouseButtonPress, mouseButtonNumber(event->button()),
+                                shiftMask(event->modifiers()), twips(at.x()), twips(at.y())};
     // Qt has already made this control its window's focus widget; in a window that is not active
     // yet the focus-in only follows once the window manager activates it, after this press.
-    const bool focusComesLate =
-        isVisible() && isEnabled() && !hasFocus() && window()->focusWidget() == this && !m_focusAhead;
+    const bool focusComesLate
+        = isVisible() && isEnabled() && !hasFocus() && window()->focusWidget() == this && !m_focusAhead;
     if ((focusComesLate || m_focusWithPress) && m_handlerDepth == 0) {
         runAtEventEdge([&] {
             m_focusAhead = focusComesLate;
@@ -166,9 +166,15 @@ void UserControl::deliverMouse(const HeldMouseEvent& event)
 {
     runAsHandler([&] {
         switch (event.type) {
-        case QEvent::MouseButtonPress: onMouseDown(event.button, event.shift, event.x, event.y); break;
-        case QEvent::MouseMove: onMouseMove(event.button, event.shift, event.x, event.y); break;
-        default: onMouseUp(event.button, event.shift, event.x, event.y); break;
+        case QEvent::MouseButtonPress:
+            onMouseDown(event.button, event.shift, event.x, event.y);
+            break;
+        case QEvent::MouseMove:
+            onMouseMove(event.button, event.shift, event.x, event.y);
+            break;
+        default:
+            onMouseUp(event.button, event.shift, event.x, event.y);
+            break;
         }
     });
 }
@@ -189,7 +195,7 @@ void UserControl::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     if (m_focusAhead) {
-        m_focusAhead = false;   // notified already, before the press that brought it
+        m_focusAhead = false; // notified already, before the press that brought it
         return;
     }
     if (event->reason() == Qt::MouseFocusReason && m_handlerDepth == 0) {
@@ -198,7 +204,8 @@ void UserControl::focusInEvent(QFocusEvent* event)
         // no press follow, the focus is notified as soon as the event loop runs again.
         m_focusWithPress = true;
         QMetaObject::invokeMethod(
-            this, [this] {
+            this,
+            [this] {
                 if (!m_focusWithPress || m_handlerDepth != 0)
                     return;
                 m_focusWithPress = false;
@@ -221,7 +228,7 @@ void UserControl::focusOutEvent(QFocusEvent* event)
     QWidget::focusOutEvent(event);
     m_focusAhead = false;
     if (m_focusWithPress) {
-        m_focusWithPress = false;   // its focus-in was never notified
+        m_focusWithPress = false; // its focus-in was never notified
         return;
     }
     runAtEventEdge([this] {
@@ -251,7 +258,8 @@ void UserControl::showEvent(QShowEvent* event)
     // The Show notification arrives once Qt has finished showing the window: its handler may pump
     // events, and letting events run inside Qt's own showing of the child widgets can crash it.
     QMetaObject::invokeMethod(
-        this, [this] {
+        this,
+        [this] {
             if (isVisible())
                 runAtEventEdge([this] { onShow(); });
         },
@@ -261,10 +269,14 @@ void UserControl::showEvent(QShowEvent* event)
 int mouseButtonNumber(Qt::MouseButton button)
 {
     switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -289,32 +301,60 @@ std::int16_t windowsKeyCode(int qtKey)
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
         return static_cast<std::int16_t>(112 + (qtKey - Qt::Key_F1));
     switch (qtKey) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Clear: return 12;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Print: return 44;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Help: return 47;
-    case Qt::Key_NumLock: return 144;
-    case Qt::Key_ScrollLock: return 145;
-    default: return 0;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Clear:
+        return 12;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Pause:
+        return 19;
+    case Qt::Key_CapsLock:
+        return 20;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Print:
+        return 44;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_Help:
+        return 47;
+    case Qt::Key_NumLock:
+        return 144;
+    case Qt::Key_ScrollLock:
+        return 145;
+    default:
+        return 0;
     }
 }
 

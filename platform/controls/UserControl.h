@@ -77,22 +77,22 @@ signals:
 protected:
     void PropertyChanged(const QString& name) { emit propertyChanged(name); }
 
-    virtual void onInitProperties() {}
-    virtual void onReadProperties(const PropertyBag&) {}
-    virtual void onWriteProperties(PropertyBag&) {}
-    virtual void onMouseDown(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {}
-    virtual void onMouseMove(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {}
-    virtual void onMouseUp(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {}
-    virtual void onKeyDown(std::int16_t& /*keyCode*/, int /*shift*/) {}
-    virtual void onKeyUp(std::int16_t& /*keyCode*/, int /*shift*/) {}
-    virtual void onEnterFocus() {}
-    virtual void onGotFocus() {}
-    virtual void onLostFocus() {}
-    virtual void onExitFocus() {}
-    virtual void onShow() {}
-    virtual void onResize() {}
-    virtual void onAmbientChanged(const QString& /*propertyName*/) {}
-    virtual void onHitTest(double /*x*/, double /*y*/, int& /*hitResult*/) {}
+    virtual void onInitProperties() { }
+    virtual void onReadProperties(const PropertyBag&) { }
+    virtual void onWriteProperties(PropertyBag&) { }
+    virtual void onMouseDown(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) { }
+    virtual void onMouseMove(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) { }
+    virtual void onMouseUp(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) { }
+    virtual void onKeyDown(std::int16_t& /*keyCode*/, int /*shift*/) { }
+    virtual void onKeyUp(std::int16_t& /*keyCode*/, int /*shift*/) { }
+    virtual void onEnterFocus() { }
+    virtual void onGotFocus() { }
+    virtual void onLostFocus() { }
+    virtual void onExitFocus() { }
+    virtual void onShow() { }
+    virtual void onResize() { }
+    virtual void onAmbientChanged(const QString& /*propertyName*/) { }
+    virtual void onHitTest(double /*x*/, double /*y*/, int& /*hitResult*/) { }
 
     // Runs one of the control's own handlers (for instance the tick of a timer it owns) as the
     // runtime runs its notifications: mouse events arriving meanwhile wait until it has returned.
@@ -125,21 +125,20 @@ private:
     void deliverMouse(const HeldMouseEvent& event);
     void deliverFocusIn();
 
-
     DrawingSurface m_surface;
     std::uint32_t m_hWnd;
     std::optional<QFont> m_ambientFont;
     QString m_displayName;
-    int m_handlerDepth = 0;                       // handlers of this control now running
-    std::deque<HeldMouseEvent> m_heldMouse;       // mouse events waiting for them to return
-    bool m_focusAhead = false;                    // focus notified before the window's late focus-in
-    bool m_focusWithPress = false;                // focus-in given by a press not delivered yet
+    int m_handlerDepth = 0;                 // handlers of this control now running
+    std::deque<HeldMouseEvent> m_heldMouse; // mouse events waiting for them to return
+    bool m_focusAhead = false;              // focus notified before the window's late focus-in
+    bool m_focusWithPress = false;          // focus-in given by a press not delivered yet
 };
 
 // Translations of Qt input to the runtime's numbers.
-int mouseButtonNumber(Qt::MouseButton button);      // 1, 2, 4, or 0 for other buttons
-int mouseButtonMask(Qt::MouseButtons buttons);      // the sum of the numbers held
-int shiftMask(Qt::KeyboardModifiers modifiers);     // 1 Shift, 2 Ctrl, 4 Alt
+int mouseButtonNumber(Qt::MouseButton button);  // 1, 2, 4, or 0 for other buttons
+int mouseButtonMask(Qt::MouseButtons buttons);  // the sum of the numbers held
+int shiftMask(Qt::KeyboardModifiers modifiers); // 1 Shift, 2 Ctrl, 4 Alt
 // The Windows key code of a Qt key (Enter and Return 13); 0 for a key without one.
 std::int16_t windowsKeyCode(int qtKey);
 

@@ -23,7 +23,7 @@ std::optional<DrivePath> splitDrivePath(const QString& path)
     qsizetype start = 2;
     while (start < path.size() && isSeparator(path[start]))
         ++start;
-    return DrivePath { path[0].toUpper(), path.mid(start) };
+    return DrivePath {path[0].toUpper(), path.mid(start)};
 }
 
 std::optional<QChar> driveLetterOfRoot(const QString& root)

@@ -8,8 +8,8 @@ namespace vt {
 
 // A path that begins with a drive letter: "E:\autorun.inf", "E:", "e:/Themes/x.vqs".
 struct DrivePath {
-    QChar letter;       // upper case
-    QString rest;       // what follows "X:" with its leading separators removed, '\' and '/' kept
+    QChar letter; // upper case
+    QString rest; // what follows "X:" with its leading separators removed, '\' and '/' kept
 };
 
 // Splits a drive path into its letter and the rest, or nothing when the text does not start with a

@@ -9,19 +9,19 @@ namespace vt {
 
 // Drive type codes as GetDriveTypeA answers them.
 enum DriveType : int {
-    DriveUnknown = 0,       // the type cannot be determined
-    DriveNoRootDir = 1,     // the letter is not in use
+    DriveUnknown = 0,   // the type cannot be determined
+    DriveNoRootDir = 1, // the letter is not in use
     DriveRemovable = 2,
     DriveFixed = 3,
-    DriveRemote = 4,        // network file system
-    DriveCdRom = 5,         // optical medium (iso9660, udf)
+    DriveRemote = 4, // network file system
+    DriveCdRom = 5,  // optical medium (iso9660, udf)
     DriveRamDisk = 6,
 };
 
 // One letter in use: the native folder it stands for and its type code.
 struct DriveEntry {
-    QChar letter;           // upper case, 'A' to 'Z'
-    QString folder;         // native folder, absolute
+    QChar letter;   // upper case, 'A' to 'Z'
+    QString folder; // native folder, absolute
     int type = DriveFixed;
 };
 
@@ -37,7 +37,7 @@ public:
     virtual QString folderOf(QChar letter) = 0;
     // Forgets what was read about the mounted volumes, so that the next query reads them again;
     // a table that reads nothing ignores it.
-    virtual void refresh() {}
+    virtual void refresh() { }
 };
 
 // The machine's drive table. On Linux the letters come from the mounted volumes (see MountTable.h);

@@ -36,15 +36,16 @@ QString decodeMountPath(const QByteArray& field)
 
 bool isUnder(const QString& path, QLatin1StringView folder)
 {
-    return path == folder || (path.startsWith(folder) && path.size() > folder.size() && path[folder.size()] == QLatin1Char('/'));
+    return path == folder
+        || (path.startsWith(folder) && path.size() > folder.size() && path[folder.size()] == QLatin1Char('/'));
 }
 
 bool isSystemFolder(const QString& mountPoint)
 {
     static constexpr std::array<QLatin1StringView, 9> systemFolders {
-        QLatin1StringView("/proc"), QLatin1StringView("/sys"), QLatin1StringView("/dev"),
-        QLatin1StringView("/run"), QLatin1StringView("/boot"), QLatin1StringView("/efi"),
-        QLatin1StringView("/etc"), QLatin1StringView("/snap"), QLatin1StringView("/var/lib"),
+        QLatin1StringView("/proc"), QLatin1StringView("/sys"),  QLatin1StringView("/dev"),
+        QLatin1StringView("/run"),  QLatin1StringView("/boot"), QLatin1StringView("/efi"),
+        QLatin1StringView("/etc"),  QLatin1StringView("/snap"), QLatin1StringView("/var/lib"),
     };
     if (isUnder(mountPoint, QLatin1StringView("/run/media")))
         return false;
@@ -65,17 +66,19 @@ bool isOneOf(const QString& fsType, std::initializer_list<const char*> names)
 
 bool isPseudo(const QString& fsType)
 {
-    return isOneOf(fsType, {"proc", "sysfs", "cgroup", "cgroup2", "devpts", "devtmpfs", "mqueue", "debugfs",
-                            "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl", "hugetlbfs",
-                            "autofs", "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs", "selinuxfs", "overlay",
-                            "squashfs", "nfsd", "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs"});
+    return isOneOf(fsType,
+                   {"proc",      "sysfs",    "cgroup",      "cgroup2",         "devpts",      "devtmpfs",  "mqueue",
+                    "debugfs",   "tracefs",  "securityfs",  "pstore",          "bpf",         "configfs",  "fusectl",
+                    "hugetlbfs", "autofs",   "binfmt_misc", "efivarfs",        "rpc_pipefs",  "nsfs",      "selinuxfs",
+                    "overlay",   "squashfs", "nfsd",        "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs"});
 }
 
 bool isNetwork(const QString& fsType)
 {
-    return isOneOf(fsType, {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "ceph", "glusterfs",
-                            "fuse.glusterfs", "fuse.sshfs", "sshfs", "davfs", "fuse.davfs2", "fuse.rclone",
-                            "9p.net", "lustre", "beegfs", "gpfs"});
+    return isOneOf(fsType,
+                   {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "ceph", "glusterfs", "fuse.glusterfs",
+                    "fuse.sshfs", "sshfs", "davfs", "fuse.davfs2", "fuse.rclone", "9p.net", "lustre", "beegfs",
+                    "gpfs"});
 }
 
 bool isRam(const QString& fsType)
@@ -156,7 +159,7 @@ std::vector<DriveEntry> lettersForMounts(const std::vector<MountEntry>& mounts, 
         if (!own.isNull() && own != QLatin1Char('C') && !byLetter[index])
             byLetter[index] = mount;
         else
-            others.push_back(mount);     // the map keeps them in mount-point order
+            others.push_back(mount); // the map keeps them in mount-point order
     }
     std::size_t next = 3;
     for (const MountEntry* mount : others) {
@@ -170,7 +173,8 @@ std::vector<DriveEntry> lettersForMounts(const std::vector<MountEntry>& mounts, 
     std::vector<DriveEntry> entries;
     for (std::size_t i = 0; i < byLetter.size(); ++i)
         if (byLetter[i])
-            entries.push_back({QChar(static_cast<char16_t>(u'A' + i)), byLetter[i]->mountPoint, typeOf(*byLetter[i], probes)});
+            entries.push_back(
+                {QChar(static_cast<char16_t>(u'A' + i)), byLetter[i]->mountPoint, typeOf(*byLetter[i], probes)});
     return entries;
 }
 

@@ -12,18 +12,18 @@ namespace vt {
 
 // One line of /proc/self/mountinfo, with the octal escapes of the paths decoded.
 struct MountEntry {
-    QString root;           // the part of the volume mounted ("/" unless a bind mount of a folder)
+    QString root; // the part of the volume mounted ("/" unless a bind mount of a folder)
     QString mountPoint;
     QString fsType;
-    QString source;         // e.g. "/dev/sdb1", "server:/export", "tmpfs"
-    QString device;         // the st_dev of its files as "major:minor"
-    QString options;        // the mount's options and the volume's own, joined by ','
+    QString source;  // e.g. "/dev/sdb1", "server:/export", "tmpfs"
+    QString device;  // the st_dev of its files as "major:minor"
+    QString options; // the mount's options and the volume's own, joined by ','
 };
 
 // What the letter assignment asks of the machine; tests answer it themselves.
 struct MountProbes {
-    std::function<bool(const QString& mountPoint)> isFolder;    // the mount point is a directory
-    std::function<bool(const QString& source)> isRemovable;     // the block device is removable or on USB
+    std::function<bool(const QString& mountPoint)> isFolder; // the mount point is a directory
+    std::function<bool(const QString& source)> isRemovable;  // the block device is removable or on USB
 };
 
 // Reads the text of /proc/self/mountinfo; lines that cannot be read are skipped.

@@ -22,7 +22,7 @@ class MountWatcher : public QObject {
     Q_OBJECT
 public:
     static inline const QString kMountInfo = QStringLiteral("/proc/self/mountinfo");
-    static constexpr int kCheckInterval = 2000;   // milliseconds
+    static constexpr int kCheckInterval = 2000; // milliseconds
 
     explicit MountWatcher(QObject* parent = nullptr);
     ~MountWatcher() override;

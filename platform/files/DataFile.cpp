@@ -36,7 +36,7 @@ QByteArray readDataFile(const QString& path, std::int64_t limit)
     UniqueFd fd(::open(native.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd)
         throwFileError(errno, kFailure, path);
-    struct stat status {};
+    struct stat status { };
     if (::fstat(fd.get(), &status) != 0)
         throwFileError(errno, kFailure, path);
     if (S_ISDIR(status.st_mode))

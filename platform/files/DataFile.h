@@ -8,7 +8,7 @@
 namespace vt {
 
 // The largest file the program reads as data (a theme file, a picture to pack, a form file).
-constexpr std::int64_t kMaxDataFileSize = std::int64_t{256} * 1024 * 1024;
+constexpr std::int64_t kMaxDataFileSize = std::int64_t {256} * 1024 * 1024;
 
 // Reads a file that the program takes as data, defensively: it must be a regular file (a device, a
 // FIFO, a socket or a folder is refused), it is opened without blocking (a FIFO cannot hold the

@@ -13,7 +13,7 @@ namespace vt {
 // An entry of an open folder: its name as stored and what lstat says about it.
 struct FoundEntry {
     QByteArray name;
-    struct stat status {};
+    struct stat status { };
 };
 
 // The names of an open folder without "." and "..", in name order (case ignored first, then the

@@ -19,7 +19,7 @@ constexpr int kFatAttributeBits = 1 | 2 | 4 | 16 | 32;
 bool isFatVolume(int fd)
 {
 #if defined(__linux__)
-    struct statfs info {};
+    struct statfs info { };
     return ::fstatfs(fd, &info) == 0 && info.f_type == MSDOS_SUPER_MAGIC;
 #else
     (void)fd;

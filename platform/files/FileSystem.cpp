@@ -37,7 +37,7 @@ private:
 QStringList Folder::dirAll(const QString& pattern, int attributeMask)
 {
     const QString first = dir(pattern, attributeMask);
-    return first.isEmpty() ? QStringList() : QStringList { first };
+    return first.isEmpty() ? QStringList() : QStringList {first};
 }
 
 int Folder::linkCount(const QString&)

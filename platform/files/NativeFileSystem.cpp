@@ -69,7 +69,8 @@ OpenedFolder openDriveFolder(const DrivePath& drive, const QString& path)
             opened.missing = true;
             return opened;
         }
-        UniqueFd next(::openat(opened.fd.get(), entry->name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        UniqueFd next(
+            ::openat(opened.fd.get(), entry->name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!next) {
             if (!meansMissing(errno))
                 throwFileError(errno, QStringLiteral("Cannot open the folder"), path, true);
@@ -110,7 +111,10 @@ public:
         return PosixFolder(std::move(opened.fd), parts.folder, opened.confined).dir(parts.name, attributeMask);
     }
     int attributes(const QString& path) override { return folderOf(path)->attributes(nameOf(path)); }
-    void setAttributes(const QString& path, int attributes) override { folderOf(path)->setAttributes(nameOf(path), attributes); }
+    void setAttributes(const QString& path, int attributes) override
+    {
+        folderOf(path)->setAttributes(nameOf(path), attributes);
+    }
     void remove(const QString& path) override { folderOf(path)->remove(nameOf(path)); }
     std::int64_t length(const QString& path) override { return folderOf(path)->length(nameOf(path)); }
     QByteArray readAll(const QString& path) override { return folderOf(path)->readAll(nameOf(path)); }
@@ -126,7 +130,8 @@ public:
         const QStringList components = componentsWithinRoot(drive->rest);
         if (components.isEmpty())
             return folder;
-        return (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + components.join(QLatin1Char('/'));
+        return (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'))
+            + components.join(QLatin1Char('/'));
     }
 
     std::unique_ptr<Folder> openFolder(const QString& path) override

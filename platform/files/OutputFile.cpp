@@ -48,7 +48,8 @@ void writeAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw RuntimeError(RuntimeError::PathFileAccess, QStringLiteral("%1 %2: %3").arg(kFailure, path, file.errorString()));
+        throw RuntimeError(RuntimeError::PathFileAccess,
+                           QStringLiteral("%1 %2: %3").arg(kFailure, path, file.errorString()));
 }
 
 } // namespace
@@ -59,7 +60,7 @@ void writeOutputFile(const QString& path, const QByteArray& bytes)
         writeAll(STDOUT_FILENO, bytes, QStringLiteral("standard output"));
         return;
     }
-    struct stat status {};
+    struct stat status { };
     // stat follows a symbolic link: what the link points to decides.
     if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
         if (errno != ENOENT)

@@ -26,8 +26,8 @@ constexpr int kChangeable = AttrReadOnly | AttrHidden | AttrSystem | AttrArchive
 // An entry name: one component, not "." or "..".
 void checkName(const QString& name, const QString& shownPath)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
         throw RuntimeError(RuntimeError::InvalidArgument, QStringLiteral("Not a file name: %1").arg(shownPath));
 }
 
@@ -92,9 +92,8 @@ QString PosixFolder::dir(const QString& pattern, int attributeMask)
 {
     const QString wanted = pattern.isEmpty() ? QStringLiteral("*") : pattern;
     checkName(wanted, shown(wanted));
-    const auto allowed = [&](const FoundEntry& entry) {
-        return (attributesOf(entry) & kMaskedAttributes & ~attributeMask) == 0;
-    };
+    const auto allowed
+        = [&](const FoundEntry& entry) { return (attributesOf(entry) & kMaskedAttributes & ~attributeMask) == 0; };
     if (!hasWildcard(wanted)) {
         const auto entry = findEntry(m_fd.get(), wanted, shown(wanted));
         return entry && allowed(*entry) ? QFile::decodeName(entry->name) : QString();
@@ -106,9 +105,9 @@ QString PosixFolder::dir(const QString& pattern, int attributeMask)
         const QString decoded = QFile::decodeName(name);
         if (!matchesWildcard(decoded, wanted))
             continue;
-        FoundEntry entry { name, {} };
+        FoundEntry entry {name, {}};
         if (::fstatat(m_fd.get(), name.constData(), &entry.status, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;    // gone since the listing
+            continue; // gone since the listing
         if (allowed(entry))
             return decoded;
     }
@@ -124,9 +123,9 @@ QStringList PosixFolder::dirAll(const QString& pattern, int attributeMask)
         throwFileError(errno, QStringLiteral("Cannot read the folder"), m_path, true);
     QStringList found;
     const auto take = [&](const QByteArray& name) {
-        FoundEntry entry { name, {} };
+        FoundEntry entry {name, {}};
         if (::fstatat(m_fd.get(), name.constData(), &entry.status, AT_SYMLINK_NOFOLLOW) != 0)
-            return;    // gone since the listing
+            return; // gone since the listing
         if ((attributesOf(entry) & kMaskedAttributes & ~attributeMask) == 0)
             found << QFile::decodeName(name);
     };
@@ -180,7 +179,7 @@ void PosixFolder::setAttributes(const QString& name, int attributes)
     }
     if (!fd)
         throwFileError(errno, failure, shown(name));
-    struct stat opened {};
+    struct stat opened { };
     if (::fstat(fd.get(), &opened) != 0 || opened.st_dev != entry.status.st_dev || opened.st_ino != entry.status.st_ino)
         throw RuntimeError(RuntimeError::PathFileAccess,
                            QStringLiteral("%1 %2: it was replaced while being worked on").arg(failure, shown(name)));
@@ -197,7 +196,8 @@ void PosixFolder::setAttributes(const QString& name, int attributes)
     if (m_store == AttributeStore::NtfsXattr && !pathOnly) {
         if (const auto current = ntfsAttributes(fd.get())) {
             // The volume's other bits (compressed, sparse, not indexed, ...) are kept as they are.
-            const std::uint32_t wanted = (*current & ~std::uint32_t(kChangeable)) | std::uint32_t(attributes & kChangeable);
+            const std::uint32_t wanted
+                = (*current & ~std::uint32_t(kChangeable)) | std::uint32_t(attributes & kChangeable);
             const int error = wanted == *current ? 0 : setNtfsAttributes(fd.get(), wanted);
             if (error != 0)
                 throwFileError(error, failure, shown(name));
@@ -239,20 +239,21 @@ UniqueFd PosixFolder::openForReading(const QString& name, struct stat& status)
     if (S_ISDIR(status.st_mode))
         throwFileError(EISDIR, failure, shown(name));
     if (!S_ISREG(status.st_mode))
-        throw RuntimeError(RuntimeError::PathFileAccess, QStringLiteral("%1 %2: it is not a file").arg(failure, shown(name)));
+        throw RuntimeError(RuntimeError::PathFileAccess,
+                           QStringLiteral("%1 %2: it is not a file").arg(failure, shown(name)));
     return fd;
 }
 
 std::int64_t PosixFolder::length(const QString& name)
 {
-    struct stat status {};
+    struct stat status { };
     openForReading(name, status);
     return static_cast<std::int64_t>(status.st_size);
 }
 
 QByteArray PosixFolder::readAll(const QString& name)
 {
-    struct stat status {};
+    struct stat status { };
     const UniqueFd fd = openForReading(name, status);
     // Read straight into the array, sized for the whole file and one byte more, so that a file of
     // the size it had when opened is read without a copy and its end is seen by a read of 0.

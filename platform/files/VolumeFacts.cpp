@@ -26,7 +26,7 @@ namespace {
 
 constexpr long kExfatMagic = 0x2011BAB0;
 constexpr long kFuseMagic = 0x65735546;
-constexpr long kNtfsMagic = 0x5346544e;     // the kernel's ntfs and ntfs3
+constexpr long kNtfsMagic = 0x5346544e; // the kernel's ntfs and ntfs3
 
 bool answersNtfsAttributes(int fd)
 {
@@ -70,7 +70,7 @@ const MountEntry* mountOf(const std::vector<MountEntry>& mounts, const QString& 
 long magicOf(int fd)
 {
 #if defined(__linux__)
-    struct statfs info {};
+    struct statfs info { };
     return ::fstatfs(fd, &info) == 0 ? static_cast<long>(info.f_type) : 0;
 #else
     (void)fd;
@@ -112,12 +112,12 @@ VolumeFacts volumeFactsOf(int fd)
 {
     VolumeFacts facts;
 #if defined(__linux__)
-    struct statvfs flags {};
+    struct statvfs flags { };
     if (::fstatvfs(fd, &flags) == 0)
         facts.readOnly = (flags.f_flag & ST_RDONLY) != 0;
     const long magic = magicOf(fd);
 
-    struct stat status {};
+    struct stat status { };
     QStringList options;
     if (::fstat(fd, &status) == 0) {
         QFile mountInfo(QStringLiteral("/proc/self/mountinfo"));
@@ -159,7 +159,8 @@ QString describeVolume(const VolumeFacts& facts)
 {
     if (facts.fileSystem.isEmpty())
         return QStringLiteral("unknown");
-    return facts.options.isEmpty() ? facts.fileSystem : facts.fileSystem + QLatin1Char(' ') + facts.options.join(QLatin1Char(','));
+    return facts.options.isEmpty() ? facts.fileSystem
+                                   : facts.fileSystem + QLatin1Char(' ') + facts.options.join(QLatin1Char(','));
 }
 
 } // namespace vt

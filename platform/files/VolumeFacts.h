@@ -8,10 +8,10 @@ namespace vt {
 // Where a volume keeps the read-only, hidden and system attributes of its entries, and so what
 // reading and resetting them can do there.
 enum class AttributeStore {
-    Posix,          // it has none: read-only is a missing owner write permission, hidden a leading "."
-    Fat,            // the FAT attribute ioctls (vfat and msdos; exfat where the kernel has them)
-    NtfsXattr,      // the extended attribute system.ntfs_attrib_be (ntfs-3g, the kernel's ntfs3)
-    Unreachable,    // the volume keeps them but gives no way to read or change them (exfat-fuse)
+    Posix,       // it has none: read-only is a missing owner write permission, hidden a leading "."
+    Fat,         // the FAT attribute ioctls (vfat and msdos; exfat where the kernel has them)
+    NtfsXattr,   // the extended attribute system.ntfs_attrib_be (ntfs-3g, the kernel's ntfs3)
+    Unreachable, // the volume keeps them but gives no way to read or change them (exfat-fuse)
 };
 
 // What the unlock needs to know of the volume a folder lives on.

@@ -16,7 +16,10 @@ namespace {
 
 using detail::kMaxBitmapPixels;
 
-HandleTable& table() { return HandleTable::instance(); }
+HandleTable& table()
+{
+    return HandleTable::instance();
+}
 
 HBITMAP addBitmap(QImage image, bool monochrome)
 {
@@ -39,7 +42,7 @@ HBITMAP newBitmap(int width, int height, bool monochrome)
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
         return 0;
-    image.fill(0xFF000000u);   // a new bitmap is black
+    image.fill(0xFF000000u); // a new bitmap is black
     return addBitmap(std::move(image), monochrome);
 }
 
@@ -62,7 +65,7 @@ HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height)
     if (!dc || width < 0 || height < 0 || static_cast<long long>(width) * height > kMaxBitmapPixels)
         return 0;
     if (width == 0 || height == 0)
-        return newBitmap(1, 1, true);   // documented: a 1 x 1 monochrome bitmap
+        return newBitmap(1, 1, true); // documented: a 1 x 1 monochrome bitmap
     // Compatible with the screen, or with the format of the bitmap the memory DC holds.
     const bool monochrome = !dc->screen && dc->bits && dc->bits->monochrome;
     return newBitmap(width, height, monochrome);
@@ -81,7 +84,7 @@ HGDIOBJ SelectObject(HDC dcHandle, HGDIOBJ object)
         if (object == dc->bitmap)
             return object;
         if (!bitmap->stock && bitmap->selectedInto != 0)
-            return 0;   // a bitmap can be selected into one DC at a time
+            return 0; // a bitmap can be selected into one DC at a time
         const HGDIOBJ previous = dc->bitmap;
         if (detail::Bitmap* old = table().bitmap(previous); old && !old->stock)
             old->selectedInto = 0;
@@ -133,7 +136,7 @@ BOOL DeleteObject(HGDIOBJ object)
         if (bitmap->stock)
             return TRUE;
         if (bitmap->selectedInto != 0)
-            return FALSE;   // still selected into a DC: GDI refuses to delete it
+            return FALSE; // still selected into a DC: GDI refuses to delete it
         table().release(object);
         return TRUE;
     }
@@ -142,7 +145,7 @@ BOOL DeleteObject(HGDIOBJ object)
         if (brush->stock)
             return TRUE;
         if (brush->selections > 0)
-            return FALSE;   // still selected into a DC
+            return FALSE; // still selected into a DC
         table().release(object);
         return TRUE;
     }
@@ -166,7 +169,7 @@ BOOL DeleteDC(HDC dcHandle)
 HDC GetDC(HWND window)
 {
     if (window != 0)
-        return 0;   // only the screen's DC is offered; windows draw through their own surfaces
+        return 0; // only the screen's DC is offered; windows draw through their own surfaces
     auto dc = std::make_unique<detail::Dc>();
     dc->screen = true;
     dc->brush = table().stockBrush(WHITE_BRUSH);
@@ -195,8 +198,8 @@ HBRUSH CreateSolidBrush(COLORREF colour)
     return table().addBrush(std::move(brush));
 }
 
-BOOL TransparentBlt(HDC dest, int xDest, int yDest, int wDest, int hDest, HDC src, int xSrc, int ySrc,
-                    int wSrc, int hSrc, COLORREF transparent)
+BOOL TransparentBlt(HDC dest, int xDest, int yDest, int wDest, int hDest, HDC src, int xSrc, int ySrc, int wSrc,
+                    int hSrc, COLORREF transparent)
 {
     if (wDest <= 0 || hDest <= 0 || wSrc <= 0 || hSrc <= 0)
         return FALSE;
@@ -334,7 +337,7 @@ std::size_t liveObjectCount()
 
 HBITMAP CreateBitmapFromImage(const QImage& image)
 {
-    return CreateBitmapFromImage(QImage(image));   // shares the pixels, so the bitmap copies them
+    return CreateBitmapFromImage(QImage(image)); // shares the pixels, so the bitmap copies them
 }
 
 HBITMAP CreateBitmapFromImage(QImage&& image)
@@ -343,7 +346,7 @@ HBITMAP CreateBitmapFromImage(QImage&& image)
         return 0;
     const QSize size = image.size();
     QImage owned = std::move(image).convertToFormat(QImage::Format_RGB32);
-    owned.detach();   // copies only pixels that something else still shares
+    owned.detach(); // copies only pixels that something else still shares
     // A conversion or copy without memory gives a null image: no bitmap, as GDI answers.
     if (owned.isNull() || owned.size() != size || owned.constBits() == nullptr)
         return 0;

@@ -13,7 +13,7 @@ void Bitmap::refresh()
 
 void Bitmap::unshare()
 {
-    image.bits();   // detaches from any copy that shares the pixels
+    image.bits(); // detaches from any copy that shares the pixels
     mayBeShared = false;
     refresh();
 }
@@ -26,7 +26,7 @@ HandleTable& HandleTable::instance()
 
 HandleTable::HandleTable()
 {
-    m_slots.resize(1);   // index 0 is the null handle
+    m_slots.resize(1); // index 0 is the null handle
 
     auto stock = std::make_unique<Bitmap>();
     stock->image = QImage(1, 1, QImage::Format_RGB32);
@@ -44,7 +44,7 @@ HandleTable::HandleTable()
     black->colour = 0;
     black->stock = true;
     m_blackBrush = addBrush(std::move(black));
-    m_live = 0;   // stock objects are not counted
+    m_live = 0; // stock objects are not counted
 }
 
 Handle HandleTable::claim(Kind k)
@@ -55,7 +55,7 @@ Handle HandleTable::claim(Kind k)
         m_free.pop_back();
     } else {
         if (m_slots.size() > 0xFFFF)
-            return 0;   // the table is full: creation fails as it does when GDI runs out
+            return 0; // the table is full: creation fails as it does when GDI runs out
         index = static_cast<std::uint32_t>(m_slots.size());
         m_slots.emplace_back();
     }
@@ -111,7 +111,7 @@ PixelSurface::PixelSurface(Handle dc)
     if (!d || !d->bits)
         return;
     m_bitmap = d->bits;
-    m_read = m_bitmap->readablePixels();   // reading never copies the image; the first write may
+    m_read = m_bitmap->readablePixels(); // reading never copies the image; the first write may
     m_width = m_bitmap->width;
     m_height = m_bitmap->height;
     m_stride = m_bitmap->stride;

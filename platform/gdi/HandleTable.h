@@ -23,21 +23,33 @@ constexpr long long kMaxBitmapPixels = 1LL << 28;
 // RGB32 pixels (0xffRRGGBB) to and from COLORREF (0x00BBGGRR).
 // The raw value a colour is compared with, ignoring the alpha byte; a value with any of the top
 // bits set (a system colour, CLR_INVALID) matches no pixel.
-inline std::uint32_t matchKey(std::uint32_t c) { return c > 0xFFFFFFu ? 0xFFFFFFFFu : (((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu)); }
-inline bool matches(std::uint32_t raw, std::uint32_t key) { return (raw & 0xFFFFFFu) == key; }
-inline Colour fromRgb32(std::uint32_t p) { return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu); }
-inline std::uint32_t toRgb32(Colour c) { return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
+inline std::uint32_t matchKey(std::uint32_t c)
+{
+    return c > 0xFFFFFFu ? 0xFFFFFFFFu : (((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu));
+}
+inline bool matches(std::uint32_t raw, std::uint32_t key)
+{
+    return (raw & 0xFFFFFFu) == key;
+}
+inline Colour fromRgb32(std::uint32_t p)
+{
+    return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+}
+inline std::uint32_t toRgb32(Colour c)
+{
+    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
 
 struct Bitmap {
-    QImage image;               // Format_RGB32, never shared while pixels are written
-    bool monochrome = false;    // pixels are kept black or white
+    QImage image;            // Format_RGB32, never shared while pixels are written
+    bool monochrome = false; // pixels are kept black or white
     bool stock = false;
-    Handle selectedInto = 0;    // the DC that holds it, 0 when none (stock bitmaps: always 0)
+    Handle selectedInto = 0; // the DC that holds it, 0 when none (stock bitmaps: always 0)
     // Cached view of the pixels for the inline GetPixel; refreshed whenever the image may move.
     const std::uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
-    std::ptrdiff_t stride = 0;  // in pixels
+    std::ptrdiff_t stride = 0; // in pixels
 
     // Set when the image has been handed out (bitmapImage) and so may share its pixels with a copy:
     // the next write detaches it first. Reads never do: they see the shared pixels, which are ours
@@ -47,8 +59,8 @@ struct Bitmap {
     // view is re-read before the next access.
     bool viewStale = false;
 
-    void refresh();             // re-reads the view after the image changed
-    void unshare();             // detaches the image and refreshes the view
+    void refresh(); // re-reads the view after the image changed
+    void unshare(); // detaches the image and refreshes the view
     const std::uint32_t* readablePixels()
     {
         if (viewStale)
@@ -77,13 +89,13 @@ struct Bitmap {
 struct Brush {
     Colour colour = 0xFFFFFF;
     bool stock = false;
-    int selections = 0;         // DCs that hold it; a selected brush cannot be deleted
+    int selections = 0; // DCs that hold it; a selected brush cannot be deleted
 };
 
 struct Dc {
-    bool screen = false;        // from GetDC: no bitmap can be selected into it
+    bool screen = false; // from GetDC: no bitmap can be selected into it
     Handle bitmap = 0;
-    Bitmap* bits = nullptr;     // the object of `bitmap`, resolved at selection
+    Bitmap* bits = nullptr; // the object of `bitmap`, resolved at selection
     Handle brush = 0;
 };
 

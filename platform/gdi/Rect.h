@@ -19,11 +19,17 @@ struct Rect {
 
     constexpr Rect() = default;
     constexpr Rect(int left, int top, int w, int h)
-        : x(left), y(top), width(w), height(h)
+        : x(left)
+        , y(top)
+        , width(w)
+        , height(h)
     {
     }
     constexpr Rect(Point location, Size size)
-        : x(location.x), y(location.y), width(size.width), height(size.height)
+        : x(location.x)
+        , y(location.y)
+        , width(size.width)
+        , height(size.height)
     {
     }
 

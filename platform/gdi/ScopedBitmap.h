@@ -9,7 +9,10 @@ namespace gdi {
 class ScopedBitmap {
 public:
     ScopedBitmap() = default;
-    explicit ScopedBitmap(HBITMAP bitmap) : m_bitmap(bitmap) {}
+    explicit ScopedBitmap(HBITMAP bitmap)
+        : m_bitmap(bitmap)
+    {
+    }
     ~ScopedBitmap();
     ScopedBitmap(const ScopedBitmap&) = delete;
     ScopedBitmap& operator=(const ScopedBitmap&) = delete;

@@ -9,7 +9,7 @@ namespace gdi {
 // bitmap survives the guard and can be deleted or kept by its owner.
 class ScopedMemoryDc {
 public:
-    ScopedMemoryDc();                        // CreateCompatibleDC(0): compatible with the screen
+    ScopedMemoryDc(); // CreateCompatibleDC(0): compatible with the screen
     ~ScopedMemoryDc();
     ScopedMemoryDc(const ScopedMemoryDc&) = delete;
     ScopedMemoryDc& operator=(const ScopedMemoryDc&) = delete;

@@ -22,7 +22,8 @@ bool reportErrors(Handler&& handler)
     } catch (const RuntimeError& error) {
         services().messageBox().show(error.description(), MessageBoxService::StyleCritical);
     } catch (const std::bad_alloc&) {
-        services().messageBox().show(RuntimeError::describe(RuntimeError::OutOfMemory), MessageBoxService::StyleCritical);
+        services().messageBox().show(RuntimeError::describe(RuntimeError::OutOfMemory),
+                                     MessageBoxService::StyleCritical);
     }
     return false;
 }

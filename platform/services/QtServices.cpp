@@ -68,8 +68,7 @@ IniSettingsStore::IniSettingsStore(QString folder)
     : m_folder(std::move(folder))
 {
     if (m_folder.isEmpty())
-        m_folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/Vantrel");
+        m_folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Vantrel");
 }
 
 QString IniSettingsStore::fileOf(const QString& application) const

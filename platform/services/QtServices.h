@@ -33,8 +33,7 @@ public:
     explicit IniSettingsStore(QString folder = {});
     QString get(const QString& application, const QString& section, const QString& key,
                 const QString& defaultValue = {}) override;
-    void save(const QString& application, const QString& section, const QString& key,
-              const QString& value) override;
+    void save(const QString& application, const QString& section, const QString& key, const QString& value) override;
     QString fileOf(const QString& application) const;
 
 private:

@@ -75,9 +75,9 @@ class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
     virtual QString get(const QString& application, const QString& section, const QString& key,
-                        const QString& defaultValue = {}) = 0;
-    virtual void save(const QString& application, const QString& section, const QString& key,
-                      const QString& value) = 0;
+                        const QString& defaultValue = {})
+        = 0;
+    virtual void save(const QString& application, const QString& section, const QString& key, const QString& value) = 0;
 };
 
 // The screen's twips per pixel.

@@ -1,6 +1,6 @@
+#include "app/cli/CommandLine.h"
 #include "app/Version.h"
 #include "app/cli/CliCommand.h"
-#include "app/cli/CommandLine.h"
 #include "tools/ArtworkBackground.h"
 
 #include "support/SourceTree.h"
@@ -93,7 +93,8 @@ TEST(CommandLine, BadOptionsExitTwoNamingThem)
         {{QStringLiteral("--bogus")}, QStringLiteral("vantrel: unknown option '--bogus'")},
         {{QStringLiteral("-x")}, QStringLiteral("vantrel: unknown option '-x'")},
         {{QStringLiteral("bogus")}, QStringLiteral("vantrel: unknown command 'bogus'")},
-        {{QStringLiteral("drives"), QStringLiteral("--frob")}, QStringLiteral("vantrel drives: unknown option '--frob'")},
+        {{QStringLiteral("drives"), QStringLiteral("--frob")},
+         QStringLiteral("vantrel drives: unknown option '--frob'")},
         {{QStringLiteral("unlock"), QStringLiteral("--force"), QStringLiteral("E:")},
          QStringLiteral("vantrel unlock: unknown option '--force'")},
         {{QStringLiteral("theme"), QStringLiteral("--all")}, QStringLiteral("vantrel theme: unknown option '--all'")},
@@ -136,10 +137,10 @@ TEST(CommandLine, ArgumentsReachTheCommandAsTyped)
 
     err.clear();
     EXPECT_EQ(runCommandLine({QStringLiteral("theme"), QStringLiteral("render"), QStringLiteral("/nonexistent/a.vqs"),
-                              QStringLiteral("--back=-1"), QStringLiteral("--target=0x00FFFFFF"),
-                              QStringLiteral("-o"), QStringLiteral("/nonexistent/a.png")},
+                              QStringLiteral("--back=-1"), QStringLiteral("--target=0x00FFFFFF"), QStringLiteral("-o"),
+                              QStringLiteral("/nonexistent/a.png")},
                              outStream, errStream),
-              kExitNothing);   // read as given: the file is missing, which yields no picture
+              kExitNothing); // read as given: the file is missing, which yields no picture
     EXPECT_FALSE(err.contains(QStringLiteral("usage:"))) << err.toStdString();
 }
 
@@ -175,12 +176,13 @@ TEST(CommandLine, TheWindowFooterShowsThisVersion)
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
     ASSERT_TRUE(tools::mainWindowBackground().save(&buffer, "JPEG", 95));
     const QImage drawn = QImage::fromData(encoded, "JPEG").convertToFormat(QImage::Format_RGB32);
-    const QImage stored = QImage(test::sourceTree().filePath(QStringLiteral("assets/background.jpg"))).convertToFormat(QImage::Format_RGB32);
+    const QImage stored = QImage(test::sourceTree().filePath(QStringLiteral("assets/background.jpg")))
+                              .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(stored.isNull());
     ASSERT_EQ(stored.size(), drawn.size());
     const QRect footer(0, 287, drawn.width(), drawn.height() - 287);
-    EXPECT_EQ(drawn.copy(footer), stored.copy(footer))
-        << "assets/background.jpg shows another version than " << versionNumber().toStdString() << "; run gen_artwork assets";
+    EXPECT_EQ(drawn.copy(footer), stored.copy(footer)) << "assets/background.jpg shows another version than "
+                                                       << versionNumber().toStdString() << "; run gen_artwork assets";
 }
 
 } // namespace

@@ -17,7 +17,7 @@ struct RunResult {
 
 inline RunResult runCommand(CliRun runner, const QStringList& arguments)
 {
-    RunResult result { 0, {}, {} };
+    RunResult result {0, {}, {}};
     QTextStream out(&result.out);
     QTextStream err(&result.err);
     result.status = runner(arguments, out, err);

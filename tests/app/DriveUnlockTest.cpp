@@ -40,7 +40,7 @@ public:
 
 mode_t modeOf(const QString& path)
 {
-    struct stat status {};
+    struct stat status { };
     EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
     return status.st_mode & 07777;
 }
@@ -72,15 +72,15 @@ protected:
     QTemporaryDir m_a, m_c, m_d, m_e, m_outside;
     test::ScopedDrives m_drives;
     RecordingList m_list;
-    DriveUnlock m_unlock { m_list };
+    DriveUnlock m_unlock {m_list};
 };
 
 TEST_F(DriveUnlockTest, LoadListsTheRootsOfLettersInUseExceptA)
 {
-    m_list.entries = QStringList { QStringLiteral("old") };
+    m_list.entries = QStringList {QStringLiteral("old")};
     m_unlock.Load();
-    EXPECT_EQ(m_list.steps, (QStringList { QStringLiteral("colour 13408563"), QStringLiteral("clear") }));
-    EXPECT_EQ(m_list.entries, (QStringList { QStringLiteral("C:\\"), QStringLiteral("D:\\"), QStringLiteral("E:\\") }));
+    EXPECT_EQ(m_list.steps, (QStringList {QStringLiteral("colour 13408563"), QStringLiteral("clear")}));
+    EXPECT_EQ(m_list.entries, (QStringList {QStringLiteral("C:\\"), QStringLiteral("D:\\"), QStringLiteral("E:\\")}));
     // After loading the variables hold the last letter enumerated.
     EXPECT_EQ(m_unlock.unidad, QStringLiteral("Z:\\"));
     EXPECT_EQ(m_unlock.tipo, 1);
@@ -92,8 +92,9 @@ TEST_F(DriveUnlockTest, LoadListsEveryTypeButLetterNotInUse)
     // Types 0, 4, 5 and 6 are listed; a letter given type 1, and A whatever its type, are not.
     qputenv("VANTREL_DRIVES", QStringLiteral("A=%1:3;B=%1:0;F=%1:4;G=%1:1;H=%1:6;Y=%1:5").arg(m_e.path()).toUtf8());
     m_unlock.Load();
-    EXPECT_EQ(m_list.entries, (QStringList { QStringLiteral("B:\\"), QStringLiteral("F:\\"), QStringLiteral("H:\\"),
-                                             QStringLiteral("Y:\\") }));
+    EXPECT_EQ(
+        m_list.entries,
+        (QStringList {QStringLiteral("B:\\"), QStringLiteral("F:\\"), QStringLiteral("H:\\"), QStringLiteral("Y:\\")}));
 }
 
 TEST_F(DriveUnlockTest, RemovesAutorunWhateverItsCaseAndModeAndShowsTheResult)
@@ -102,7 +103,7 @@ TEST_F(DriveUnlockTest, RemovesAutorunWhateverItsCaseAndModeAndShowsTheResult)
         const char* name;
         mode_t mode;
     };
-    for (const Case& c : { Case { "autorun.inf", 0444 }, Case { "AUTORUN.INF", 0644 }, Case { "AutoRun.Inf", 0400 } }) {
+    for (const Case& c : {Case {"autorun.inf", 0444}, Case {"AUTORUN.INF", 0644}, Case {"AutoRun.Inf", 0400}}) {
         const QString path = onE(QString::fromUtf8(c.name));
         writeFile(path, "[autorun]\r\nopen=virus.exe\r\n", c.mode);
         shown().clear();
@@ -114,7 +115,7 @@ TEST_F(DriveUnlockTest, RemovesAutorunWhateverItsCaseAndModeAndShowsTheResult)
         EXPECT_EQ(shown()[0].style, 68);
         EXPECT_TRUE(shown()[0].title.isEmpty());
     }
-    EXPECT_TRUE(launched().empty());     // the double answers No
+    EXPECT_TRUE(launched().empty()); // the double answers No
 }
 
 TEST_F(DriveUnlockTest, ASecondPressFindsNothingAndShowsTheSameMessage)
@@ -165,7 +166,7 @@ TEST_F(DriveUnlockTest, ALinkNamedAutorunGoesAndItsTargetStaysAsItWas)
     writeFile(folder + QStringLiteral("/inside.txt"), "inside", 0400);
     ::chmod(QFile::encodeName(folder).constData(), 0555);
 
-    for (const QString& target : { file, folder, m_outside.filePath(QStringLiteral("nowhere")) }) {
+    for (const QString& target : {file, folder, m_outside.filePath(QStringLiteral("nowhere"))}) {
         ASSERT_TRUE(QFile::link(target, onE(QStringLiteral("autorun.inf"))));
         shown().clear();
         m_unlock.unlockClicked();
@@ -188,7 +189,9 @@ TEST_F(DriveUnlockTest, AFileWithOtherNamesIsUnlinkedAloneAndKeepsItsMode)
     // that file in the root must go without the file being made writable.
     const QString outsideFile = m_outside.filePath(QStringLiteral("ro0444"));
     writeFile(outsideFile, "outside the drive", 0444);
-    ASSERT_EQ(::link(QFile::encodeName(outsideFile).constData(), QFile::encodeName(onE(QStringLiteral("autorun.inf"))).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(outsideFile).constData(),
+                     QFile::encodeName(onE(QStringLiteral("autorun.inf"))).constData()),
+              0);
     m_unlock.unlockClicked();
 
     EXPECT_FALSE(QFileInfo::exists(onE(QStringLiteral("autorun.inf"))));
@@ -198,27 +201,30 @@ TEST_F(DriveUnlockTest, AFileWithOtherNamesIsUnlinkedAloneAndKeepsItsMode)
     EXPECT_EQ(kept.readAll(), QByteArray("outside the drive"));
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[0].style, 0);
-    EXPECT_EQ(shown()[0].text, QString::fromUtf8("E:\\autorun.inf ten\xc3\xad""a 2 nombres (enlaces f\xc3\xadsicos): se quit\xc3\xb3 "
-                                                 "solo este nombre, sin cambiar los atributos del archivo, que sigue "
-                                                 "existiendo con los dem\xc3\xa1s."));
+    EXPECT_EQ(shown()[0].text,
+              QString::fromUtf8("E:\\autorun.inf ten\xc3\xad"
+                                "a 2 nombres (enlaces f\xc3\xadsicos): se quit\xc3\xb3 "
+                                "solo este nombre, sin cambiar los atributos del archivo, que sigue "
+                                "existiendo con los dem\xc3\xa1s."));
     EXPECT_EQ(shown()[1].text, kResultMessage);
     EXPECT_EQ(shown()[1].style, 68);
 }
 
 TEST_F(DriveUnlockTest, EveryCaseVariantGoesInOnePressAndEachIsReported)
 {
-    for (const char* name : { "autorun.inf", "AUTORUN.INF", "AutoRun.Inf" })
+    for (const char* name : {"autorun.inf", "AUTORUN.INF", "AutoRun.Inf"})
         writeFile(onE(QString::fromUtf8(name)), name, 0444);
     writeFile(onE(QStringLiteral("autorun.inf.txt")), "keep");
     m_unlock.unlockClicked();
 
-    EXPECT_EQ(QDir(m_e.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("autorun.inf.txt") });
+    EXPECT_EQ(QDir(m_e.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("autorun.inf.txt")});
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[0].style, 0);
-    EXPECT_EQ(shown()[0].text, QString::fromUtf8("Se eliminaron 3 archivos autorun.inf de la unidad E:\\:\r\n\r\n"
-                                                 "Se quitaron los atributos de E:\\AUTORUN.INF y se elimin\xc3\xb3.\r\n"
-                                                 "Se quitaron los atributos de E:\\AutoRun.Inf y se elimin\xc3\xb3.\r\n"
-                                                 "Se quitaron los atributos de E:\\autorun.inf y se elimin\xc3\xb3."));
+    EXPECT_EQ(shown()[0].text,
+              QString::fromUtf8("Se eliminaron 3 archivos autorun.inf de la unidad E:\\:\r\n\r\n"
+                                "Se quitaron los atributos de E:\\AUTORUN.INF y se elimin\xc3\xb3.\r\n"
+                                "Se quitaron los atributos de E:\\AutoRun.Inf y se elimin\xc3\xb3.\r\n"
+                                "Se quitaron los atributos de E:\\autorun.inf y se elimin\xc3\xb3."));
     EXPECT_EQ(shown()[1].text, kResultMessage);
     EXPECT_EQ(shown()[1].style, 68);
 }
@@ -234,9 +240,10 @@ TEST_F(DriveUnlockTest, AFolderBesideAFileVariantIsReportedAfterTheFileWent)
     EXPECT_FALSE(QFileInfo::exists(onE(QStringLiteral("AUTORUN.INF"))));
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].style, 16);
-    EXPECT_EQ(shown()[0].text, QString::fromUtf8("No se pudo desbloquear la unidad E:\\\r\n\r\n"
-                                                 "E:\\autorun.inf es una carpeta, no un archivo; se dej\xc3\xb3 sin cambios.\r\n\r\n"
-                                                 "Se quitaron los atributos de E:\\AUTORUN.INF y se elimin\xc3\xb3."));
+    EXPECT_EQ(shown()[0].text,
+              QString::fromUtf8("No se pudo desbloquear la unidad E:\\\r\n\r\n"
+                                "E:\\autorun.inf es una carpeta, no un archivo; se dej\xc3\xb3 sin cambios.\r\n\r\n"
+                                "Se quitaron los atributos de E:\\AUTORUN.INF y se elimin\xc3\xb3."));
     EXPECT_TRUE(launched().empty());
 }
 
@@ -251,8 +258,9 @@ TEST_F(DriveUnlockTest, AFolderNamedAutorunIsReportedAndLeftAlone)
     EXPECT_EQ(modeOf(folder), mode_t(0555));
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].style, 16);
-    EXPECT_EQ(shown()[0].text, QString::fromUtf8("No se pudo desbloquear la unidad E:\\\r\n\r\n"
-                                                 "E:\\autorun.inf es una carpeta, no un archivo; se dej\xc3\xb3 sin cambios."));
+    EXPECT_EQ(shown()[0].text,
+              QString::fromUtf8("No se pudo desbloquear la unidad E:\\\r\n\r\n"
+                                "E:\\autorun.inf es una carpeta, no un archivo; se dej\xc3\xb3 sin cambios."));
     EXPECT_TRUE(launched().empty());
     ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
@@ -282,14 +290,15 @@ TEST_F(DriveUnlockTest, WithoutASelectionNothingIsTouchedAndTheUserIsAsked)
 TEST_F(DriveUnlockTest, ADriveThatIsGoneIsReportedByName)
 {
     m_unlock.Load();
-    ASSERT_TRUE(m_e.remove());     // the stick was pulled after the list was built
+    ASSERT_TRUE(m_e.remove()); // the stick was pulled after the list was built
     m_services.messageBox.answer = MessageBoxService::Yes;
     m_unlock.unlockClicked();
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].style, 16);
-    EXPECT_TRUE(shown()[0].text.startsWith(QString::fromUtf8(
-        "No se pudo desbloquear la unidad E:\\\r\n\r\n"
-        "No se pudo abrir la unidad E:\\: la unidad no est\xc3\xa1 lista o ya no est\xc3\xa1 disponible.\r\n\r\nDetalle: ")))
+    EXPECT_TRUE(
+        shown()[0].text.startsWith(QString::fromUtf8("No se pudo desbloquear la unidad E:\\\r\n\r\n"
+                                                     "No se pudo abrir la unidad E:\\: la unidad no est\xc3\xa1 lista "
+                                                     "o ya no est\xc3\xa1 disponible.\r\n\r\nDetalle: ")))
         << shown()[0].text.toStdString();
     EXPECT_TRUE(launched().empty());
 }
@@ -393,7 +402,9 @@ TEST_F(DriveUnlockTest, AFailedStepIsReportedInsteadOfTheResult)
          "No se pudo buscar autorun.inf en la unidad E:\\: acceso denegado.", true},
         {FailingFileSystem::Failing::Reset, RuntimeError::PathFileAccess,
          "No se pudieron quitar los atributos de E:\\autorun.inf: la unidad o el archivo no se pudieron usar "
-         "(puede estar en uso o da\xc3\xb1""ado).", true},
+         "(puede estar en uso o da\xc3\xb1"
+         "ado).",
+         true},
         {FailingFileSystem::Failing::Delete, RuntimeError::PermissionDenied,
          "No se pudo eliminar E:\\autorun.inf: acceso denegado.", true},
         {FailingFileSystem::Failing::Delete, RuntimeError::FileNotFound,
@@ -413,8 +424,12 @@ TEST_F(DriveUnlockTest, AFailedStepIsReportedInsteadOfTheResult)
         }
         ASSERT_EQ(shown().size(), 1u) << c.sentence;
         EXPECT_EQ(shown()[0].style, 16);
-        const QString detail = c.code == 0 ? QString() : QStringLiteral("\r\n\r\nDetalle: Cannot do it to E:\\: Device or resource busy");
-        EXPECT_EQ(shown()[0].text, QString::fromUtf8("No se pudo desbloquear la unidad E:\\\r\n\r\n") + QString::fromUtf8(c.sentence) + detail);
+        const QString detail = c.code == 0
+            ? QString()
+            : QStringLiteral("\r\n\r\nDetalle: Cannot do it to E:\\: Device or resource busy");
+        EXPECT_EQ(shown()[0].text,
+                  QString::fromUtf8("No se pudo desbloquear la unidad E:\\\r\n\r\n") + QString::fromUtf8(c.sentence)
+                      + detail);
         EXPECT_EQ(QFileInfo::exists(onE(QStringLiteral("autorun.inf"))), c.fileStays) << c.sentence;
     }
     EXPECT_TRUE(launched().empty());
@@ -431,8 +446,9 @@ TEST_F(DriveUnlockTest, WhereAttributesCannotBeReadTheFileGoesAndTheResultSaysSo
     EXPECT_FALSE(QFileInfo::exists(onE(QStringLiteral("AUTORUN.INF"))));
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[0].style, 0);
-    EXPECT_EQ(shown()[0].text, QString::fromUtf8("E:\\AUTORUN.INF se elimin\xc3\xb3 sin quitar sus atributos: esta unidad "
-                                                 "(exfat-fuse) no permite leerlos."));
+    EXPECT_EQ(shown()[0].text,
+              QString::fromUtf8("E:\\AUTORUN.INF se elimin\xc3\xb3 sin quitar sus atributos: esta unidad "
+                                "(exfat-fuse) no permite leerlos."));
     EXPECT_EQ(shown()[1].text, kResultMessage);
     EXPECT_EQ(shown()[1].style, 68);
 }

@@ -1,5 +1,5 @@
-#include "app/cli/CliCommand.h"
 #include "app/cli/DrivesCommand.h"
+#include "app/cli/CliCommand.h"
 #include "support/ScopedDrives.h"
 
 #include <QProcess>
@@ -14,8 +14,8 @@ namespace {
 QString fileSystemOf(const QString& folder)
 {
     QProcess findmnt;
-    findmnt.start(QStringLiteral("findmnt"), { QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("FSTYPE"),
-                                               QStringLiteral("-T"), folder });
+    findmnt.start(QStringLiteral("findmnt"),
+                  {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("FSTYPE"), QStringLiteral("-T"), folder});
     findmnt.waitForFinished();
     return QString::fromUtf8(findmnt.readAllStandardOutput()).trimmed();
 }
@@ -24,7 +24,8 @@ TEST(DrivesCommand, PrintsRootTypeFolderAndVolumeOfEveryListedDrive)
 {
     QTemporaryDir a, c, n, z;
     const QString gone = z.path() + QStringLiteral("/gone");
-    test::ScopedDrives drives(QStringLiteral("Z=%1:6;A=%2:2;C=%3:3;N=%4:0;Q=/unused:1").arg(gone, a.path(), c.path(), n.path()));
+    test::ScopedDrives drives(
+        QStringLiteral("Z=%1:6;A=%2:2;C=%3:3;N=%4:0;Q=/unused:1").arg(gone, a.path(), c.path(), n.path()));
     QString out;
     QString err;
     QTextStream outStream(&out);
@@ -34,10 +35,12 @@ TEST(DrivesCommand, PrintsRootTypeFolderAndVolumeOfEveryListedDrive)
     const QString volume = fileSystemOf(c.path());
     ASSERT_FALSE(volume.isEmpty());
     // A writable temporary folder: the file system alone, no options; a folder that is gone: unknown.
-    EXPECT_EQ(out, QStringLiteral("C:\\\t3\t%1\t%4\nN:\\\t0\t%2\t%4\nZ:\\\t6\t%3\tunknown\n").arg(c.path(), n.path(), gone, volume));
+    EXPECT_EQ(out,
+              QStringLiteral("C:\\\t3\t%1\t%4\nN:\\\t0\t%2\t%4\nZ:\\\t6\t%3\tunknown\n")
+                  .arg(c.path(), n.path(), gone, volume));
     EXPECT_TRUE(err.isEmpty());
 
-    EXPECT_EQ(runDrives({ QStringLiteral("extra") }, outStream, errStream), kExitUsage);
+    EXPECT_EQ(runDrives({QStringLiteral("extra")}, outStream, errStream), kExitUsage);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
+#include "app/frmindex.h"
 #include "app/DriveListBox.h"
 #include "app/DriveUnlock.h"
 #include "app/WebAddresses.h"
-#include "app/frmindex.h"
 #include "button/ctlButton.h"
 #include "platform/RuntimeError.h"
 #include "platform/controls/ImageControl.h"
@@ -140,17 +140,18 @@ TEST_F(FrmindexTest, StartsInSpanishWithItsCaptionAndLinkTip)
 TEST_F(FrmindexTest, FlagsSwitchExactlyTwoCaptionsAndNothingElse)
 {
     struct Case {
-        const char* clicks;   // e for the English flag, s for the Spanish one
+        const char* clicks; // e for the English flag, s for the Spanish one
         bool english;
     };
     const Case cases[] = {{"e", true}, {"ee", true}, {"ees", false}, {"s", false}, {"es", false}, {"se", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clicks);
-        clickOn(window().es());   // every case starts in Spanish
+        clickOn(window().es()); // every case starts in Spanish
         for (const char* k = c.clicks; *k; ++k)
             clickOn(*k == 'e' ? window().en() : window().es());
         EXPECT_EQ(window().lbl_info().Caption(), c.english ? kEnglishInfo : kSpanishInfo);
-        EXPECT_EQ(window().cmd_desbloquear().Caption(), c.english ? QStringLiteral("Vantrel") : QStringLiteral("Desbloquear"));
+        EXPECT_EQ(window().cmd_desbloquear().Caption(),
+                  c.english ? QStringLiteral("Vantrel") : QStringLiteral("Desbloquear"));
         EXPECT_EQ(window().Caption(), QStringLiteral("Vantrel"));
         EXPECT_EQ(window().lbllink().toolTip(), QStringLiteral("Visitar Qorvi"));
         ASSERT_EQ(window().List1().ListCount(), 1);
@@ -162,7 +163,7 @@ TEST_F(FrmindexTest, FlagsSwitchExactlyTwoCaptionsAndNothingElse)
 
 TEST_F(FrmindexTest, LinkAreaOpensTheMakersSiteOnceMaximised)
 {
-    clickAt(QPoint(400, 28));   // inside the link area, over the wordmark
+    clickAt(QPoint(400, 28)); // inside the link area, over the wordmark
     ASSERT_EQ(m_services.launcher.launched.size(), 1u);
     EXPECT_EQ(m_services.launcher.launched[0].commandLine, QStringLiteral("explorer.exe ") + kMakerAddress);
     EXPECT_EQ(m_services.launcher.launched[0].windowStyle, 3);
@@ -281,7 +282,7 @@ TEST_F(FrmindexTest, PlacesEveryControlAtItsTwips)
         const TwipsControl* control;
         const char* name;
         int left, top, width, height;
-        QRect pixels;   // twips / 15, halves to even
+        QRect pixels; // twips / 15, halves to even
     };
     frmindex& w = window();
     const Case cases[] = {
@@ -329,8 +330,9 @@ TEST_F(FrmindexTest, WhiteFrameCutsOffTheListsBorderOnEverySide)
 
 TEST_F(FrmindexTest, FlagsAndLinkShowTheHandCursor)
 {
-    for (const QWidget* control : {static_cast<const QWidget*>(&window().en()), static_cast<const QWidget*>(&window().es()),
-                                   static_cast<const QWidget*>(&window().lbllink())}) {
+    for (const QWidget* control :
+         {static_cast<const QWidget*>(&window().en()), static_cast<const QWidget*>(&window().es()),
+          static_cast<const QWidget*>(&window().lbllink())}) {
         SCOPED_TRACE(control->objectName().toStdString());
         ASSERT_TRUE(control->testAttribute(Qt::WA_SetCursor));
         EXPECT_EQ(control->cursor().shape(), Qt::BitmapCursor);

@@ -1,6 +1,6 @@
+#include "app/InspectDialog.h"
 #include "app/DriveInspectMenu.h"
 #include "app/DriveListBox.h"
-#include "app/InspectDialog.h"
 #include "app/RepairRoot.h"
 #include "app/frmindex.h"
 #include "platform/controls/ImageControl.h"
@@ -61,7 +61,8 @@ protected:
     {
         QStringList lines;
         for (int i = 0; i < dialog.findings().topLevelItemCount(); ++i)
-            lines.append(dialog.findings().topLevelItem(i)->text(0) + QStringLiteral(" | ") + dialog.findings().topLevelItem(i)->text(1));
+            lines.append(dialog.findings().topLevelItem(i)->text(0) + QStringLiteral(" | ")
+                         + dialog.findings().topLevelItem(i)->text(1));
         return lines;
     }
     bool onDrive(const QString& name) const { return QFileInfo::exists(QDir(m_drive.path()).filePath(name)); }
@@ -80,16 +81,17 @@ TEST_F(InspectDialogTest, ARightClickOnADriveOffersItsInspectionInTheWindowsLang
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Inspeccionar…"));
-    EXPECT_EQ(m_menu->menuAt(QPoint(5, m_window->List1().viewport()->height() - 2)), nullptr);    // below the last drive
+    EXPECT_EQ(m_menu->menuAt(QPoint(5, m_window->List1().viewport()->height() - 2)), nullptr); // below the last drive
 
     m_window->en().Click();
     EXPECT_EQ(m_menu->menuAt(firstDrive())->actions().first()->text(), QStringLiteral("Inspect…"));
     m_window->es().Click();
     EXPECT_EQ(m_menu->menuAt(firstDrive())->actions().first()->text(), QStringLiteral("Inspeccionar…"));
     // The right button selects nothing, and the unlock was not involved.
-    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent press(type, QPointF(firstDrive()), m_window->List1().viewport()->mapToGlobal(QPointF(firstDrive())),
-                          Qt::RightButton, type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+                          Qt::RightButton, type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(m_window->List1().viewport(), &press);
     }
     EXPECT_EQ(m_window->List1().ListIndex(), -1);
@@ -124,7 +126,7 @@ TEST_F(InspectDialogTest, TheReportListsTheFindingsAndRepairsOnlyAfterAskingFirs
     EXPECT_FALSE(onDrive("autorun.inf"));
     EXPECT_EQ(m_attributes.get(QDir(m_drive.path()).filePath("Photos")), 16);
     // The report was read again: only Windows' own entries are left, and nothing to repair.
-    EXPECT_EQ(rows(dialog), (QStringList { "inofensivo | RECYCLER", "inofensivo | System Volume Information" }));
+    EXPECT_EQ(rows(dialog), (QStringList {"inofensivo | RECYCLER", "inofensivo | System Volume Information"}));
     EXPECT_EQ(dialog.status().text(), QStringLiteral("No se encontró nada malicioso ni sospechoso."));
     EXPECT_FALSE(dialog.repairButton().isEnabled());
 
@@ -148,7 +150,8 @@ TEST_F(InspectDialogTest, FollowsTheEnglishFlagAndReportsAFailingDrive)
     dialog.repairButton().click();
     ASSERT_EQ(m_services.messageBox.shown.size(), 1u);
     EXPECT_EQ(m_services.messageBox.shown[0].style, 16);
-    EXPECT_TRUE(m_services.messageBox.shown[0].text.startsWith(QStringLiteral("Drive E:\\ could not be inspected or repaired:")));
+    EXPECT_TRUE(m_services.messageBox.shown[0].text.startsWith(
+        QStringLiteral("Drive E:\\ could not be inspected or repaired:")));
     EXPECT_TRUE(onDrive("autorun.inf"));
     EXPECT_EQ(dialog.findings().topLevelItemCount(), 0);
 }

@@ -101,10 +101,11 @@ TEST_F(MainWindowAccessibility, FlagsAreButtonsAndTheMakersAreaIsALink)
         SCOPED_TRACE(c.name.toStdString());
         EXPECT_EQ(read(*c.control).role(), c.role);
         EXPECT_EQ(name(*c.control), c.name);
-        EXPECT_EQ(read(*c.control).actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(read(*c.control).actionInterface()->actionNames().value(0),
+                  QAccessibleActionInterface::pressAction());
     }
     EXPECT_EQ(read(window().lbllink()).text(QAccessible::Description), kMakerAddress);
-    EXPECT_EQ(window().lbllink().toolTip(), QStringLiteral("Visitar Qorvi"));   // the mouse's tip stays
+    EXPECT_EQ(window().lbllink().toolTip(), QStringLiteral("Visitar Qorvi")); // the mouse's tip stays
 
     press(window().en());
     EXPECT_EQ(window().lbl_info().Caption(), kEnglishInfo);
@@ -127,7 +128,7 @@ TEST_F(MainWindowAccessibility, NamesFollowTheLanguageAndEveryChangeIsAnnounced)
     EXPECT_EQ(name(info), kSpanishInfo);
     EXPECT_EQ(name(button), QStringLiteral("Desbloquear"));
     ASSERT_EQ(read(list).childCount(), 1);
-    EXPECT_EQ(read(list).child(0)->text(QAccessible::Name), QStringLiteral("E:\\"));   // an entry is its root
+    EXPECT_EQ(read(list).child(0)->text(QAccessible::Name), QStringLiteral("E:\\")); // an entry is its root
 
     const struct {
         QWidget* flag;
@@ -161,30 +162,30 @@ TEST_F(MainWindowAccessibility, TheKeyboardAloneReachesAndUsesEveryControlInRead
 
     // The focus starts on the button; Tab goes on in reading order and comes round again.
     EXPECT_EQ(QApplication::focusWidget(), &window().cmd_desbloquear());
-    const QWidget* const order[] = {&window().es(), &window().en(), &window().lbllink(), &window().List1(),
-                                    &window().cmd_desbloquear(), &window().es(), &window().en(),
-                                    &window().lbllink(), &window().List1()};
+    const QWidget* const order[]
+        = {&window().es(), &window().en(), &window().lbllink(), &window().List1(), &window().cmd_desbloquear(),
+           &window().es(), &window().en(), &window().lbllink(), &window().List1()};
     for (const QWidget* expected : order) {
         key(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
     }
 
-    key(Qt::Key_Space);                                  // pick the drive under the list's cursor
+    key(Qt::Key_Space); // pick the drive under the list's cursor
     EXPECT_EQ(window().List1().Text(), QStringLiteral("E:\\"));
-    key(Qt::Key_Tab);                                    // to the button, and press it
+    key(Qt::Key_Tab); // to the button, and press it
     key(Qt::Key_Return);
     EXPECT_FALSE(autorun.exists());
     ASSERT_EQ(m_services.messageBox.shown.size(), 1u);
     EXPECT_EQ(m_services.messageBox.shown[0].text, test::kExpectedResultMessage);
 
-    key(Qt::Key_Tab);                                    // the Spanish flag, then the English one
+    key(Qt::Key_Tab); // the Spanish flag, then the English one
     key(Qt::Key_Tab);
     key(Qt::Key_Space);
     EXPECT_EQ(window().lbl_info().Caption(), kEnglishInfo);
     key(Qt::Key_Backtab);
     key(Qt::Key_Return);
     EXPECT_EQ(window().lbl_info().Caption(), kSpanishInfo);
-    key(Qt::Key_Tab);                                    // the maker's link
+    key(Qt::Key_Tab); // the maker's link
     key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), &window().lbllink());
     key(Qt::Key_Enter, Qt::KeypadModifier);
@@ -214,7 +215,7 @@ TEST(MessageBoxAccessibility, TheQuestionIsReadWithAllItsLines)
 
     QString whole = test::kExpectedResultMessage;
     whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    ASSERT_EQ(whole.count(QLatin1Char('\n')), 4);   // five lines, two of them empty
+    ASSERT_EQ(whole.count(QLatin1Char('\n')), 4); // five lines, two of them empty
     EXPECT_TRUE(heard.contains(whole)) << heard.join(QStringLiteral(" | ")).toStdString();
 }
 

@@ -59,9 +59,9 @@ TEST(ListBox, DrawsItsEntriesInTheForeColourOnTheBackColour)
     font.setBold(true);
     list.setFont(font);
     list.AddItem(QStringLiteral("MMMM"));
-    list.setForeColor(0x00CC9933u);   // red 0x33, green 0x99, blue 0xCC
-    list.setBackColor(0x0000FFFFu);   // yellow
-    list.doItemsLayout();   // a hidden list lays out its entries only when asked
+    list.setForeColor(0x00CC9933u); // red 0x33, green 0x99, blue 0xCC
+    list.setBackColor(0x0000FFFFu); // yellow
+    list.doItemsLayout();           // a hidden list lays out its entries only when asked
     const QImage shown = list.viewport()->grab().toImage();
     int text = 0;
     for (int y = 0; y < shown.height(); ++y)
@@ -82,12 +82,12 @@ TEST(ImageControl, ShowsItsPictureAtItsOwnSizeOrStretched)
     green.setColor(QPalette::Window, QColor(0, 255, 0));
     ground.setPalette(green);
     ImageControl image(&ground);
-    image.Move(0, 0, 90, 60);   // 6 x 4 pixels
+    image.Move(0, 0, 90, 60); // 6 x 4 pixels
     image.setPicture(Picture::fromImage(red));
 
     QImage shown = ground.grab().toImage();
     EXPECT_EQ(shown.pixel(1, 1), qRgb(255, 0, 0));
-    EXPECT_EQ(shown.pixel(2, 1), qRgb(0, 255, 0));   // beyond the picture, the ground shows
+    EXPECT_EQ(shown.pixel(2, 1), qRgb(0, 255, 0)); // beyond the picture, the ground shows
     EXPECT_EQ(shown.pixel(5, 3), qRgb(0, 255, 0));
     image.setStretch(true);
     shown = ground.grab().toImage();
@@ -126,9 +126,9 @@ TEST(MousePointer, CustomShowsTheMouseIconAndDefaultShowsTheContainers)
     QPixmap icon(32, 32);
     icon.fill(Qt::white);
     QWidget container;
-    ImageControl& image = *new ImageControl(&container);   // owned by the container
+    ImageControl& image = *new ImageControl(&container); // owned by the container
     image.setMouseIcon(QCursor(icon, 11, 2));
-    EXPECT_FALSE(image.testAttribute(Qt::WA_SetCursor));   // still the default pointer
+    EXPECT_FALSE(image.testAttribute(Qt::WA_SetCursor)); // still the default pointer
     image.setMousePointer(vbCustom);
     ASSERT_TRUE(image.testAttribute(Qt::WA_SetCursor));
     EXPECT_EQ(image.cursor().shape(), Qt::BitmapCursor);
@@ -142,7 +142,7 @@ TEST(MousePointer, CustomShowsTheMouseIconAndDefaultShowsTheContainers)
 TEST(PictureBox, FillsWithItsBackColourAndDrawsABorderOnlyWhenAsked)
 {
     PictureBox box;
-    box.Move(0, 0, 150, 150);   // 10 x 10 pixels
+    box.Move(0, 0, 150, 150); // 10 x 10 pixels
     box.setBackColor(0x00FFFFFFu);
     box.setBorderStyle(PictureBox::BorderNone);
     const QImage plain = box.grab().toImage();
@@ -161,11 +161,11 @@ TEST(PictureBox, CutsOffChildrenAtItsEdges)
     QWidget ground;
     ground.resize(30, 30);
     PictureBox box(&ground);
-    box.Move(150, 150, 150, 150);   // at 10, 10, size 10 x 10
+    box.Move(150, 150, 150, 150); // at 10, 10, size 10 x 10
     box.setBorderStyle(PictureBox::BorderNone);
     box.setBackColor(0x00FFFFFFu);
     PictureBox child(&box);
-    child.Move(-15, -15, 195, 195);  // at -1, -1, size 13 x 13
+    child.Move(-15, -15, 195, 195); // at -1, -1, size 13 x 13
     child.setBorderStyle(PictureBox::BorderNone);
     child.setBackColor(0x000000FFu);
     ground.setAutoFillBackground(true);
@@ -198,11 +198,11 @@ TEST(Form, HasAFixedClientAreaInTwipsAndAMinimiseButtonOnly)
 TEST(Form, CentresOnTheScreenForTheCentredStartPositions)
 {
     Form form;
-    form.setClientSize(7515, 4725);   // 501 x 315 pixels
+    form.setClientSize(7515, 4725); // 501 x 315 pixels
     struct Case {
         int position;
         QRect area;
-        QPoint topLeft;   // (area - size) / 2, rounded down, from the area's corner
+        QPoint topLeft; // (area - size) / 2, rounded down, from the area's corner
         bool placed;
     };
     const Case cases[] = {
@@ -230,7 +230,7 @@ TEST(Form, StretchesItsBackgroundPictureOverTheClientArea)
     picture.setPixel(0, 0, qRgb(255, 0, 0));
     picture.setPixel(1, 0, qRgb(0, 0, 255));
     Form form;
-    form.setClientSize(300, 150);   // 20 x 10 pixels
+    form.setClientSize(300, 150); // 20 x 10 pixels
     form.setPicture(Picture::fromImage(picture));
     const QImage shown = form.grab().toImage();
     EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 0, 0));

@@ -72,7 +72,7 @@ TEST(MainWindowForm, HoldsTheStoredSettingsOfTheUnlockButton)
         ASSERT_TRUE(picture && picture->handle() != 0);
         EXPECT_EQ(picture->pixelWidth(), 153);
         EXPECT_EQ(picture->pixelHeight(), 33);
-        EXPECT_EQ(picture->width(), 4048);   // HiMetric: 153 px at 96 dpi
+        EXPECT_EQ(picture->width(), 4048); // HiMetric: 153 px at 96 dpi
         EXPECT_EQ(picture->height(), 873);
     }
     EXPECT_FALSE(bag.contains(QStringLiteral("BtnPicture")));
@@ -90,7 +90,7 @@ TEST(MainWindowForm, HoverFaceIsClearlyDifferentFromTheNormalOne)
     const QRgb normalMiddle = normal.pixel(76, 16);
     const QRgb hoverMiddle = hover.pixel(76, 16);
     EXPECT_GE(qRed(normalMiddle) - qRed(hoverMiddle), 30);
-    EXPECT_GE(qBlue(hoverMiddle), 0xE8);   // still a light face: the caption stays readable
+    EXPECT_GE(qBlue(hoverMiddle), 0xE8); // still a light face: the caption stays readable
     // Over the whole face, the two differ by more than 12 levels per channel on average.
     long long difference = 0;
     for (int y = 0; y < normal.height(); ++y)
@@ -160,7 +160,7 @@ TEST(MainWindowForm, FormWithoutTheButtonBuildsNoWindow)
     label.type = QStringLiteral("Label");
     other.controls.push_back(label);
     const qsizetype before = QApplication::allWidgets().size();
-    for (const FormData& form : {FormData{}, other}) {
+    for (const FormData& form : {FormData {}, other}) {
         try {
             frmindex window(form);
             ADD_FAILURE() << "a window was built";

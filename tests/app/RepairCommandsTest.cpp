@@ -35,12 +35,16 @@ protected:
     QStringList listing() const
     {
         QStringList lines;
-        QDirIterator it(m_e.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QDirIterator it(m_e.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             QFile file(path);
             const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-            lines.append(QStringLiteral("%1 %2 %3").arg(QDir(m_e.path()).relativeFilePath(path)).arg(m_attributes.get(path)).arg(QString::fromLatin1(bytes.toHex())));
+            lines.append(QStringLiteral("%1 %2 %3")
+                             .arg(QDir(m_e.path()).relativeFilePath(path))
+                             .arg(m_attributes.get(path))
+                             .arg(QString::fromLatin1(bytes.toHex())));
         }
         lines.sort();
         return lines;
@@ -59,38 +63,40 @@ TEST_F(RepairCommandsTest, InspectTellsCleanFindingsFailureAndUsageApart)
         QStringList arguments;
         int status;
     };
-    EXPECT_EQ(run(&runInspect, { "E:" }).status, kExitOk);
+    EXPECT_EQ(run(&runInspect, {"E:"}).status, kExitOk);
     test::infected::makeLabelOnly(m_e.path(), m_attributes);
-    const RunResult labelOnly = run(&runInspect, { "e" });
+    const RunResult labelOnly = run(&runInspect, {"e"});
     EXPECT_EQ(labelOnly.status, kExitOk);
-    EXPECT_TRUE(labelOnly.out.contains(QStringLiteral("HARMLESS    ----A  autorun.inf\n            starts nothing: only a label and an icon\n")))
+    EXPECT_TRUE(labelOnly.out.contains(
+        QStringLiteral("HARMLESS    ----A  autorun.inf\n            starts nothing: only a label and an icon\n")))
         << labelOnly.out.toStdString();
 
     test::infected::make(m_e.path(), m_attributes);
     const std::vector<Case> cases {
-        { &runInspect, { "E:\\" }, kExitFindings },
-        { &runInspect, { m_e.path(), "--json" }, kExitFindings },
-        { &runInspect, { "F:" }, kExitFailure },
-        { &runInspect, { "G:" }, kExitFailure },
-        { &runInspect, {}, kExitUsage },
-        { &runInspect, { "E:", "F:" }, kExitUsage },
-        { &runInspect, { "relative/folder" }, kExitUsage },
-        { &runRepair, { "F:" }, kExitFailure },
-        { &runRepair, { "E:", "--bogus" }, kExitUsage },
-        { &runUndo, { "E:" }, kExitNothing },
-        { &runUndo, { "E:", "20000101-000000" }, kExitFailure },
-        { &runUndo, {}, kExitUsage },
+        {&runInspect, {"E:\\"}, kExitFindings},
+        {&runInspect, {m_e.path(), "--json"}, kExitFindings},
+        {&runInspect, {"F:"}, kExitFailure},
+        {&runInspect, {"G:"}, kExitFailure},
+        {&runInspect, {}, kExitUsage},
+        {&runInspect, {"E:", "F:"}, kExitUsage},
+        {&runInspect, {"relative/folder"}, kExitUsage},
+        {&runRepair, {"F:"}, kExitFailure},
+        {&runRepair, {"E:", "--bogus"}, kExitUsage},
+        {&runUndo, {"E:"}, kExitNothing},
+        {&runUndo, {"E:", "20000101-000000"}, kExitFailure},
+        {&runUndo, {}, kExitUsage},
     };
     for (const Case& c : cases)
         EXPECT_EQ(run(c.runner, c.arguments).status, c.status) << c.arguments.join(' ').toStdString();
-    const RunResult gone = run(&runInspect, { "G:" });
-    EXPECT_TRUE(gone.err.startsWith(QStringLiteral("vantrel inspect: Cannot open drive G:\\: "))) << gone.err.toStdString();
+    const RunResult gone = run(&runInspect, {"G:"});
+    EXPECT_TRUE(gone.err.startsWith(QStringLiteral("vantrel inspect: Cannot open drive G:\\: ")))
+        << gone.err.toStdString();
 }
 
 TEST_F(RepairCommandsTest, InspectWritesItsJsonSchema)
 {
     test::infected::make(m_e.path(), m_attributes);
-    const RunResult result = run(&runInspect, { "E:", "--json" });
+    const RunResult result = run(&runInspect, {"E:", "--json"});
     const QJsonObject json = QJsonDocument::fromJson(result.out.toUtf8()).object();
     EXPECT_EQ(json.value("schema").toString(), QStringLiteral("vantrel-inspect/1"));
     EXPECT_EQ(json.value("findings").toArray().size(), 10);
@@ -100,19 +106,20 @@ TEST_F(RepairCommandsTest, ADryRunChangesNothingRepairAndUndoRoundTrip)
 {
     test::infected::make(m_e.path(), m_attributes);
     const QStringList before = listing();
-    const RunResult dry = run(&runRepair, { "E:", "--dry-run" });
+    const RunResult dry = run(&runRepair, {"E:", "--dry-run"});
     EXPECT_EQ(dry.status, kExitOk);
-    EXPECT_TRUE(dry.out.startsWith(QStringLiteral("Dry run: repair of drive E:\\ would take these steps (nothing was changed):\n"
-                                                  "  1. set the attributes of autorun.inf from RHS-A to -----\n")))
+    EXPECT_TRUE(dry.out.startsWith(
+        QStringLiteral("Dry run: repair of drive E:\\ would take these steps (nothing was changed):\n"
+                       "  1. set the attributes of autorun.inf from RHS-A to -----\n")))
         << dry.out.toStdString();
     EXPECT_EQ(listing(), before);
 
-    const RunResult repaired = run(&runRepair, { "E:" });
+    const RunResult repaired = run(&runRepair, {"E:"});
     EXPECT_EQ(repaired.status, kExitOk) << repaired.err.toStdString();
     EXPECT_NE(listing(), before);
-    EXPECT_EQ(run(&runRepair, { "E:" }).status, kExitNothing);
+    EXPECT_EQ(run(&runRepair, {"E:"}).status, kExitNothing);
 
-    const RunResult undone = run(&runUndo, { "E:" });
+    const RunResult undone = run(&runUndo, {"E:"});
     EXPECT_EQ(undone.status, kExitOk) << undone.err.toStdString();
     EXPECT_TRUE(undone.out.endsWith(QStringLiteral("Done: the drive is as it was before the repair.\n")));
     EXPECT_EQ(listing(), before);
@@ -123,12 +130,12 @@ TEST_F(RepairCommandsTest, ARepairCutOffByTheTestSwitchIsCompletedByUndo)
     test::infected::make(m_e.path(), m_attributes);
     const QStringList before = listing();
     qputenv("VANTREL_REPAIR_STOP_AFTER", "4");
-    const RunResult cut = run(&runRepair, { "E:" });
+    const RunResult cut = run(&runRepair, {"E:"});
     qunsetenv("VANTREL_REPAIR_STOP_AFTER");
     EXPECT_EQ(cut.status, kExitFailure);
     EXPECT_EQ(cut.err, QStringLiteral("vantrel repair: The repair was cut off after step 4 of 10\n"));
-    EXPECT_EQ(run(&runRepair, { "E:" }).status, kExitFailure);     // not while that one is unfinished
-    EXPECT_EQ(run(&runUndo, { "E:" }).status, kExitOk);
+    EXPECT_EQ(run(&runRepair, {"E:"}).status, kExitFailure); // not while that one is unfinished
+    EXPECT_EQ(run(&runUndo, {"E:"}).status, kExitOk);
     EXPECT_EQ(listing(), before);
 }
 

@@ -1,5 +1,5 @@
-#include "app/cli/CliCommand.h"
 #include "app/cli/ThemeCommand.h"
+#include "app/cli/CliCommand.h"
 #include "app/cli/ThemeWriter.h"
 #include "skin/BusyGate.h"
 #include "skin/ThemeLoader.h"
@@ -154,7 +154,7 @@ TEST_F(ThemeCommand, InfoReportsFilesWithoutPicturesAndLoadErrors)
             EXPECT_EQ(r.err, QString());
         }
     }
-    EXPECT_TRUE(m_services.messageBox.shown.empty());   // the verb prints; it shows no box
+    EXPECT_TRUE(m_services.messageBox.shown.empty()); // the verb prints; it shows no box
 }
 
 TEST_F(ThemeCommand, InfoListsALargeTheme)
@@ -177,15 +177,16 @@ TEST_F(ThemeCommand, RejectsBadArgumentsWithTheUsage)
         {QStringLiteral("show"), file},
         {QStringLiteral("info")},
         {QStringLiteral("info"), file, file},
-        {QStringLiteral("render"), file},                                                            // no -o
+        {QStringLiteral("render"), file}, // no -o
         {QStringLiteral("render"), file, QStringLiteral("--picture"), QStringLiteral("1"), QStringLiteral("-o"), png},
         {QStringLiteral("render"), file, QStringLiteral("--size"), QStringLiteral("90,60"), QStringLiteral("-o"), png},
         {QStringLiteral("render"), file, QStringLiteral("--picture"), QStringLiteral("0"), QStringLiteral("--size"),
          QStringLiteral("90,60"), QStringLiteral("-o"), png},
         {QStringLiteral("render"), file, QStringLiteral("--picture"), QStringLiteral("1"), QStringLiteral("--size"),
-         QStringLiteral("7,60"), QStringLiteral("-o"), png},                                           // 0 pixels wide
+         QStringLiteral("7,60"), QStringLiteral("-o"), png}, // 0 pixels wide
         {QStringLiteral("render"), file, QStringLiteral("--back"), QStringLiteral("&HXYZ"), QStringLiteral("-o"), png},
-        {QStringLiteral("render"), file, QStringLiteral("--target"), QStringLiteral("&H8000000F"), QStringLiteral("-o"), png},
+        {QStringLiteral("render"), file, QStringLiteral("--target"), QStringLiteral("&H8000000F"), QStringLiteral("-o"),
+         png},
         {QStringLiteral("render"), file, QStringLiteral("--frobnicate"), QStringLiteral("-o"), png},
         {QStringLiteral("pack")},
         {QStringLiteral("pack"), path(QStringLiteral("x.vqs"))},
@@ -214,28 +215,37 @@ TEST_F(ThemeCommand, RendersAPictureAtItsOwnSizeAndStretched)
     struct Case {
         const char* name;
         QStringList options;
-        std::vector<int> columns;   // source column of each target column
-        gdi::COLORREF keyPlace;     // what the key-coloured pixel (0, 0) shows
+        std::vector<int> columns; // source column of each target column
+        gdi::COLORREF keyPlace;   // what the key-coloured pixel (0, 0) shows
     };
     const Case cases[] {
         // Unsmoothed, the key colour is left out of every slice: the working bitmap's white shows.
-        {"own size", {QStringLiteral("--size"), QStringLiteral("90,60"), QStringLiteral("--target"), QStringLiteral("255")},
-         {0, 1, 2, 3, 4, 5}, kWhite},
+        {"own size",
+         {QStringLiteral("--size"), QStringLiteral("90,60"), QStringLiteral("--target"), QStringLiteral("255")},
+         {0, 1, 2, 3, 4, 5},
+         kWhite},
         // Smoothed, the key colour reaches the working bitmap and the final copy leaves the target.
-        {"own size smoothed", {QStringLiteral("--size"), QStringLiteral("90,60"), QStringLiteral("--smooth"),
-                               QStringLiteral("--target"), QStringLiteral("0xFF")},
-         {0, 1, 2, 3, 4, 5}, kRed},
+        {"own size smoothed",
+         {QStringLiteral("--size"), QStringLiteral("90,60"), QStringLiteral("--smooth"), QStringLiteral("--target"),
+          QStringLiteral("0xFF")},
+         {0, 1, 2, 3, 4, 5},
+         kRed},
         // A black back colour leaves the working bitmap black.
-        {"black back", {QStringLiteral("--size"), QStringLiteral("90,60"), QStringLiteral("--back"), QStringLiteral("0")},
-         {0, 1, 2, 3, 4, 5}, 0},
-        {"stretched", {QStringLiteral("--size"), QStringLiteral("150,60"), QStringLiteral("--target"), QStringLiteral("&HFF&")},
-         stretchedColumns, kWhite},
+        {"black back",
+         {QStringLiteral("--size"), QStringLiteral("90,60"), QStringLiteral("--back"), QStringLiteral("0")},
+         {0, 1, 2, 3, 4, 5},
+         0},
+        {"stretched",
+         {QStringLiteral("--size"), QStringLiteral("150,60"), QStringLiteral("--target"), QStringLiteral("&HFF&")},
+         stretchedColumns,
+         kWhite},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t objects = gdi::liveObjectCount();
-        const Outcome r = run(QStringList{QStringLiteral("render"), file, QStringLiteral("--picture"), QStringLiteral("1")}
-                          + c.options + QStringList{QStringLiteral("-o"), png});
+        const Outcome r
+            = run(QStringList {QStringLiteral("render"), file, QStringLiteral("--picture"), QStringLiteral("1")}
+                  + c.options + QStringList {QStringLiteral("-o"), png});
         ASSERT_EQ(r.status, kExitOk) << r.err.toStdString();
         EXPECT_EQ(gdi::liveObjectCount(), objects);
         EXPECT_EQ(basGeneral::SubBusy, 0);
@@ -270,7 +280,7 @@ TEST_F(ThemeCommand, RendersAContactSheetOfEveryStylesNormalPicture)
     const QString png = path(QStringLiteral("sheet.png"));
     const std::size_t objects = gdi::liveObjectCount();
     const Outcome r = run({QStringLiteral("render"), file, QStringLiteral("--target"), QStringLiteral("0x00336699"),
-                       QStringLiteral("-o"), png});
+                           QStringLiteral("-o"), png});
     ASSERT_EQ(r.status, kExitOk) << r.err.toStdString();
     EXPECT_EQ(gdi::liveObjectCount(), objects);
 
@@ -287,7 +297,7 @@ TEST_F(ThemeCommand, RendersAContactSheetOfEveryStylesNormalPicture)
     for (std::size_t s = 0; s < 5; ++s) {
         SCOPED_TRACE(s);
         const Box b = boxes[s];
-        EXPECT_EQ(colourAt(sheet, b.left, b.top), kWhite);   // the key-coloured corner
+        EXPECT_EQ(colourAt(sheet, b.left, b.top), kWhite); // the key-coloured corner
         EXPECT_EQ(colourAt(sheet, b.left + 1, b.top), styleColours[s]);
         EXPECT_EQ(colourAt(sheet, b.left + 88, b.top + 19), styleColours[s]);
         EXPECT_EQ(colourAt(sheet, b.left - 1, b.top + 5), target);
@@ -295,7 +305,7 @@ TEST_F(ThemeCommand, RendersAContactSheetOfEveryStylesNormalPicture)
         EXPECT_EQ(colourAt(sheet, b.left + 5, b.top - 1), target);
         EXPECT_EQ(colourAt(sheet, b.left + 5, b.top + 20), target);
     }
-    EXPECT_EQ(colourAt(sheet, 200, 40), target);   // where a sixth style would be
+    EXPECT_EQ(colourAt(sheet, 200, 40), target); // where a sixth style would be
 }
 
 TEST_F(ThemeCommand, RenderReportsPicturesItCannotFind)
@@ -315,7 +325,7 @@ TEST_F(ThemeCommand, RenderReportsPicturesItCannotFind)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Outcome r = run({QStringLiteral("render"), c.file, QStringLiteral("--picture"), c.picture,
-                           QStringLiteral("--size"), QStringLiteral("90,60"), QStringLiteral("-o"), png});
+                               QStringLiteral("--size"), QStringLiteral("90,60"), QStringLiteral("-o"), png});
         EXPECT_EQ(r.status, c.status);
         EXPECT_FALSE(QFileInfo::exists(png));
     }
@@ -359,7 +369,8 @@ TEST_F(ThemeCommand, PackRefusesWhatTheLoaderWouldNotReadBack)
     // 14-byte file header, 12-byte core header, one 24-bit pixel: a valid bitmap of 30 bytes.
     const QByteArray core("BM\x1E\x00\x00\x00\x00\x00\x00\x00\x1A\x00\x00\x00"
                           "\x0C\x00\x00\x00\x01\x00\x01\x00\x01\x00\x18\x00"
-                          "\x10\x20\x30\x00", 30);
+                          "\x10\x20\x30\x00",
+                          30);
     // Its last byte is 0x42 ('B'): before a vertical margin of 77 ('M') the pair would read "BM".
     const QByteArray endsInB = solidBmp(4, 1, gdi::RGB(0x42, 10, 10));
     ASSERT_TRUE(endsInB.endsWith('B'));
@@ -377,7 +388,8 @@ TEST_F(ThemeCommand, PackRefusesWhatTheLoaderWouldNotReadBack)
         {"short", core, QStringLiteral("5,5"), QStringLiteral("shorter than 34 bytes")},
         {"not a bitmap", QByteArray(200, 'x'), QStringLiteral("5,5"), QStringLiteral("not a valid BMP")},
         {"cut short", solidBmp(20, 4, 0).left(200), QStringLiteral("5,5"), QStringLiteral("not a valid BMP")},
-        {"vertical 0", solidBmp(8, 8, 0), QStringLiteral("0,5"), QStringLiteral("vertical margin 0 is outside 1 to 255")},
+        {"vertical 0", solidBmp(8, 8, 0), QStringLiteral("0,5"),
+         QStringLiteral("vertical margin 0 is outside 1 to 255")},
         {"vertical 256", solidBmp(8, 8, 0), QStringLiteral("256,5"), QStringLiteral("vertical margin 256")},
         {"horizontal 256", solidBmp(8, 8, 0), QStringLiteral("5,256"), QStringLiteral("horizontal margin 256")},
         {"horizontal -1", solidBmp(8, 8, 0), QStringLiteral("5,-1"), QStringLiteral("horizontal margin -1")},
@@ -388,7 +400,8 @@ TEST_F(ThemeCommand, PackRefusesWhatTheLoaderWouldNotReadBack)
         SCOPED_TRACE(c.name);
         const QString out = writeFile(QStringLiteral("out.vqs"), previous);
         const QString picture = writeFile(QStringLiteral("picture.bmp"), c.bitmap);
-        QStringList arguments {QStringLiteral("pack"), out, QStringLiteral("3,3:") + good, c.margins + QLatin1Char(':') + picture};
+        QStringList arguments {QStringLiteral("pack"), out, QStringLiteral("3,3:") + good,
+                               c.margins + QLatin1Char(':') + picture};
         if (c.followedByM)
             arguments << QStringLiteral("77,3:") + good;
         const Outcome r = run(arguments);
@@ -396,11 +409,11 @@ TEST_F(ThemeCommand, PackRefusesWhatTheLoaderWouldNotReadBack)
         EXPECT_TRUE(r.err.contains(QStringLiteral("picture.bmp"))) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.reason)) << r.err.toStdString();
         EXPECT_EQ(readFile(QStringLiteral("out.vqs")), previous);
-        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 3);   // no stray temporary file
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 3); // no stray temporary file
     }
 
     const Outcome missing = run({QStringLiteral("pack"), path(QStringLiteral("new.vqs")),
-                             QStringLiteral("3,3:") + path(QStringLiteral("absent.bmp"))});
+                                 QStringLiteral("3,3:") + path(QStringLiteral("absent.bmp"))});
     EXPECT_EQ(missing.status, kExitFailure);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("absent.bmp")));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("new.vqs"))));
@@ -454,12 +467,14 @@ TEST_F(ThemeCommand, RenderWritesIntoADeviceNodeAndLeavesItOne)
     // A node with the numbers of the null device, made in the test's own folder.
     const QString node = path(QStringLiteral("node"));
     ASSERT_EQ(::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
-    for (const QStringList& arguments : {QStringList{QStringLiteral("render"), theme, QStringLiteral("-o"), node},
-                                         QStringList{QStringLiteral("pack"), node, QStringLiteral("1,1:") + writeFile(QStringLiteral("a.bmp"), cellsBmp())}}) {
+    for (const QStringList& arguments :
+         {QStringList {QStringLiteral("render"), theme, QStringLiteral("-o"), node},
+          QStringList {QStringLiteral("pack"), node,
+                       QStringLiteral("1,1:") + writeFile(QStringLiteral("a.bmp"), cellsBmp())}}) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         const Outcome r = run(arguments);
         EXPECT_EQ(r.status, kExitOk) << r.err.toStdString();
-        struct stat status {};
+        struct stat status { };
         ASSERT_EQ(::lstat(QFile::encodeName(node).constData(), &status), 0);
         EXPECT_TRUE(S_ISCHR(status.st_mode));
     }
@@ -476,12 +491,20 @@ TEST_F(ThemeCommand, OutputsAndPicturesThatAreNotRegularFiles)
         const char* fault;
     };
     const Case cases[] = {
-        {"render into a folder", {QStringLiteral("render"), theme, QStringLiteral("-o"), m_dir.path()}, "it is a folder"},
-        {"pack into a folder", {QStringLiteral("pack"), m_dir.path(), QStringLiteral("1,1:") + writeFile(QStringLiteral("a.bmp"), cellsBmp())},
+        {"render into a folder",
+         {QStringLiteral("render"), theme, QStringLiteral("-o"), m_dir.path()},
+         "it is a folder"},
+        {"pack into a folder",
+         {QStringLiteral("pack"), m_dir.path(),
+          QStringLiteral("1,1:") + writeFile(QStringLiteral("a.bmp"), cellsBmp())},
          "it is a folder"},
         // Without a writer a FIFO would block the read for ever, and /dev/zero would fill memory.
-        {"pack a FIFO", {QStringLiteral("pack"), path(QStringLiteral("o.vqs")), QStringLiteral("4,4:") + fifo}, "not a regular file"},
-        {"pack /dev/zero", {QStringLiteral("pack"), path(QStringLiteral("o.vqs")), QStringLiteral("4,4:/dev/zero")}, "not a regular file"},
+        {"pack a FIFO",
+         {QStringLiteral("pack"), path(QStringLiteral("o.vqs")), QStringLiteral("4,4:") + fifo},
+         "not a regular file"},
+        {"pack /dev/zero",
+         {QStringLiteral("pack"), path(QStringLiteral("o.vqs")), QStringLiteral("4,4:/dev/zero")},
+         "not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
-#include "app/cli/CliCommand.h"
 #include "app/cli/UnlockCommand.h"
 #include "CommandRun.h"
+#include "app/cli/CliCommand.h"
 #include "support/ScopedDrives.h"
 #include "support/ServiceDoubles.h"
 
@@ -32,18 +32,19 @@ protected:
         file.setPermissions(QFileDevice::ReadOwner);
     }
 
-    test::ScopedServices m_services;     // no message box or browser may appear
+    test::ScopedServices m_services; // no message box or browser may appear
     QTemporaryDir m_e, m_outside;
     test::ScopedDrives m_drives;
 };
 
 TEST_F(UnlockCommandTest, RemovesTheFileAndSaysSo)
 {
-    for (const char* root : { "E:\\", "E:", "e", "e:/" }) {
+    for (const char* root : {"E:\\", "E:", "e", "e:/"}) {
         put(QStringLiteral("AUTORUN.INF"));
-        const RunResult result = run({ QString::fromUtf8(root) });
+        const RunResult result = run({QString::fromUtf8(root)});
         EXPECT_EQ(result.status, kExitOk) << root;
-        EXPECT_EQ(result.out, QStringLiteral("Removed E:\\AUTORUN.INF from drive E:\\ (%1).\n").arg(m_e.path())) << root;
+        EXPECT_EQ(result.out, QStringLiteral("Removed E:\\AUTORUN.INF from drive E:\\ (%1).\n").arg(m_e.path()))
+            << root;
         EXPECT_TRUE(result.err.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(m_e.filePath(QStringLiteral("AUTORUN.INF"))));
     }
@@ -62,14 +63,17 @@ TEST_F(UnlockCommandTest, SaysHowEachNameWentAndSucceedsOnlyWhenNoneIsLeft)
         file.write("outside");
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
-    ASSERT_EQ(::link(QFile::encodeName(outsideFile).constData(), QFile::encodeName(m_e.filePath(QStringLiteral("autorun.inf"))).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(outsideFile).constData(),
+                     QFile::encodeName(m_e.filePath(QStringLiteral("autorun.inf"))).constData()),
+              0);
 
-    const RunResult result = run({ QStringLiteral("E:") });
+    const RunResult result = run({QStringLiteral("E:")});
     EXPECT_EQ(result.status, kExitOk);
-    EXPECT_EQ(result.out, QStringLiteral("Removed E:\\AUTORUN.INF from drive E:\\ (%1).\n"
-                                         "Removed E:\\autorun.inf from drive E:\\ (%1); it had 2 hard links, so only this "
-                                         "name was unlinked and the file's mode and attributes were left as they were.\n")
-                              .arg(m_e.path()));
+    EXPECT_EQ(result.out,
+              QStringLiteral("Removed E:\\AUTORUN.INF from drive E:\\ (%1).\n"
+                             "Removed E:\\autorun.inf from drive E:\\ (%1); it had 2 hard links, so only this "
+                             "name was unlinked and the file's mode and attributes were left as they were.\n")
+                  .arg(m_e.path()));
     EXPECT_TRUE(result.err.isEmpty());
     EXPECT_TRUE(QDir(m_e.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_FALSE(QFileInfo(outsideFile).permissions().testFlag(QFileDevice::WriteOwner));
@@ -77,7 +81,7 @@ TEST_F(UnlockCommandTest, SaysHowEachNameWentAndSucceedsOnlyWhenNoneIsLeft)
     // A file removed beside a folder that stays: what went is said, and the press failed.
     put(QStringLiteral("Autorun.inf"));
     QDir(m_e.path()).mkdir(QStringLiteral("autorun.inf"));
-    const RunResult mixed = run({ QStringLiteral("E:") });
+    const RunResult mixed = run({QStringLiteral("E:")});
     EXPECT_EQ(mixed.status, kExitFailure);
     EXPECT_EQ(mixed.out, QStringLiteral("Removed E:\\Autorun.inf from drive E:\\ (%1).\n").arg(m_e.path()));
     EXPECT_EQ(mixed.err, QStringLiteral("vantrel unlock: E:\\autorun.inf is a folder, not a file; left as it is\n"));
@@ -89,19 +93,26 @@ TEST_F(UnlockCommandTest, ExitStatusesTellNothingFailureAndUsageApart)
         std::function<void()> setUp;
         QStringList arguments;
         int status;
-        QString says;          // the start of the output (status 0 or 3) or of the error text
+        QString says; // the start of the output (status 0 or 3) or of the error text
     };
     const std::vector<Case> cases {
-        {[] {}, { QStringLiteral("E:\\") }, kExitNothing,
+        {[] {},
+         {QStringLiteral("E:\\")},
+         kExitNothing,
          QStringLiteral("No autorun.inf on drive E:\\ (%1); nothing changed.\n").arg(m_e.path())},
-        {[&] { QDir(m_e.path()).mkdir(QStringLiteral("autorun.inf")); }, { QStringLiteral("E:") }, kExitFailure,
+        {[&] { QDir(m_e.path()).mkdir(QStringLiteral("autorun.inf")); },
+         {QStringLiteral("E:")},
+         kExitFailure,
          QStringLiteral("vantrel unlock: E:\\autorun.inf is a folder, not a file; left as it is\n")},
-        {[] {}, { QStringLiteral("F:\\") }, kExitFailure, QStringLiteral("vantrel unlock: drive F:\\ is not in use\n")},
-        {[] {}, { QStringLiteral("G:\\") }, kExitFailure, QStringLiteral("vantrel unlock: cannot open drive G:\\: ")},
+        {[] {}, {QStringLiteral("F:\\")}, kExitFailure, QStringLiteral("vantrel unlock: drive F:\\ is not in use\n")},
+        {[] {}, {QStringLiteral("G:\\")}, kExitFailure, QStringLiteral("vantrel unlock: cannot open drive G:\\: ")},
         {[] {}, {}, kExitUsage, QStringLiteral("usage: vantrel unlock <root>")},
-        {[] {}, { QStringLiteral("E:\\"), QStringLiteral("F:\\") }, kExitUsage, QStringLiteral("usage: vantrel unlock <root>")},
-        {[] {}, { QStringLiteral("E:\\autorun.inf") }, kExitUsage, QStringLiteral("usage: vantrel unlock <root>")},
-        {[] {}, { QStringLiteral("/tmp") }, kExitUsage, QStringLiteral("usage: vantrel unlock <root>")},
+        {[] {},
+         {QStringLiteral("E:\\"), QStringLiteral("F:\\")},
+         kExitUsage,
+         QStringLiteral("usage: vantrel unlock <root>")},
+        {[] {}, {QStringLiteral("E:\\autorun.inf")}, kExitUsage, QStringLiteral("usage: vantrel unlock <root>")},
+        {[] {}, {QStringLiteral("/tmp")}, kExitUsage, QStringLiteral("usage: vantrel unlock <root>")},
     };
     for (const Case& c : cases) {
         c.setUp();

@@ -69,8 +69,8 @@ TEST_F(ButtonAccessibility, PressIsTheEnterKeyAndRaisesExactlyOneClick)
               QStringList {QStringLiteral("Return")});
     press();
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(keyDowns, QList<std::int16_t> {13});   // the KeyDown handlers saw Enter first
-    EXPECT_EQ(button->CurrentState(), 0);               // a key shows no pressed face
+    EXPECT_EQ(keyDowns, QList<std::int16_t> {13}); // the KeyDown handlers saw Enter first
+    EXPECT_EQ(button->CurrentState(), 0);          // a key shows no pressed face
 
     // A KeyDown handler that clears the key code stops the press as it stops Enter.
     QObject::connect(button.get(), &ctlButton::KeyDown, [](std::int16_t& code) { code = 0; });
@@ -96,7 +96,7 @@ TEST_F(ButtonAccessibility, ReportsFocusAndUnavailability)
 {
     QWidget window;
     button->setParent(&window);
-    const auto giveBack = qScopeGuard([this] { button->setParent(nullptr); });   // the fixture owns it
+    const auto giveBack = qScopeGuard([this] { button->setParent(nullptr); }); // the fixture owns it
     button->show();
     window.show();
     window.activateWindow();
@@ -111,7 +111,7 @@ TEST_F(ButtonAccessibility, ReportsFocusAndUnavailability)
     button->setEnabled(false);
     EXPECT_TRUE(read().state().disabled);
     press();
-    EXPECT_EQ(clicks, 0);   // a button that is not enabled cannot be pressed
+    EXPECT_EQ(clicks, 0); // a button that is not enabled cannot be pressed
 }
 
 } // namespace

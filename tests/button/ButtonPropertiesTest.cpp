@@ -9,12 +9,12 @@ namespace {
 
 using V = PropertyValue;
 
-class ButtonProperties : public ButtonTest {};
+class ButtonProperties : public ButtonTest { };
 
 TEST_F(ButtonProperties, AcceptsIconsOfOneTo128PixelsAndRefusesOthersWithTheMessage)
 {
     struct Case {
-        int side;          // pixels each way, 0 for the empty picture
+        int side; // pixels each way, 0 for the empty picture
         bool accepted;
     };
     const Case cases[] = {{128, true}, {1, true}, {129, false}, {0, false}};
@@ -28,14 +28,15 @@ TEST_F(ButtonProperties, AcceptsIconsOfOneTo128PixelsAndRefusesOthersWithTheMess
         if (c.accepted) {
             EXPECT_EQ(button->ButtonPicture(), icon);
             EXPECT_TRUE(button->HasPicture());
-            EXPECT_EQ(notified, QStringList{QStringLiteral("BtnPicture")});
+            EXPECT_EQ(notified, QStringList {QStringLiteral("BtnPicture")});
             EXPECT_TRUE(services.messageBox.shown.empty());
         } else {
             EXPECT_EQ(button->ButtonPicture(), before);
             EXPECT_TRUE(notified.isEmpty());
             ASSERT_EQ(services.messageBox.shown.size(), 1u);
-            EXPECT_EQ(services.messageBox.shown[0].text,
-                      QStringLiteral("Invalid Picture or Invalid Picture Size! Supports only Maximum 128x128 Pictures!"));
+            EXPECT_EQ(
+                services.messageBox.shown[0].text,
+                QStringLiteral("Invalid Picture or Invalid Picture Size! Supports only Maximum 128x128 Pictures!"));
             EXPECT_EQ(services.messageBox.shown[0].title, QStringLiteral("Error"));
             EXPECT_EQ(services.messageBox.shown[0].style, 16);
         }
@@ -52,7 +53,7 @@ TEST_F(ButtonProperties, NotifiesTheHostOfEachAssignmentAndRedrawsNormal)
     button->setFont(QFont(QStringLiteral("DejaVu Sans")));
     button->setEnabled(false);
     button->setToolbarMode(true);
-    EXPECT_EQ(notified, (QStringList{"Caption", "Forecolor", "Backcolor", "Font", "Enabled", "ToolbarMode"}));
+    EXPECT_EQ(notified, (QStringList {"Caption", "Forecolor", "Backcolor", "Font", "Enabled", "ToolbarMode"}));
     EXPECT_EQ(button->Caption(), QStringLiteral("Desbloquear"));
     EXPECT_EQ(button->ForeColor(), 0x0000FFu);
     EXPECT_EQ(button->BackColor(), 0x00FFFFu);
@@ -144,7 +145,7 @@ TEST_F(ButtonProperties, SkipsAValueOfTheWrongKindAndReadsTheRest)
     EXPECT_EQ(button->Font().family(), before.family());
     EXPECT_FALSE(button->PicState1());
     EXPECT_EQ(button->theme_file_no(), 0);
-    EXPECT_TRUE(button->Enabled());   // kept as it was
+    EXPECT_TRUE(button->Enabled()); // kept as it was
     EXPECT_EQ(button->Caption(), QStringLiteral("Unlock"));
     EXPECT_TRUE(button->ToolbarMode());
     EXPECT_TRUE(button->PropertiesLoaded());
@@ -167,7 +168,7 @@ TEST_F(ButtonProperties, WritesOnlyWhatDiffersFromTheDefaults)
         keys << e.key;
     // The caption equals the display name and the fore colour read as 0; a False Enabled is the
     // number 0 against the text "0", so it is stored.
-    EXPECT_EQ(keys, (QStringList{"Font", "Enabled", "ToolbarMode"}));
+    EXPECT_EQ(keys, (QStringList {"Font", "Enabled", "ToolbarMode"}));
     EXPECT_EQ(bag.ReadProperty(QStringLiteral("Enabled")).kind(), V::Kind::Int32);
     EXPECT_FALSE(bag.ReadProperty(QStringLiteral("Enabled")).toBoolean());
     // Read back under another name, the caption is the new display name.

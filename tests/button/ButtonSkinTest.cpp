@@ -29,8 +29,9 @@ TEST_F(ButtonSkin, AStyleFromThePageIsComposedForTheButtonsSize)
 {
     applyStyle(QStringLiteral("1000,300,60,60,60,60,60,60"));
     EXPECT_EQ(button->Skin_Cords(), QStringLiteral("2295,495,60,60,60,60,60,60"));
-    EXPECT_EQ(notified, (QStringList{"PicState1", "PicState2", "PicState3", "Skin_Cords",
-                                     "PicState1", "PicState2", "PicState3"}));
+    EXPECT_EQ(
+        notified,
+        (QStringList {"PicState1", "PicState2", "PicState3", "Skin_Cords", "PicState1", "PicState2", "PicState3"}));
     EXPECT_EQ(button->theme_file_no(), 3);
     EXPECT_EQ(button->theme_no(), 7);
     for (const PicturePtr& state : {button->PicState1(), button->PicState2(), button->PicState3()}) {
@@ -116,7 +117,7 @@ TEST_F(ButtonSkin, ALoadedButtonRecomposesOnResizeWithoutTellingTheHost)
     bag.WriteProperty(QStringLiteral("PicState3"), V::picture(solidPicture(153, 33, 0xFF0000)));
     bag.WriteProperty(QStringLiteral("Skin_Cords"), V::text(QStringLiteral("2295,495,60,60,60,60,60,60")));
     button->ReadProperties(bag);
-    bag.clear();   // the button holds the only references
+    bag.clear(); // the button holds the only references
     const std::size_t live = gdi::liveObjectCount();
     button->setWidth(3000);
     EXPECT_EQ(button->Skin_Cords(), QStringLiteral("3000,495,60,60,60,60,60,60"));
@@ -125,7 +126,7 @@ TEST_F(ButtonSkin, ALoadedButtonRecomposesOnResizeWithoutTellingTheHost)
     button->setHeight(600);
     EXPECT_EQ(button->PicState1()->pixelHeight(), 40);
     EXPECT_TRUE(notified.isEmpty());
-    EXPECT_EQ(gdi::liveObjectCount(), live);   // each picture replaced by one of the new size
+    EXPECT_EQ(gdi::liveObjectCount(), live); // each picture replaced by one of the new size
 }
 
 TEST_F(ButtonSkin, APlacedButtonOnlyRedrawsOnResize)
@@ -139,8 +140,8 @@ TEST_F(ButtonSkin, APlacedButtonOnlyRedrawsOnResize)
 TEST(SkinCords, ReadsTheNumberAtTheStartOfAField)
 {
     const std::pair<const char*, double> cases[] = {
-        {"60", 60}, {"60.0", 60}, {" 60", 60}, {"6 0", 60}, {"60px", 60}, {"-15", -15}, {"1.5e2", 150},
-        {"7e", 7}, {"", 0}, {"abc", 0}, {"+", 0}, {".5", 0.5},
+        {"60", 60},     {"60.0", 60}, {" 60", 60}, {"6 0", 60}, {"60px", 60}, {"-15", -15},
+        {"1.5e2", 150}, {"7e", 7},    {"", 0},     {"abc", 0},  {"+", 0},     {".5", 0.5},
     };
     for (const auto& [field, expected] : cases)
         EXPECT_EQ(SkinCords::leadingNumber(QString::fromLatin1(field)), expected) << field;

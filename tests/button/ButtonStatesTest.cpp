@@ -65,7 +65,7 @@ TEST_F(ButtonStates, HoverPressAndReleaseInsideClickOnce)
     EXPECT_EQ(button->CurrentState(), 1);
     EXPECT_EQ(shown(), hover);
     EXPECT_TRUE(timerRunning());
-    tick(true);                            // the cursor rests on the button: nothing changes
+    tick(true); // the cursor rests on the button: nothing changes
     EXPECT_EQ(button->CurrentState(), 1);
     EXPECT_TRUE(timerRunning());
     press({20, 10});
@@ -73,7 +73,7 @@ TEST_F(ButtonStates, HoverPressAndReleaseInsideClickOnce)
     EXPECT_EQ(shown(), pressed);
     EXPECT_EQ(pixel(5, 5), 0xFF0000u);
     EXPECT_FALSE(timerRunning());
-    move({25, 12});                        // moving while pressed keeps the pressed picture
+    move({25, 12}); // moving while pressed keeps the pressed picture
     EXPECT_EQ(shown(), pressed);
     release({25, 12});
     EXPECT_EQ(clicks, 1);
@@ -141,16 +141,16 @@ TEST_F(ButtonStates, EnterClicksAfterKeyDownUnlessAHandlerClearsTheCode)
     });
     key(Qt::Key_Return);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(button->CurrentState(), 0);   // no pressed picture for a key
+    EXPECT_EQ(button->CurrentState(), 0); // no pressed picture for a key
     key(Qt::Key_Space);
     EXPECT_EQ(clicks, 1);
     replacement = 0;
     key(Qt::Key_Enter);
     EXPECT_EQ(clicks, 1);
-    replacement = 13;                        // a handler may also turn another key into Enter
+    replacement = 13; // a handler may also turn another key into Enter
     key(Qt::Key_A);
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(seen, (std::vector<std::int16_t>{13, 32, 13, 65}));
+    EXPECT_EQ(seen, (std::vector<std::int16_t> {13, 32, 13, 65}));
 }
 
 TEST_F(ButtonStates, ToolbarModeIgnoresTheMouseButEnterStillClicks)
@@ -160,7 +160,7 @@ TEST_F(ButtonStates, ToolbarModeIgnoresTheMouseButEnterStillClicks)
     const int captionPixels = count(0x00FFFF);
     EXPECT_GT(captionPixels, 0);
     button->setToolbarMode(true);
-    EXPECT_EQ(count(0x00FFFF), 0);           // neither caption nor icon
+    EXPECT_EQ(count(0x00FFFF), 0); // neither caption nor icon
     move({20, 10});
     press({20, 10});
     release({20, 10});
@@ -179,9 +179,9 @@ TEST_F(ButtonStates, NotificationsAndUnknownStatesShowTheNormalPicture)
     move({20, 10});
     QFocusEvent focusIn(QEvent::FocusIn);
     QCoreApplication::sendEvent(button.get(), &focusIn);
-    EXPECT_EQ(button->CurrentState(), 0);    // focus over a hovered button: normal
+    EXPECT_EQ(button->CurrentState(), 0); // focus over a hovered button: normal
     move({21, 10});
-    EXPECT_EQ(button->CurrentState(), 1);    // the next move hovers again
+    EXPECT_EQ(button->CurrentState(), 1); // the next move hovers again
     button->AmbientChanged(QStringLiteral("BackColor"));
     EXPECT_EQ(button->CurrentState(), 0);
 }
@@ -209,14 +209,14 @@ TEST_F(ButtonStates, EventsArrivingTogetherClickOnceEachAndEndOnTheNormalFace)
         for (QEvent::Type type : c.events) {
             const Qt::MouseButton which = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
             const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-            QCoreApplication::postEvent(button.get(), new QMouseEvent(type, QPointF(20, 10), QPointF(20, 10), which,
-                                                                      held, Qt::NoModifier));
+            QCoreApplication::postEvent(
+                button.get(), new QMouseEvent(type, QPointF(20, 10), QPointF(20, 10), which, held, Qt::NoModifier));
         }
         QCoreApplication::processEvents();
         EXPECT_EQ(clicks, c.clicks);
-        EXPECT_EQ(button->CurrentState(), 1);   // the release inside shows hover, never pressed
+        EXPECT_EQ(button->CurrentState(), 1); // the release inside shows hover, never pressed
         EXPECT_EQ(shown(), hover);
-        tick(false);                            // the cursor moves on
+        tick(false); // the cursor moves on
         EXPECT_EQ(shown(), normal);
     }
 }
@@ -225,7 +225,7 @@ TEST_F(ButtonStates, EventsArrivingTogetherClickOnceEachAndEndOnTheNormalFace)
 // redraw on focus must not undo that press.
 TEST_F(ButtonStates, APressOnAWindowThatIsNotActiveClicksOnce)
 {
-    button->show();                            // the button is a window of its own here
+    button->show(); // the button is a window of its own here
     QWidget other;
     other.resize(40, 40);
     other.show();
@@ -251,9 +251,9 @@ TEST_F(ButtonStates, APressOnAWindowThatIsNotActiveClicksOnce)
 TEST_F(ButtonStates, ATapThatBringsTheFocusClicksOnce)
 {
     services.pump.onEveryPump = [] { QCoreApplication::processEvents(); };
-    QCoreApplication::postEvent(button.get(), new QMouseEvent(QEvent::MouseButtonRelease, QPointF(20, 10),
-                                                              QPointF(20, 10), Qt::LeftButton, Qt::NoButton,
-                                                              Qt::NoModifier));
+    QCoreApplication::postEvent(button.get(),
+                                new QMouseEvent(QEvent::MouseButtonRelease, QPointF(20, 10), QPointF(20, 10),
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
     QCoreApplication::sendEvent(button.get(), &focus);
     press({20, 10});
@@ -275,10 +275,11 @@ TEST(ButtonStatesWithoutSkin, NormalAndHoverAreRaisedAndPressedIsSunken)
     struct Case {
         bool down;
         std::int16_t state;
-        gdi::COLORREF topLeft;       // the top and left lines
-        gdi::COLORREF bottomRight;   // the right and bottom lines, one pixel inside the edge
+        gdi::COLORREF topLeft;     // the top and left lines
+        gdi::COLORREF bottomRight; // the right and bottom lines, one pixel inside the edge
     };
-    const Case cases[] = {{false, 0, 0xE0E0E0, 0x808080}, {false, 1, 0xE0E0E0, 0x808080}, {true, 2, 0x808080, 0xE0E0E0}};
+    const Case cases[]
+        = {{false, 0, 0xE0E0E0, 0x808080}, {false, 1, 0xE0E0E0, 0x808080}, {true, 2, 0x808080, 0xE0E0E0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         button.Draw(c.down, c.state);
@@ -286,9 +287,9 @@ TEST(ButtonStatesWithoutSkin, NormalAndHoverAreRaisedAndPressedIsSunken)
         EXPECT_EQ(px(0, 0), c.topLeft);
         EXPECT_EQ(px(151, 0), c.topLeft);
         EXPECT_EQ(px(0, 31), c.topLeft);
-        EXPECT_EQ(px(152, 0), c.bottomRight);   // the right line is drawn over the top one
+        EXPECT_EQ(px(152, 0), c.bottomRight); // the right line is drawn over the top one
         EXPECT_EQ(px(152, 31), c.bottomRight);
-        EXPECT_EQ(px(0, 32), c.bottomRight);    // the bottom line over the left one
+        EXPECT_EQ(px(0, 32), c.bottomRight); // the bottom line over the left one
         EXPECT_EQ(px(151, 32), c.bottomRight);
         EXPECT_EQ(px(1, 1), resolveColour(kButtonFace));
     }

@@ -2,8 +2,8 @@
 // selectable, and the selection's changes announced.
 #include "button/ctlButton.h"
 #include "designer/DesignSurface.h"
-#include "platform/controls/FormFile.h"
 #include "platform/controls/AccessibleFactory.h"
+#include "platform/controls/FormFile.h"
 #include "support/AccessibilityEvents.h"
 #include "support/ServiceDoubles.h"
 
@@ -28,7 +28,7 @@ TEST(DesignerAccessibility, ButtonsAreNamedWithTheirTypeAndTheSelectionIsAnnounc
     AccessibilityEvents events;
     DesignSurface surface;
     ctlButton* first = surface.addButton();
-    ctlButton* second = surface.addButton();   // selected alone
+    ctlButton* second = surface.addButton(); // selected alone
 
     EXPECT_EQ(read(surface).role(), QAccessible::List);
     EXPECT_EQ(read(*first).role(), QAccessible::ListItem);

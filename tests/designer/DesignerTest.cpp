@@ -8,20 +8,20 @@
 #include "designer/DesignerWindow.h"
 #include "designer/PagePlacement.h"
 #include "designer/SelectionOverlay.h"
-#include "skin/BusyGate.h"
-#include "platform/controls/ControlArray.h"
-#include "platform/controls/PictureBox.h"
-#include "platform/controls/FileListBox.h"
 #include "platform/RuntimeError.h"
+#include "platform/controls/ControlArray.h"
+#include "platform/controls/FileListBox.h"
 #include "platform/controls/FormFile.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/Timer.h"
+#include "skin/BusyGate.h"
 #include "stylepage/shtStyles.h"
 #include "support/BmpFixtures.h"
 #include "support/ServiceDoubles.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QAction>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -45,7 +45,7 @@ gdi::COLORREF middlePixel(const PicturePtr& picture)
     const QImage image = picture->image();
     const QRgb rgb = image.pixel(image.width() / 2, image.height() / 2);
     return static_cast<gdi::COLORREF>(qRed(rgb)) | (static_cast<gdi::COLORREF>(qGreen(rgb)) << 8)
-           | (static_cast<gdi::COLORREF>(qBlue(rgb)) << 16);
+        | (static_cast<gdi::COLORREF>(qBlue(rgb)) << 16);
 }
 
 // The committed main window form file, if the source tree has one yet.
@@ -134,7 +134,8 @@ protected:
 
 TEST_F(Designer, OpensTheFormWithStoredFacesAndReadsNoThemeFile)
 {
-    const PicturePtr stored = FormFile::read(formPath).find(kButtonName)->properties.ReadProperty(QStringLiteral("PicState1")).toPicture();
+    const PicturePtr stored
+        = FormFile::read(formPath).find(kButtonName)->properties.ReadProperty(QStringLiteral("PicState1")).toPicture();
     ScopedRecordingFiles recorded;
     DesignerWindow window;
 
@@ -322,10 +323,10 @@ struct CloseCase {
     const char* name;
     int answer;
     bool saved;
-    bool leaves;   // whether the form is left (the window closed, the other form opened)
+    bool leaves; // whether the form is left (the window closed, the other form opened)
 };
 
-class CloseQuestion : public Designer, public ::testing::WithParamInterface<CloseCase> {};
+class CloseQuestion : public Designer, public ::testing::WithParamInterface<CloseCase> { };
 
 // Every way out of a form with unsaved changes: closing the window, Quit (Ctrl+Q), opening another form.
 TEST_P(CloseQuestion, UnsavedChangesAreOfferedForSavingOnEveryWayOut)
@@ -365,7 +366,7 @@ TEST_P(CloseQuestion, UnsavedChangesAreOfferedForSavingOnEveryWayOut)
         EXPECT_EQ(leave(window), c.leaves);
 
         ASSERT_EQ(fakes.messageBox.shown.size(), 1u);
-        EXPECT_EQ(fakes.messageBox.shown.front().style, 35);   // Yes, No and Cancel, question icon
+        EXPECT_EQ(fakes.messageBox.shown.front().style, 35); // Yes, No and Cancel, question icon
         EXPECT_EQ(fakes.messageBox.shown.front().text, QStringLiteral("Save the changes to frmindex.vfm?"));
         EXPECT_EQ(FormFile::read(formPath).find(QStringLiteral("ctlButton1")) != nullptr, c.saved);
         if (!c.leaves) {
@@ -375,16 +376,16 @@ TEST_P(CloseQuestion, UnsavedChangesAreOfferedForSavingOnEveryWayOut)
             EXPECT_NE(window.surface().button(QStringLiteral("ctlButton1")), nullptr);
         }
         window.hide();
-        fakes.messageBox.answer = MessageBoxService::No;   // let the window go at the end
+        fakes.messageBox.answer = MessageBoxService::No; // let the window go at the end
         window.close();
         fakes.messageBox.answer = c.answer;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Designer, CloseQuestion,
-                         ::testing::Values(CloseCase{"yesSaves", MessageBoxService::Yes, true, true},
-                                           CloseCase{"noDiscards", MessageBoxService::No, false, true},
-                                           CloseCase{"cancelKeeps", MessageBoxService::Cancel, false, false}),
+                         ::testing::Values(CloseCase {"yesSaves", MessageBoxService::Yes, true, true},
+                                           CloseCase {"noDiscards", MessageBoxService::No, false, true},
+                                           CloseCase {"cancelKeeps", MessageBoxService::Cancel, false, false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A drag with the left button from one point of the target to another (pixels of the target where
@@ -419,7 +420,7 @@ TEST_F(Designer, DraggingAButtonMovesTheSelectionByTheDraggedAmount)
     press(*added, Qt::ControlModifier);
     ASSERT_TRUE(window.save());
 
-    drag(button, {3, 3}, {13, -1});   // 10 pixels right, 4 up
+    drag(button, {3, 3}, {13, -1}); // 10 pixels right, 4 up
 
     EXPECT_EQ(button.Left(), 2640 + 150);
     EXPECT_EQ(button.Top(), 3360 - 60);
@@ -556,7 +557,7 @@ TEST_F(Designer, StyleChosenOnThePageIsSavedAndComesBackWithoutTheTheme)
         press(button);
         shtStyles& page = window.showStylePage();
         EXPECT_EQ(page.SelectedControls(), QList<QObject*>({&button}));
-        page.Timer1().Fire();   // the button's file number 19 is not in this folder: nothing is picked
+        page.Timer1().Fire(); // the button's file number 19 is not in this folder: nothing is picked
         EXPECT_TRUE(page.ThemePictures().empty());
 
         page.File1().setListIndex(0);
@@ -607,8 +608,8 @@ QString formWithCords(const QString& from, const QString& to, const QString& cor
 TEST_F(Designer, AnErrorWhileResizingIsShownAndLeavesTheFormAsItWas)
 {
     const QString cases[] = {
-        QStringLiteral("2295,495,3000000000,60,60,60,60,60"),   // fails on the first face
-        QStringLiteral("2295,495,60,60,1e308,60,60,60"),        // fails after the first face is made
+        QStringLiteral("2295,495,3000000000,60,60,60,60,60"), // fails on the first face
+        QStringLiteral("2295,495,60,60,1e308,60,60,60"),      // fails after the first face is made
     };
     for (const QString& cords : cases) {
         SCOPED_TRACE(cords.toStdString());
@@ -620,7 +621,7 @@ TEST_F(Designer, AnErrorWhileResizingIsShownAndLeavesTheFormAsItWas)
         fakes.messageBox.shown.clear();
 
         window.widthField().setValue(3000);
-        emit window.widthField().editingFinished();   // as Enter in the field
+        emit window.widthField().editingFinished(); // as Enter in the field
 
         ASSERT_EQ(fakes.messageBox.shown.size(), 1u);
         EXPECT_EQ(fakes.messageBox.shown.front().style, 16);

@@ -6,7 +6,6 @@
 #include "support/ServiceDoubles.h"
 #include "support/SourceTree.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {

@@ -52,12 +52,8 @@ TEST_F(Accessibility, ControlsThatDeclareNothingTakeTheRoleOfTheirKind)
         QWidget* control;
         QAccessible::Role role;
     } cases[] = {
-        {label, QAccessible::StaticText},
-        {image, QAccessible::Graphic},
-        {emptyBox, QAccessible::Graphic},
-        {frame, QAccessible::Pane},
-        {control, QAccessible::Client},
-        {&form, QAccessible::Window},
+        {label, QAccessible::StaticText}, {image, QAccessible::Graphic},  {emptyBox, QAccessible::Graphic},
+        {frame, QAccessible::Pane},       {control, QAccessible::Client}, {&form, QAccessible::Window},
     };
     for (const auto& c : cases)
         EXPECT_EQ(of(*c.control).role(), c.role) << c.control->metaObject()->className();
@@ -75,7 +71,7 @@ TEST_F(Accessibility, APressableImageIsAButtonForTheKeyboardAndTheScreenReaderAl
     QAccessibleInterface& read = of(*flag);
     EXPECT_EQ(read.role(), QAccessible::Button);
     EXPECT_EQ(read.text(QAccessible::Name), QStringLiteral("Español"));
-    EXPECT_EQ(flag->focusPolicy(), Qt::TabFocus);   // Tab reaches it; a click does not move the focus
+    EXPECT_EQ(flag->focusPolicy(), Qt::TabFocus); // Tab reaches it; a click does not move the focus
     QAccessibleActionInterface* actions = read.actionInterface();
     ASSERT_NE(actions, nullptr);
     EXPECT_EQ(actions->actionNames().value(0), QAccessibleActionInterface::pressAction());
@@ -89,8 +85,8 @@ TEST_F(Accessibility, APressableImageIsAButtonForTheKeyboardAndTheScreenReaderAl
         bool repeat;
         int clicks;
     } keys[] = {
-        {Qt::Key_Space, Qt::NoModifier, false, 1},  {Qt::Key_Return, Qt::NoModifier, false, 1},
-        {Qt::Key_Enter, Qt::KeypadModifier, false, 1}, {Qt::Key_A, Qt::NoModifier, false, 0},
+        {Qt::Key_Space, Qt::NoModifier, false, 1},       {Qt::Key_Return, Qt::NoModifier, false, 1},
+        {Qt::Key_Enter, Qt::KeypadModifier, false, 1},   {Qt::Key_A, Qt::NoModifier, false, 0},
         {Qt::Key_Return, Qt::ControlModifier, false, 0}, {Qt::Key_Space, Qt::NoModifier, true, 0},
     };
     for (const auto& k : keys) {
@@ -110,7 +106,7 @@ TEST_F(Accessibility, ALabelledControlIsNamedByTheLabelAndFollowsItsCaption)
 
     QAccessibleInterface& readList = of(*list);
     QAccessibleInterface& readLabel = of(*label);
-    EXPECT_EQ(readList.role(), QAccessible::List);   // the list keeps Qt's own interface
+    EXPECT_EQ(readList.role(), QAccessible::List); // the list keeps Qt's own interface
     EXPECT_EQ(readList.text(QAccessible::Name), QStringLiteral("Seleccione la unidad que desea desbloquear"));
     EXPECT_EQ(readLabel.text(QAccessible::Name), QStringLiteral("Seleccione la unidad que desea desbloquear"));
     const auto labelled = readLabel.relations(QAccessible::Labelled);
@@ -157,7 +153,7 @@ TEST_F(Accessibility, DeclaredNamesStatesAndActionsAreAskedAfreshAndChangesAnnou
     EXPECT_EQ(events.count(control, QAccessible::NameChanged), 1);
     ASSERT_EQ(events.count(control, QAccessible::StateChanged), 1);
     EXPECT_TRUE(events.events().back().changed.pressed);
-    AccessibleDeclaration::refresh(control);   // nothing new
+    AccessibleDeclaration::refresh(control); // nothing new
     EXPECT_EQ(events.events().size(), 2u);
 
     read.actionInterface()->doAction(QAccessibleActionInterface::pressAction());

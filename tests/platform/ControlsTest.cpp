@@ -53,15 +53,15 @@ protected:
 TEST(TwipsControl, KeepsTwipsAsSetAndShowsThemRoundedToPixels)
 {
     RecordingControl control;
-    control.Move(22, 37, 2295, 7);   // 1.47 -> 1, 2.47 -> 2, 153, 0.47 -> 0
+    control.Move(22, 37, 2295, 7); // 1.47 -> 1, 2.47 -> 2, 153, 0.47 -> 0
     EXPECT_EQ(control.Left(), 22);
     EXPECT_EQ(control.Height(), 7);
     EXPECT_EQ(control.geometry(), QRect(1, 2, 153, 0));
-    control.setWidth(2302);           // 153.47 -> 153
-    control.setHeight(502);           // 33.47 -> 33
+    control.setWidth(2302); // 153.47 -> 153
+    control.setHeight(502); // 33.47 -> 33
     EXPECT_EQ(control.Width(), 2302);
     EXPECT_EQ(control.size(), QSize(153, 33));
-    control.setHeight(23);            // 1.53 -> 2
+    control.setHeight(23); // 1.53 -> 2
     EXPECT_EQ(control.height(), 2);
 }
 
@@ -70,7 +70,7 @@ TEST(TwipsControl, RaisesResizeSynchronouslyOnlyWhenTheSizeChanges)
     RecordingControl control;
     control.Move(0, 0, 300, 150);
     EXPECT_EQ(control.resizes, 1);
-    EXPECT_EQ(control.surfaceAtResize, QSize(20, 10));   // the surface follows before the event
+    EXPECT_EQ(control.surfaceAtResize, QSize(20, 10)); // the surface follows before the event
     control.setLeft(600);
     control.setWidth(300);
     EXPECT_EQ(control.resizes, 1);
@@ -90,10 +90,10 @@ TEST(DrawingSurface, DrawsLinesUpToTheirLastPointAndKeepsDrawingOnResize)
     const std::size_t before = gdi::liveObjectCount();
     {
         DrawingSurface s(6, 4, 0xFFFFFF);
-        EXPECT_EQ(gdi::liveObjectCount(), before + 2);   // its DC and its bitmap
+        EXPECT_EQ(gdi::liveObjectCount(), before + 2); // its DC and its bitmap
         s.setForeColor(0x0000FF);
-        s.Line(0, 15, 90, 15);     // row 1, columns 0..5 (90 twips = 6 pixels, the end left out)
-        s.Line(75, 0, 75, 60);     // column 5, rows 0..3
+        s.Line(0, 15, 90, 15); // row 1, columns 0..5 (90 twips = 6 pixels, the end left out)
+        s.Line(75, 0, 75, 60); // column 5, rows 0..3
         for (int x = 0; x < 6; ++x)
             EXPECT_EQ(pixel(s, x, 1), 0x0000FFu) << x;
         EXPECT_EQ(pixel(s, 5, 3), 0x0000FFu);
@@ -101,9 +101,9 @@ TEST(DrawingSurface, DrawsLinesUpToTheirLastPointAndKeepsDrawingOnResize)
         EXPECT_EQ(s.CurrentX(), 75);
         EXPECT_EQ(s.CurrentY(), 60);
 
-        s.setBackColor(0x00FF00);   // a new back colour clears
+        s.setBackColor(0x00FF00); // a new back colour clears
         s.Line(0, 0, 15, 0);
-        s.resize(8, 2);             // what fits stays; the new area shows the back colour
+        s.resize(8, 2); // what fits stays; the new area shows the back colour
         EXPECT_EQ(pixel(s, 0, 0), 0x0000FFu);
         EXPECT_EQ(pixel(s, 1, 0), 0x00FF00u);
         EXPECT_EQ(pixel(s, 7, 1), 0x00FF00u);
@@ -123,7 +123,7 @@ TEST(DrawingSurface, PaintsItsBackgroundPictureAsBaseAndGivesACopyAsImage)
     EXPECT_EQ(pixel(s, 2, 1), 0x000000u);
     s.setForeColor(0xFFFFFF);
     s.Line(0, 0, 60, 0);
-    s.Cls();                         // clears the drawing, the picture stays as base
+    s.Cls(); // clears the drawing, the picture stays as base
     EXPECT_EQ(pixel(s, 0, 0), 0x0000FFu);
     EXPECT_EQ(pixel(s, 3, 0), 0x000000u);
 
@@ -131,7 +131,7 @@ TEST(DrawingSurface, PaintsItsBackgroundPictureAsBaseAndGivesACopyAsImage)
     gdi::SetPixel(s.hDC(), 0, 0, 0x123456);
     ASSERT_TRUE(image && image->handle());
     EXPECT_EQ(image->image().size(), QSize(4, 3));
-    EXPECT_EQ(image->image().pixel(0, 0), qRgb(255, 0, 0));   // a copy, not a view
+    EXPECT_EQ(image->image().pixel(0, 0), qRgb(255, 0, 0)); // a copy, not a view
     s.setPicture(nullptr);
     EXPECT_EQ(pixel(s, 0, 0), 0x000000u);
 }
@@ -141,7 +141,7 @@ TEST(DrawingSurface, TranslatesSystemColoursThroughThePaletteWhenItPaints)
     DrawingSurface s(2, 2, kButtonFace);
     const QColor face = QGuiApplication::palette().color(QPalette::Active, QPalette::Button);
     EXPECT_EQ(pixel(s, 0, 0), gdi::RGB(face.red(), face.green(), face.blue()));
-    EXPECT_EQ(s.BackColor(), kButtonFace);   // kept as given
+    EXPECT_EQ(s.BackColor(), kButtonFace); // kept as given
     EXPECT_EQ(resolveColour(0x00123456), 0x123456u);
 }
 
@@ -164,11 +164,11 @@ TEST(DrawingSurface, PrintsInTheForeColourWithoutABackground)
             else if (c != 0xFFFFFF)
                 ++other;
             if (x < 2) {
-                EXPECT_EQ(c, 0xFFFFFFu);   // the text starts at CurrentX, 2 pixels in
+                EXPECT_EQ(c, 0xFFFFFFu); // the text starts at CurrentX, 2 pixels in
             }
         }
     EXPECT_GT(red, 0);
-    EXPECT_EQ(other, 0);   // whole pixels, no blending
+    EXPECT_EQ(other, 0); // whole pixels, no blending
     EXPECT_EQ(s.CurrentX(), 0);
     EXPECT_EQ(s.CurrentY(), textHeightTwips(QStringLiteral("W"), font));
 }
@@ -204,8 +204,8 @@ TEST(UserControl, DeliversMouseInTwipsWithTheRuntimesButtonNumbers)
     send(QEvent::MouseMove, {-2, 7}, Qt::NoButton, Qt::RightButton | Qt::MiddleButton);
     send(QEvent::MouseButtonRelease, {200, 8}, Qt::MiddleButton, Qt::NoButton, Qt::ControlModifier);
     ASSERT_EQ(control.mouse.size(), 4u);
-    const RecordingControl::Mouse expected[] = {
-        {'M', 0, 0, 45, 60}, {'D', 2, 5, 75, 90}, {'M', 6, 0, -30, 105}, {'U', 4, 2, 3000, 120}};
+    const RecordingControl::Mouse expected[]
+        = {{'M', 0, 0, 45, 60}, {'D', 2, 5, 75, 90}, {'M', 6, 0, -30, 105}, {'U', 4, 2, 3000, 120}};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(control.mouse[i].what, expected[i].what) << i;
         EXPECT_EQ(control.mouse[i].button, expected[i].button) << i;
@@ -223,7 +223,7 @@ TEST(UserControl, DeliversWindowsKeyCodes)
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         QCoreApplication::sendEvent(&control, &event);
     }
-    EXPECT_EQ(control.keys, (std::vector<std::int16_t>{13, 13, 27, 65, 55, 113, 37}));
+    EXPECT_EQ(control.keys, (std::vector<std::int16_t> {13, 13, 27, 65, 55, 113, 37}));
 }
 
 TEST(UserControl, HasAStableNonZeroIdentityAndAmbientDefaults)
@@ -267,9 +267,10 @@ protected:
 void post(QWidget& target, QEvent::Type type, QPointF at)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QCoreApplication::postEvent(&target, new QMouseEvent(type, at, target.mapToGlobal(at),
-                                                         type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                                                         held, Qt::NoModifier));
+    QCoreApplication::postEvent(&target,
+                                new QMouseEvent(type, at, target.mapToGlobal(at),
+                                                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                                                Qt::NoModifier));
 }
 
 TEST(UserControl, HoldsBackMouseEventsThatArriveWhileAHandlerRunsAndDeliversThemInOrder)
@@ -294,7 +295,7 @@ TEST(UserControl, HoldsBackMouseEventsThatArriveWhileAHandlerRunsAndDeliversThem
 TEST(UserControl, HearsOfTheFocusBeforeThePressThatBringsItToAnInactiveWindow)
 {
     QWidget form;
-    PumpingControl* control = new PumpingControl;   // owned by the form
+    PumpingControl* control = new PumpingControl; // owned by the form
     control->setParent(&form);
     control->Move(0, 0, 1500, 750);
     form.resize(200, 100);
@@ -316,8 +317,8 @@ TEST(UserControl, HearsOfTheFocusBeforeThePressThatBringsItToAnInactiveWindow)
     form.activateWindow();
     QCoreApplication::processEvents();
     ASSERT_TRUE(form.isActiveWindow());
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), control->mapToGlobal(QPointF(5, 5)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), control->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(control, &release);
     EXPECT_EQ(control->log, QStringLiteral("FDdU"));
 
@@ -334,7 +335,7 @@ TEST(Timer, FiresOnlyWhileEnabledWithAnInterval)
     Timer timer;
     int ticks = 0;
     QObject::connect(&timer, &Timer::tick, [&] { ++ticks; });
-    timer.Fire();                 // enabled, but no interval yet
+    timer.Fire(); // enabled, but no interval yet
     timer.setInterval(50);
     timer.Fire();
     timer.setEnabled(false);

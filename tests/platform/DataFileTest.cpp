@@ -1,7 +1,7 @@
 // Files read as data and files written as output: only regular files are read, within a size cap
 // and without blocking; outputs never replace what is not a regular file.
-#include "platform/RuntimeError.h"
 #include "platform/files/DataFile.h"
+#include "platform/RuntimeError.h"
 #include "platform/files/OutputFile.h"
 
 #include <QDir>
@@ -32,7 +32,7 @@ QString failureOf(const std::function<void()>& step)
 
 mode_t typeOf(const QString& path)
 {
-    struct stat status {};
+    struct stat status { };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? (status.st_mode & S_IFMT) : 0;
 }
 
@@ -93,10 +93,10 @@ TEST(OutputFile, ReplacesRegularFilesAtomicallyAndWritesIntoAnythingElse)
     // half-written.
     const QString regular = dir.filePath(QStringLiteral("out.png"));
     writeBytes(regular, QByteArray("old contents, longer than the new"));
-    struct stat before {};
+    struct stat before { };
     ASSERT_EQ(::stat(QFile::encodeName(regular).constData(), &before), 0);
     writeOutputFile(regular, QByteArray("new"));
-    struct stat after {};
+    struct stat after { };
     ASSERT_EQ(::stat(QFile::encodeName(regular).constData(), &after), 0);
     EXPECT_EQ(readBytes(regular), QByteArray("new"));
     EXPECT_NE(before.st_ino, after.st_ino);
@@ -145,7 +145,7 @@ TEST(OutputFile, WritesIntoADeviceAndLeavesItADevice)
     writeOutputFile(node, QByteArray("discarded"));
     EXPECT_EQ(typeOf(node), S_IFCHR);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-              QStringList{QStringLiteral("null")});
+              QStringList {QStringLiteral("null")});
 }
 
 TEST(OutputFile, DashIsStandardOutput)

@@ -1,6 +1,6 @@
-#include "platform/drives/DrivePath.h"
-#include "platform/drives/DriveOverride.h"
 #include "platform/drives/DriveTable.h"
+#include "platform/drives/DriveOverride.h"
+#include "platform/drives/DrivePath.h"
 #include "platform/drives/DriveType.h"
 #include "platform/drives/MountTable.h"
 #include "platform/services/Services.h"
@@ -28,7 +28,7 @@ TEST(DrivePath, SplitsLetterAndRestOnlyForDrivePaths)
         {"e:/Themes/x.vqs", true, u'E', "Themes/x.vqs"},
         {"E:", true, u'E', ""},
         {"Z:\\\\", true, u'Z', ""},
-        {"E:autorun.inf", false, 0, ""},     // relative to a drive's current folder: not supported
+        {"E:autorun.inf", false, 0, ""}, // relative to a drive's current folder: not supported
         {"/tmp/a:b", false, 0, ""},
         {"1:\\", false, 0, ""},
         {"", false, 0, ""},
@@ -47,7 +47,7 @@ TEST(DrivePath, ReadsTheRootsACommandLineMayName)
 {
     const std::map<QString, QChar> accepted {
         {QStringLiteral("E:\\"), u'E'}, {QStringLiteral("e:\\"), u'E'}, {QStringLiteral("E:"), u'E'},
-        {QStringLiteral("e"), u'E'}, {QStringLiteral("E:/"), u'E'},
+        {QStringLiteral("e"), u'E'},    {QStringLiteral("E:/"), u'E'},
     };
     for (const auto& [root, letter] : accepted)
         EXPECT_EQ(driveLetterOfRoot(root), std::optional<QChar>(letter)) << root.toStdString();
@@ -58,12 +58,15 @@ TEST(DrivePath, ReadsTheRootsACommandLineMayName)
 TEST(DriveOverride, ReadsLettersFoldersAndTypes)
 {
     QStringList problems;
-    const auto entries = parseDriveOverrides(QStringLiteral("E=/media/stick:2; f=/srv/share:4;G=/odd:name:5;H=/plain;;"), &problems);
+    const auto entries
+        = parseDriveOverrides(QStringLiteral("E=/media/stick:2; f=/srv/share:4;G=/odd:name:5;H=/plain;;"), &problems);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(entries.size(), 4u);
     const std::vector<std::tuple<QChar, QString, int>> expected {
-        {u'E', QStringLiteral("/media/stick"), 2}, {u'F', QStringLiteral("/srv/share"), 4},
-        {u'G', QStringLiteral("/odd:name"), 5}, {u'H', QStringLiteral("/plain"), 3},
+        {u'E', QStringLiteral("/media/stick"), 2},
+        {u'F', QStringLiteral("/srv/share"), 4},
+        {u'G', QStringLiteral("/odd:name"), 5},
+        {u'H', QStringLiteral("/plain"), 3},
     };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(entries[i].letter, std::get<0>(expected[i]));
@@ -75,23 +78,25 @@ TEST(DriveOverride, ReadsLettersFoldersAndTypes)
 TEST(DriveOverride, LeavesOutBadEntriesAndSaysWhy)
 {
     QStringList problems;
-    const auto entries = parseDriveOverrides(QStringLiteral("E=/ok:2;=/x:2;EE=/x;F=/x:9;G=/x:two;H=:3;I=/unused:1;J=/a;J=/b:6"), &problems);
+    const auto entries = parseDriveOverrides(
+        QStringLiteral("E=/ok:2;=/x:2;EE=/x;F=/x:9;G=/x:two;H=:3;I=/unused:1;J=/a;J=/b:6"), &problems);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].letter, QChar(u'E'));
-    EXPECT_EQ(entries[1].letter, QChar(u'J'));     // given twice: the last entry counts
+    EXPECT_EQ(entries[1].letter, QChar(u'J')); // given twice: the last entry counts
     EXPECT_EQ(entries[1].folder, QStringLiteral("/b"));
     EXPECT_EQ(entries[1].type, 6);
-    EXPECT_EQ(problems.size(), 5);                 // "=", "EE", type 9, type "two", no folder
+    EXPECT_EQ(problems.size(), 5); // "=", "EE", type 9, type "two", no folder
 }
 
 TEST(FixedDriveTable, AnswersTypesOnlyForRootsOfLettersInUse)
 {
-    const auto table = makeFixedDriveTable({{u'C', QStringLiteral("/"), 3}, {u'E', QStringLiteral("/media/e"), 2},
-                                            {u'N', QStringLiteral("/srv/n"), 0}});
+    const auto table = makeFixedDriveTable(
+        {{u'C', QStringLiteral("/"), 3}, {u'E', QStringLiteral("/media/e"), 2}, {u'N', QStringLiteral("/srv/n"), 0}});
     const std::map<QString, int> expected {
-        {QStringLiteral("C:\\"), 3}, {QStringLiteral("E:\\"), 2}, {QStringLiteral("e:\\"), 2},
-        {QStringLiteral("E:"), 2}, {QStringLiteral("N:\\"), 0}, {QStringLiteral("D:\\"), 1},
-        {QStringLiteral("E"), 1}, {QStringLiteral("E:\\x"), 1}, {QString(), 1}, {QStringLiteral("?:\\"), 1},
+        {QStringLiteral("C:\\"), 3}, {QStringLiteral("E:\\"), 2},  {QStringLiteral("e:\\"), 2},
+        {QStringLiteral("E:"), 2},   {QStringLiteral("N:\\"), 0},  {QStringLiteral("D:\\"), 1},
+        {QStringLiteral("E"), 1},    {QStringLiteral("E:\\x"), 1}, {QString(), 1},
+        {QStringLiteral("?:\\"), 1},
     };
     for (const auto& [root, type] : expected)
         EXPECT_EQ(table->driveType(root), type) << root.toStdString();
@@ -107,7 +112,7 @@ TEST(NativeDriveTable, FollowsVantrelDrivesWhileItIsSetAndChanges)
         test::ScopedDrives drives(QStringLiteral("E=%1:2;F=%2:4").arg(one.path(), two.path()));
         EXPECT_EQ(GetDriveTypeA(QStringLiteral("E:\\")), 2);
         EXPECT_EQ(GetDriveTypeA(QStringLiteral("F:\\")), 4);
-        EXPECT_EQ(GetDriveTypeA(QStringLiteral("C:\\")), 1);    // the variable replaces the whole table
+        EXPECT_EQ(GetDriveTypeA(QStringLiteral("C:\\")), 1); // the variable replaces the whole table
         EXPECT_EQ(services().drives().folderOf(u'E'), one.path());
         qputenv("VANTREL_DRIVES", QStringLiteral("E=%1:5").arg(two.path()).toUtf8());
         EXPECT_EQ(GetDriveTypeA(QStringLiteral("E:\\")), 5);
@@ -115,7 +120,7 @@ TEST(NativeDriveTable, FollowsVantrelDrivesWhileItIsSetAndChanges)
     }
     {
         // Without the variable the mounted volumes count, and "/" is always C:.
-        test::ScopedDrives drives {QString()};   // set but empty counts as not set
+        test::ScopedDrives drives {QString()}; // set but empty counts as not set
         EXPECT_EQ(services().drives().folderOf(u'C'), QStringLiteral("/"));
         EXPECT_NE(GetDriveTypeA(QStringLiteral("C:\\")), 1);
     }
@@ -123,28 +128,27 @@ TEST(NativeDriveTable, FollowsVantrelDrivesWhileItIsSetAndChanges)
 
 // A machine with the usual pseudo file systems, a container's bind mounts and volumes of every
 // kind. Mount points are in mountinfo's escaped form.
-const char* const kMountInfo =
-    "21 27 0:20 / /proc rw,relatime - proc proc rw\n"
-    "22 27 0:21 / /sys rw,relatime - sysfs sysfs rw\n"
-    "23 27 0:6 / /dev rw - devtmpfs devtmpfs rw\n"
-    "25 23 0:23 / /dev/shm rw - tmpfs tmpfs rw\n"
-    "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
-    "31 22 0:28 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
-    "40 27 0:40 / /run rw shared:5 - tmpfs tmpfs rw\n"
-    "41 27 8:3 / /home rw shared:6 - ext4 /dev/sda3 rw\n"
-    "42 27 8:17 / /media/user/MY\\040STICK rw shared:7 master:1 - vfat /dev/sdb1 rw\n"
-    "43 27 11:0 / /media/cd ro - iso9660 /dev/sr0 ro\n"
-    "44 27 8:5 / /mnt/e rw - ext4 /dev/sda5 rw\n"
-    "45 27 0:50 / /mnt/c rw - 9p drvfs rw\n"
-    "46 27 0:51 / /mnt/ram rw - tmpfs tmpfs rw\n"
-    "47 27 0:52 / /srv/nfs rw - nfs4 server:/export rw\n"
-    "48 27 8:1 /var/lib/docker/containers/x/hosts /etc/hosts rw - ext4 /dev/sda1 rw\n"
-    "49 27 8:1 / /boot/efi rw - vfat /dev/sda1 rw\n"
-    "50 27 7:0 / /snap/core/1 ro - squashfs /dev/loop0 ro\n"
-    "51 27 8:6 / /data/disk.img rw - ext4 /dev/sda6 rw\n"
-    "52 27 0:60 / /var/lib/docker/overlay2/x/merged rw - overlay overlay rw\n"
-    "53 27 0:61 / /srv/nfs rw - cifs //server/share rw\n"
-    "broken line\n";
+const char* const kMountInfo = "21 27 0:20 / /proc rw,relatime - proc proc rw\n"
+                               "22 27 0:21 / /sys rw,relatime - sysfs sysfs rw\n"
+                               "23 27 0:6 / /dev rw - devtmpfs devtmpfs rw\n"
+                               "25 23 0:23 / /dev/shm rw - tmpfs tmpfs rw\n"
+                               "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
+                               "31 22 0:28 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
+                               "40 27 0:40 / /run rw shared:5 - tmpfs tmpfs rw\n"
+                               "41 27 8:3 / /home rw shared:6 - ext4 /dev/sda3 rw\n"
+                               "42 27 8:17 / /media/user/MY\\040STICK rw shared:7 master:1 - vfat /dev/sdb1 rw\n"
+                               "43 27 11:0 / /media/cd ro - iso9660 /dev/sr0 ro\n"
+                               "44 27 8:5 / /mnt/e rw - ext4 /dev/sda5 rw\n"
+                               "45 27 0:50 / /mnt/c rw - 9p drvfs rw\n"
+                               "46 27 0:51 / /mnt/ram rw - tmpfs tmpfs rw\n"
+                               "47 27 0:52 / /srv/nfs rw - nfs4 server:/export rw\n"
+                               "48 27 8:1 /var/lib/docker/containers/x/hosts /etc/hosts rw - ext4 /dev/sda1 rw\n"
+                               "49 27 8:1 / /boot/efi rw - vfat /dev/sda1 rw\n"
+                               "50 27 7:0 / /snap/core/1 ro - squashfs /dev/loop0 ro\n"
+                               "51 27 8:6 / /data/disk.img rw - ext4 /dev/sda6 rw\n"
+                               "52 27 0:60 / /var/lib/docker/overlay2/x/merged rw - overlay overlay rw\n"
+                               "53 27 0:61 / /srv/nfs rw - cifs //server/share rw\n"
+                               "broken line\n";
 
 TEST(MountTable, GivesLettersToTheVolumesAUserWouldCallDrives)
 {
@@ -177,9 +181,12 @@ TEST(MountTable, StopsAtZ)
 {
     QByteArray text = "1 0 8:0 / / rw - ext4 /dev/sda rw\n";
     for (int i = 0; i < 30; ++i)
-        text += QStringLiteral("%1 1 8:%1 / /media/v%2 rw - ext4 /dev/sdx%1 rw\n").arg(i + 2).arg(i, 2, 10, QLatin1Char('0')).toUtf8();
+        text += QStringLiteral("%1 1 8:%1 / /media/v%2 rw - ext4 /dev/sdx%1 rw\n")
+                    .arg(i + 2)
+                    .arg(i, 2, 10, QLatin1Char('0'))
+                    .toUtf8();
     const auto entries = lettersForMounts(parseMountInfo(text), MountProbes {});
-    ASSERT_EQ(entries.size(), 24u);     // C, then D to Z
+    ASSERT_EQ(entries.size(), 24u); // C, then D to Z
     EXPECT_EQ(entries.front().letter, QChar(u'C'));
     EXPECT_EQ(entries.back().letter, QChar(u'Z'));
     EXPECT_EQ(entries.back().folder, QStringLiteral("/media/v22"));

@@ -1,5 +1,5 @@
-#include "platform/RuntimeError.h"
 #include "platform/files/FileSystem.h"
+#include "platform/RuntimeError.h"
 #include "platform/files/Wildcard.h"
 #include "support/ScopedDrives.h"
 
@@ -41,7 +41,7 @@ protected:
     void writeAt(const QString& name, const char* bytes) { writeFile(at(name), QByteArray(bytes)); }
     static mode_t modeOf(const QString& path)
     {
-        struct stat status {};
+        struct stat status { };
         EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0);
         return status.st_mode & 07777;
     }
@@ -71,27 +71,28 @@ TEST_F(FileSystemTest, QueryHonoursTheAttributeMaskAndIgnoresCase)
     const Case cases[] = {
         {"plain.txt", 0, "plain.txt"},
         {"PLAIN.TXT", 0, "plain.txt"},
-        {"ro.txt", 0, "ro.txt"},          // read-only is not one of the masked attributes
+        {"ro.txt", 0, "ro.txt"}, // read-only is not one of the masked attributes
         {".hidden", 0, ""},
         {".hidden", 2, ".hidden"},
         {".hidden", 22, ".hidden"},
         {"sub", 0, ""},
         {"sub", 16, "sub"},
         {"SUB", 22, "sub"},
-        {"*.txt", 0, "plain.txt"},        // entries come in name order
+        {"*.txt", 0, "plain.txt"}, // entries come in name order
         {"R?.TXT", 0, "ro.txt"},
-        {"*", 0, "plain.txt"},            // ".hidden" comes first but is not allowed
+        {"*", 0, "plain.txt"}, // ".hidden" comes first but is not allowed
         {"*", 2, ".hidden"},
         {"*.*", 16, "plain.txt"},
         {"s*", 0, ""},
-        {"", 16, ".hidden"},              // the folder itself ("E:\") lists its entries
+        {"", 16, ".hidden"}, // the folder itself ("E:\") lists its entries
         {"nothing*", 22, ""},
         {"missing.txt", 22, ""},
     };
     for (const Case& c : cases) {
         const QString name = QString::fromUtf8(c.pattern);
         const int mask = c.mask | (name.isEmpty() ? AttrHidden : 0);
-        EXPECT_EQ(m_files->dir(QStringLiteral("E:\\") + name, mask), QString::fromUtf8(c.found)) << c.pattern << " mask " << c.mask;
+        EXPECT_EQ(m_files->dir(QStringLiteral("E:\\") + name, mask), QString::fromUtf8(c.found))
+            << c.pattern << " mask " << c.mask;
         if (!name.isEmpty()) {
             EXPECT_EQ(m_files->dir(at(name), c.mask), QString::fromUtf8(c.found)) << c.pattern << " native";
         }
@@ -106,9 +107,16 @@ TEST_F(FileSystemTest, WildcardsMatchLikeTheDirectoryQuery)
         bool matches;
     };
     const Case cases[] = {
-        {"autorun.inf", "AUTORUN.INF", true}, {"Theme.VQS", "*.vqs", true}, {"a.vqs.bak", "*.vqs", false},
-        {"abc", "a?c", true}, {"ac", "a?c", false}, {"noext", "*.*", true}, {"aXbXc", "a*b*c", true},
-        {"aXbXd", "a*b*c", false}, {"", "*", true}, {"x", "", false},
+        {"autorun.inf", "AUTORUN.INF", true},
+        {"Theme.VQS", "*.vqs", true},
+        {"a.vqs.bak", "*.vqs", false},
+        {"abc", "a?c", true},
+        {"ac", "a?c", false},
+        {"noext", "*.*", true},
+        {"aXbXc", "a*b*c", true},
+        {"aXbXd", "a*b*c", false},
+        {"", "*", true},
+        {"x", "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(matchesWildcard(QString::fromUtf8(c.name), QString::fromUtf8(c.pattern)), c.matches)
@@ -219,12 +227,15 @@ TEST_F(FileSystemTest, AnOpenFolderListsEveryCaseVariantAndCountsNames)
     writeAt(QStringLiteral("PLAIN.TXT"), "upper");
     writeAt(QStringLiteral(".Plain.txt"), "hidden, another name");
     ASSERT_EQ(::link(QFile::encodeName(at(QStringLiteral("plain.txt"))).constData(),
-                     QFile::encodeName(outside(QStringLiteral("second"))).constData()), 0);
+                     QFile::encodeName(outside(QStringLiteral("second"))).constData()),
+              0);
     auto folder = m_files->openFolder(QStringLiteral("E:\\"));
-    EXPECT_EQ(folder->dirAll(QStringLiteral("plain.txt"), 0), (QStringList { QStringLiteral("PLAIN.TXT"), QStringLiteral("plain.txt") }));
-    EXPECT_EQ(folder->dirAll(QStringLiteral("Plain.Txt"), 22), (QStringList { QStringLiteral("PLAIN.TXT"), QStringLiteral("plain.txt") }));
+    EXPECT_EQ(folder->dirAll(QStringLiteral("plain.txt"), 0),
+              (QStringList {QStringLiteral("PLAIN.TXT"), QStringLiteral("plain.txt")}));
+    EXPECT_EQ(folder->dirAll(QStringLiteral("Plain.Txt"), 22),
+              (QStringList {QStringLiteral("PLAIN.TXT"), QStringLiteral("plain.txt")}));
     EXPECT_EQ(folder->dirAll(QStringLiteral("*plain.txt"), 2),
-              (QStringList { QStringLiteral(".Plain.txt"), QStringLiteral("PLAIN.TXT"), QStringLiteral("plain.txt") }));
+              (QStringList {QStringLiteral(".Plain.txt"), QStringLiteral("PLAIN.TXT"), QStringLiteral("plain.txt")}));
     EXPECT_EQ(folder->dirAll(QStringLiteral("missing"), 22), QStringList());
     EXPECT_EQ(folder->linkCount(QStringLiteral("plain.txt")), 2);
     EXPECT_EQ(folder->linkCount(QStringLiteral("PLAIN.TXT")), 1);

@@ -1,6 +1,6 @@
+#include "platform/controls/FormFile.h"
 #include "platform/LoadBudget.h"
 #include "platform/RuntimeError.h"
-#include "platform/controls/FormFile.h"
 #include "platform/controls/SystemColors.h"
 #include "support/BmpFixtures.h"
 #include "support/LoweredBudget.h"
@@ -39,7 +39,8 @@ FormData sampleForm()
     button.properties.WriteProperty(QStringLiteral("theme_no"), V::int16(-3));
     button.properties.WriteProperty(QStringLiteral("forecolor"), V::int32(static_cast<std::int32_t>(kButtonFace)));
     button.properties.WriteProperty(QStringLiteral("toolbarmode"), V::boolean(false));
-    button.properties.WriteProperty(QStringLiteral("skin_cords"), V::text(QStringLiteral("2295,495,60,60,60,60,60,60")));
+    button.properties.WriteProperty(QStringLiteral("skin_cords"),
+                                    V::text(QStringLiteral("2295,495,60,60,60,60,60,60")));
     button.properties.WriteProperty(QStringLiteral("picstate1"), V::picture(Picture::fromImage(image)));
     button.properties.WriteProperty(QStringLiteral("picstate2"), V::picture(Picture::empty()));
     button.properties.WriteProperty(QStringLiteral("none"), V());
@@ -95,7 +96,8 @@ TEST(FormFile, ReadsBackWhatItWrote)
 QByteArray withProperty(const QByteArray& property)
 {
     return R"({"format":"vantrel-form","version":1,"controls":[{"name":"cmd","type":"ctlButton",)"
-           R"("left":0,"top":0,"width":2295,"height":495,"properties":[)" + property + "]}]}";
+           R"("left":0,"top":0,"width":2295,"height":495,"properties":[)"
+        + property + "]}]}";
 }
 
 TEST(FormFile, RefusesADamagedDocumentWithAMessageNamingFileAndFault)
@@ -105,7 +107,7 @@ TEST(FormFile, RefusesADamagedDocumentWithAMessageNamingFileAndFault)
     struct Case {
         const char* name;
         QByteArray json;
-        const char* fault;   // a part of the description
+        const char* fault; // a part of the description
     };
     const Case cases[] = {
         {"cut short", sound.left(sound.size() / 2), "not valid JSON"},
@@ -120,12 +122,17 @@ TEST(FormFile, RefusesADamagedDocumentWithAMessageNamingFileAndFault)
         {"int16 out of range", withProperty(R"({"key":"theme_no","type":"int16","value":40000})"), "theme_no"},
         {"a boolean as a number", withProperty(R"({"key":"ToolbarMode","type":"boolean","value":0})"), "ToolbarMode"},
         {"an unknown type", withProperty(R"({"key":"x","type":"currency","value":1})"), "currency"},
-        {"a key stored twice", withProperty(R"({"key":"a","type":"text","value":""},{"key":"A","type":"text","value":""})"), "twice"},
+        {"a key stored twice",
+         withProperty(R"({"key":"a","type":"text","value":""},{"key":"A","type":"text","value":""})"), "twice"},
         {"bad base64", withProperty(R"({"key":"PicState1","type":"picture","value":"Qk0*!!"})"), "base64"},
-        {"a picture that is no BMP", withProperty(R"({"key":"PicState1","type":"picture","value":")" + notBmp + "\"}"), "not a usable bitmap"},
-        {"a BMP cut short", withProperty(R"({"key":"PicState1","type":"picture","value":")"
-                                          + test::solidBmp(4, 4, 0xFF).left(60).toBase64() + "\"}"), "not a usable bitmap"},
-        {"a font without size", withProperty(R"({"key":"Font","type":"font","value":{"family":"Tahoma"}})"), "\"size\""},
+        {"a picture that is no BMP", withProperty(R"({"key":"PicState1","type":"picture","value":")" + notBmp + "\"}"),
+         "not a usable bitmap"},
+        {"a BMP cut short",
+         withProperty(R"({"key":"PicState1","type":"picture","value":")"
+                      + test::solidBmp(4, 4, 0xFF).left(60).toBase64() + "\"}"),
+         "not a usable bitmap"},
+        {"a font without size", withProperty(R"({"key":"Font","type":"font","value":{"family":"Tahoma"}})"),
+         "\"size\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,7 +162,7 @@ TEST(FormFile, ReportsFilesItCannotReadOrWrite)
     const QString folder = dir.filePath(QStringLiteral("sub"));
     ASSERT_TRUE(QDir().mkdir(folder));
     try {
-        FormFile::write(folder, FormData{});
+        FormFile::write(folder, FormData {});
         ADD_FAILURE() << "wrote onto a folder";
     } catch (const RuntimeError& e) {
         EXPECT_TRUE(e.description().contains(folder));
@@ -175,7 +182,7 @@ QByteArray withControl(const QByteArray& name, const QByteArray& geometry, const
                        const QByteArray& type = "Label")
 {
     return R"({"format":"vantrel-form","version":1,"controls":[{"name":")" + name + R"(","type":")" + type + R"(",)"
-           + geometry + R"(,"properties":[)" + properties + "]}]}";
+        + geometry + R"(,"properties":[)" + properties + "]}]}";
 }
 
 using vt::test::LoweredBudget;
@@ -183,7 +190,7 @@ using vt::test::LoweredBudget;
 QByteArray pictureProperty(const char* key, int side)
 {
     return R"({"key":")" + QByteArray(key) + R"(","type":"picture","value":")"
-           + test::solidBmp(side, side, 0x00204060).toBase64() + "\"}";
+        + test::solidBmp(side, side, 0x00204060).toBase64() + "\"}";
 }
 
 TEST(FormFile, RefusesHostileSizesNamesAndTextsNamingTheLimit)
@@ -195,25 +202,37 @@ TEST(FormFile, RefusesHostileSizesNamesAndTextsNamingTheLimit)
         const char* name;
         QByteArray json;
         int code;
-        QStringList parts;   // each a part of the description
+        QStringList parts; // each a part of the description
     };
     const Case cases[] = {
-        {"a label 15,000,000 twips square", withControl("lbl", R"("left":0,"top":0,"width":15000000,"height":15000000)"),
-         RuntimeError::InvalidFileFormat, {QStringLiteral("\"width\" of control \"lbl\""), QStringLiteral("245760")}},
-        {"a far position", withControl("lbl", R"("left":2147483647,"top":0,"width":300,"height":300)"),
-         RuntimeError::InvalidFileFormat, {QStringLiteral("\"left\""), QStringLiteral("245760")}},
-        {"a button 16384 pixels square", withControl("big", R"("left":0,"top":0,"width":245760,"height":245760)", {}, "ctlButton"),
-         RuntimeError::OutOfMemory, {QStringLiteral("control \"big\""), QStringLiteral("16384 x 16384"), QStringLiteral("67108864")}},
-        {"a name of 256 characters", withControl(longName, small), RuntimeError::InvalidFileFormat,
+        {"a label 15,000,000 twips square",
+         withControl("lbl", R"("left":0,"top":0,"width":15000000,"height":15000000)"),
+         RuntimeError::InvalidFileFormat,
+         {QStringLiteral("\"width\" of control \"lbl\""), QStringLiteral("245760")}},
+        {"a far position",
+         withControl("lbl", R"("left":2147483647,"top":0,"width":300,"height":300)"),
+         RuntimeError::InvalidFileFormat,
+         {QStringLiteral("\"left\""), QStringLiteral("245760")}},
+        {"a button 16384 pixels square",
+         withControl("big", R"("left":0,"top":0,"width":245760,"height":245760)", {}, "ctlButton"),
+         RuntimeError::OutOfMemory,
+         {QStringLiteral("control \"big\""), QStringLiteral("16384 x 16384"), QStringLiteral("67108864")}},
+        {"a name of 256 characters",
+         withControl(longName, small),
+         RuntimeError::InvalidFileFormat,
          {QStringLiteral("\"name\""), QStringLiteral("255 characters")}},
-        {"a name of a million characters", withControl(QByteArray(1 << 20, 'm'), small), RuntimeError::InvalidFileFormat,
+        {"a name of a million characters",
+         withControl(QByteArray(1 << 20, 'm'), small),
+         RuntimeError::InvalidFileFormat,
          {QStringLiteral("\"name\""), QStringLiteral("255 characters")}},
         {"a caption over 64 Ki characters",
          withControl("lbl", small, R"({"key":"Caption","type":"text","value":")" + longCaption + "\"}"),
-         RuntimeError::InvalidFileFormat, {QStringLiteral("property \"Caption\" of control \"lbl\""), QStringLiteral("65536")}},
+         RuntimeError::InvalidFileFormat,
+         {QStringLiteral("property \"Caption\" of control \"lbl\""), QStringLiteral("65536")}},
         {"a caption of ten million characters",
          withControl("lbl", small, R"({"key":"Caption","type":"text","value":")" + QByteArray(10'000'000, 'c') + "\"}"),
-         RuntimeError::InvalidFileFormat, {QStringLiteral("\"Caption\""), QStringLiteral("65536")}},
+         RuntimeError::InvalidFileFormat,
+         {QStringLiteral("\"Caption\""), QStringLiteral("65536")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,10 +248,9 @@ TEST(FormFile, RefusesHostileSizesNamesAndTextsNamingTheLimit)
     }
 
     // The limits themselves are taken.
-    const QByteArray edge = withControl(QByteArray(FormFile::kMaxNameLength, 'n'),
-                                        R"("left":-245760,"top":245760,"width":245760,"height":15)",
-                                        R"({"key":"Caption","type":"text","value":")"
-                                            + QByteArray(FormFile::kMaxTextLength, 'c') + "\"}");
+    const QByteArray edge = withControl(
+        QByteArray(FormFile::kMaxNameLength, 'n'), R"("left":-245760,"top":245760,"width":245760,"height":15)",
+        R"({"key":"Caption","type":"text","value":")" + QByteArray(FormFile::kMaxTextLength, 'c') + "\"}");
     const FormData form = FormFile::parse(edge, QStringLiteral("edge.vfm"));
     ASSERT_EQ(form.controls.size(), 1u);
     EXPECT_EQ(form.controls[0].width, 245760);
@@ -245,16 +263,19 @@ TEST(FormFile, PicturesAndControlsShareOneBudgetPerFile)
     // pixels fill a budget of 1000 exactly; one more pixel of picture is too many. A label holds no
     // pixels of its own, so even one of the largest size costs nothing.
     const LoweredBudget budget(1000);
-    const QByteArray twoControls = R"({"format":"vantrel-form","version":1,"controls":[)"
-                                   R"({"name":"l","type":"Label","left":0,"top":0,"width":245760,"height":245760,"properties":[]},)"
-                                   R"({"name":"a","type":"ctlButton","left":0,"top":0,"width":150,"height":150,"properties":[)"
-                                   + pictureProperty("PicState1", 20) + R"(]},)"
-                                   R"({"name":"b","type":"ctlButton","left":0,"top":0,"width":150,"height":150,"properties":[)"
-                                   + pictureProperty("PicState1", 20) + "]}]}";
+    const QByteArray twoControls
+        = R"({"format":"vantrel-form","version":1,"controls":[)"
+          R"({"name":"l","type":"Label","left":0,"top":0,"width":245760,"height":245760,"properties":[]},)"
+          R"({"name":"a","type":"ctlButton","left":0,"top":0,"width":150,"height":150,"properties":[)"
+        + pictureProperty("PicState1", 20)
+        + R"(]},)"
+          R"({"name":"b","type":"ctlButton","left":0,"top":0,"width":150,"height":150,"properties":[)"
+        + pictureProperty("PicState1", 20) + "]}]}";
     EXPECT_EQ(FormFile::parse(twoControls, QStringLiteral("fits.vfm")).controls.size(), 3u);
 
-    const QByteArray over = QByteArray(twoControls).replace(pictureProperty("PicState1", 20) + "]}]}",
-                                                            pictureProperty("PicState1", 21) + "]}]}");
+    const QByteArray over
+        = QByteArray(twoControls)
+              .replace(pictureProperty("PicState1", 20) + "]}]}", pictureProperty("PicState1", 21) + "]}]}");
     try {
         FormFile::parse(over, QStringLiteral("over.vfm"));
         ADD_FAILURE() << "read without error";

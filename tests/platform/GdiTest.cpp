@@ -1,5 +1,5 @@
-#include "platform/controls/SystemColors.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/controls/SystemColors.h"
 #include "platform/gdi/ScopedBitmap.h"
 #include "platform/gdi/ScopedMemoryDc.h"
 
@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    ScopedBitmap m_bitmap;     // declared first: the context lets go of it before it is deleted
+    ScopedBitmap m_bitmap; // declared first: the context lets go of it before it is deleted
     ScopedMemoryDc m_context;
 };
 
@@ -79,13 +79,15 @@ BITMAP describe(HGDIOBJ object)
 TEST(GdiPixels, UnreadablePointsAnswerClrInvalid)
 {
     Canvas canvas(3, 2, kGrey);
-    struct Case { int x, y; };
+    struct Case {
+        int x, y;
+    };
     for (const Case c : {Case {-1, 0}, Case {0, -1}, Case {3, 0}, Case {0, 2}, Case {INT_MIN, INT_MIN}}) {
         EXPECT_EQ(GetPixel(canvas.dc(), c.x, c.y), CLR_INVALID) << c.x << "," << c.y;
         EXPECT_EQ(SetPixel(canvas.dc(), c.x, c.y, kRed), CLR_INVALID) << c.x << "," << c.y;
     }
     EXPECT_EQ(GetPixel(0, 0, 0), CLR_INVALID);
-    EXPECT_EQ(GetPixel(canvas.bitmap(), 0, 0), CLR_INVALID);   // a bitmap is no DC
+    EXPECT_EQ(GetPixel(canvas.bitmap(), 0, 0), CLR_INVALID); // a bitmap is no DC
     EXPECT_EQ(canvas.row(0), (std::vector<COLORREF> {kGrey, kGrey, kGrey}));
     EXPECT_EQ(canvas.row(1), (std::vector<COLORREF> {kGrey, kGrey, kGrey}));
 }
@@ -133,19 +135,19 @@ TEST(GdiObjects, GetObjectDescribesBitmapsAndRefusesOtherHandles)
     EXPECT_EQ(m.bmWidth, 9);
     EXPECT_EQ(m.bmHeight, 2);
     EXPECT_EQ(m.bmBitsPixel, 1);
-    EXPECT_EQ(m.bmWidthBytes, 2);   // 9 bits padded to a 16-bit word
+    EXPECT_EQ(m.bmWidthBytes, 2); // 9 bits padded to a 16-bit word
 
     BITMAP b {};
-    EXPECT_EQ(GetObjectA(colour, 0, nullptr), 24);                // the size it needs
-    EXPECT_EQ(GetObjectA(colour, 23, &b), 0);                      // a buffer too small
+    EXPECT_EQ(GetObjectA(colour, 0, nullptr), 24); // the size it needs
+    EXPECT_EQ(GetObjectA(colour, 23, &b), 0);      // a buffer too small
     EXPECT_EQ(GetObjectA(0, sizeof b, &b), 0);
-    EXPECT_EQ(GetObjectA(memory, sizeof b, &b), 0);                // a DC is no bitmap
+    EXPECT_EQ(GetObjectA(memory, sizeof b, &b), 0); // a DC is no bitmap
     EXPECT_EQ(GetObjectA(0x12345678u, sizeof b, &b), 0);
-    EXPECT_EQ(b.bmWidth, 0);                                       // untouched by the failures
+    EXPECT_EQ(b.bmWidth, 0); // untouched by the failures
 
     EXPECT_TRUE(DeleteObject(mono));
     EXPECT_TRUE(DeleteObject(colour));
-    EXPECT_EQ(GetObjectA(colour, sizeof b, &b), 0);                // deleted
+    EXPECT_EQ(GetObjectA(colour, sizeof b, &b), 0); // deleted
     EXPECT_TRUE(DeleteDC(memory));
     EXPECT_EQ(ReleaseDC(0, screen), 1);
 }
@@ -181,7 +183,7 @@ TEST(GdiObjects, SelectObjectReturnsWhatItReplaced)
     EXPECT_EQ(SelectObject(dc, GetStockObject(WHITE_BRUSH)), brush);
     EXPECT_EQ(SelectObject(dc, 0), 0u);
     EXPECT_EQ(SelectObject(0, a), 0u);
-    EXPECT_EQ(SelectObject(screen, a), 0u);   // no bitmap goes into the screen's DC
+    EXPECT_EQ(SelectObject(screen, a), 0u); // no bitmap goes into the screen's DC
 
     EXPECT_TRUE(DeleteObject(brush));
     EXPECT_TRUE(DeleteObject(b));
@@ -205,10 +207,10 @@ TEST(GdiObjects, SelectedObjectsCannotBeDeleted)
     const HGDIOBJ oldBrush = SelectObject(dc, brush);
     EXPECT_FALSE(DeleteObject(bitmap));
     EXPECT_FALSE(DeleteObject(brush));
-    EXPECT_EQ(SelectObject(other, bitmap), 0u);   // one DC at a time
+    EXPECT_EQ(SelectObject(other, bitmap), 0u); // one DC at a time
     EXPECT_EQ(selectedBitmap(other), oldBitmap);
     SetPixel(dc, 1, 1, kGreen);
-    EXPECT_EQ(GetPixel(dc, 1, 1), kGreen);        // still alive and selected
+    EXPECT_EQ(GetPixel(dc, 1, 1), kGreen); // still alive and selected
 
     SelectObject(dc, oldBitmap);
     SelectObject(dc, oldBrush);
@@ -262,7 +264,7 @@ TEST(GdiObjects, StaleHandlesAreRefused)
     EXPECT_TRUE(DeleteObject(bitmap2));
     EXPECT_TRUE(DeleteDC(dc2));
     EXPECT_EQ(ReleaseDC(0, screen), 1);
-    EXPECT_EQ(ReleaseDC(0, screen), 0);   // released once only
+    EXPECT_EQ(ReleaseDC(0, screen), 0); // released once only
     EXPECT_EQ(liveObjectCount(), before);
 }
 
@@ -273,7 +275,7 @@ TEST(GdiObjects, LiveCountReturnsToItsStartAfterARound)
         const HDC screen = GetDC(0);
         const HDC dc = CreateCompatibleDC(0);
         const HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
-        const HBITMAP empty = CreateCompatibleBitmap(screen, 0, 5);   // 1 x 1 monochrome, still an object
+        const HBITMAP empty = CreateCompatibleBitmap(screen, 0, 5); // 1 x 1 monochrome, still an object
         const HBRUSH brush = CreateSolidBrush(kGrey);
         EXPECT_EQ(liveObjectCount(), before + 5);
         EXPECT_EQ(describe(empty).bmBitsPixel, 1);
@@ -308,7 +310,7 @@ struct BlitCase {
     std::vector<COLORREF> expected;
 };
 
-class GdiTransparentBlt : public ::testing::TestWithParam<BlitCase> {};
+class GdiTransparentBlt : public ::testing::TestWithParam<BlitCase> { };
 
 TEST_P(GdiTransparentBlt, ScalesRowsAndColumnsByTheSamplingRule)
 {
@@ -361,13 +363,15 @@ TEST(GdiTransparentBltRefusals, NonPositiveSizesAndBadSourcesDrawNothing)
 {
     Canvas source({kRed, kGreen, kBlue});
     Canvas dest(3, 1, kBack);
-    struct Case { int wDest, hDest, xSrc, wSrc, hSrc; HDC src; };
+    struct Case {
+        int wDest, hDest, xSrc, wSrc, hSrc;
+        HDC src;
+    };
     const HDC s = source.dc();
     const Case cases[] = {
-        {0, 1, 0, 3, 1, s}, {3, 0, 0, 3, 1, s}, {3, 1, 0, 0, 1, s}, {3, 1, 0, 3, 0, s},
-        {-3, 1, 0, 3, 1, s}, {3, -1, 0, 3, 1, s}, {3, 1, 0, -3, 1, s}, {3, 1, 0, 3, -1, s},
-        {3, 1, 0, 3, 1, 0},        // no source DC
-        {3, 1, 1, 3, 1, s},        // source rectangle beyond the source bitmap
+        {0, 1, 0, 3, 1, s},  {3, 0, 0, 3, 1, s},  {3, 1, 0, 0, 1, s},  {3, 1, 0, 3, 0, s}, {-3, 1, 0, 3, 1, s},
+        {3, -1, 0, 3, 1, s}, {3, 1, 0, -3, 1, s}, {3, 1, 0, 3, -1, s}, {3, 1, 0, 3, 1, 0}, // no source DC
+        {3, 1, 1, 3, 1, s}, // source rectangle beyond the source bitmap
         {3, 1, -1, 3, 1, s},
     };
     for (const Case& c : cases) {
@@ -387,11 +391,15 @@ TEST(GdiTransparentBltOverlap, CopyWithinOneBitmapReadsTheOriginalPixels)
 
 TEST(GdiFloodFill, NewBlackBitmapWithTheDefaultWhiteBrush)
 {
-    struct Case { COLORREF border; BOOL result; COLORREF everywhere; };
+    struct Case {
+        COLORREF border;
+        BOOL result;
+        COLORREF everywhere;
+    };
     // Border 0 is the colour of the start pixel: nothing is filled. Any other border colour, a
     // system colour with its top bit included, matches no pixel: all turns white.
-    for (const Case c : {Case {0x000000, FALSE, 0x000000}, Case {vt::kButtonFace, TRUE, kWhite},
-                         Case {kRed, TRUE, kWhite}}) {
+    for (const Case c :
+         {Case {0x000000, FALSE, 0x000000}, Case {vt::kButtonFace, TRUE, kWhite}, Case {kRed, TRUE, kWhite}}) {
         const std::size_t before = liveObjectCount();
         const HDC screen = GetDC(0);
         const HDC dc = CreateCompatibleDC(0);
@@ -436,8 +444,8 @@ TEST(GdiFloodFill, FillsWithTheSelectedBrushAcrossOtherColours)
     // A fill colour equal to the region's own colour still ends.
     EXPECT_TRUE(FloodFill(canvas.dc(), 0, 0, kRed));
     EXPECT_EQ(canvas.row(), (std::vector<COLORREF> {kKey, kKey, kKey, kRed, kGreen}));
-    EXPECT_FALSE(FloodFill(canvas.dc(), 5, 0, kRed));   // outside
-    EXPECT_FALSE(FloodFill(canvas.dc(), 3, 0, kRed));   // on the border
+    EXPECT_FALSE(FloodFill(canvas.dc(), 5, 0, kRed)); // outside
+    EXPECT_FALSE(FloodFill(canvas.dc(), 3, 0, kRed)); // on the border
     SelectObject(canvas.dc(), old);
     EXPECT_TRUE(DeleteObject(brush));
 }
@@ -449,7 +457,7 @@ TEST(GdiFloodFill, LargeRegionNeedsNoRecursion)
     Canvas canvas(size, size, 0);
     for (int x = 1; x < size; x += 2)
         for (int y = 0; y < size - 1; ++y)
-            SetPixel(canvas.dc(), x, (x / 2) % 2 ? y + 1 : y, kRed);   // walls with alternating gaps
+            SetPixel(canvas.dc(), x, (x / 2) % 2 ? y + 1 : y, kRed); // walls with alternating gaps
     EXPECT_TRUE(FloodFill(canvas.dc(), 0, 0, kRed));
     EXPECT_EQ(GetPixel(canvas.dc(), size - 2, 0), kWhite);
     EXPECT_EQ(GetPixel(canvas.dc(), size - 2, size - 1), kWhite);
@@ -460,7 +468,7 @@ TEST(GdiPixels, ReadsNeverCopyAnImageHandedOutAndTheFirstWriteDoes)
 {
     Canvas canvas(4, 3, kGrey);
     Canvas other(4, 3, kBack);
-    const QImage copy = *bitmapImage(canvas.bitmap());   // shares the canvas's pixels
+    const QImage copy = *bitmapImage(canvas.bitmap()); // shares the canvas's pixels
     const uchar* shared = copy.constBits();
 
     // GetPixel, and a pixel surface reading the canvas as a source, see the shared pixels.

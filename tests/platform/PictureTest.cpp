@@ -34,7 +34,10 @@ void put32(QByteArray& b, std::int64_t v)
     for (int shift = 0; shift < 32; shift += 8)
         b.append(static_cast<char>((u >> shift) & 0xFF));
 }
-int read16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+int read16(const QByteArray& b, int at)
+{
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
 
 // File header and 40-byte info header. `paletteColours` entries are counted in the pixel offset.
 QByteArray bmpHeader(std::int64_t width, std::int64_t height, int bitCount, int compression, int pixelBytes,
@@ -83,14 +86,19 @@ QByteArray rleBmp(bool rle4, const char* hexRuns, std::int64_t height = 2)
 {
     const QByteArray data = QByteArray::fromHex(hexRuns);
     QByteArray b = bmpHeader(4, height, rle4 ? 4 : 8, rle4 ? 2 : 1, static_cast<int>(data.size()), 3);
-    put32(b, 0x00FF0000);   // palette entries are the bytes B, G, R, 0
+    put32(b, 0x00FF0000); // palette entries are the bytes B, G, R, 0
     put32(b, 0x000000FF);
     put32(b, 0x0000FF00);
     return b + data;
 }
 
 // Bottom row: a run of 4 of colour 1; top row: 2 of colour 0, 2 of colour 1; end of bitmap.
-constexpr const char* kRle8Runs = "0401" "0000" "0200" "0201" "0000" "0001";
+constexpr const char* kRle8Runs = "0401"
+                                  "0000"
+                                  "0200"
+                                  "0201"
+                                  "0000"
+                                  "0001";
 
 constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kGreen = 0x00FF00;
@@ -131,13 +139,15 @@ RuntimeError loadError(const QByteArray& bytes)
 
 TEST(PictureSize, HiMetricFromPixelsAtNinetySixDpi)
 {
-    struct Case { int px, hiMetric; };
+    struct Case {
+        int px, hiMetric;
+    };
     for (const Case c : {Case {153, 4048}, Case {128, 3387}, Case {129, 3413}, Case {1, 26}}) {
         QImage image(c.px, 2, QImage::Format_RGB32);
         image.fill(Qt::white);
         const PicturePtr p = Picture::fromImage(image);
         EXPECT_EQ(p->width(), c.hiMetric) << c.px;
-        EXPECT_EQ(p->height(), 53);   // R(2 * 2540 / 96) = R(52.92)
+        EXPECT_EQ(p->height(), 53); // R(2 * 2540 / 96) = R(52.92)
         EXPECT_EQ(p->pixelWidth(), c.px);
         EXPECT_EQ(p->type(), Picture::TypeBitmap);
     }
@@ -149,7 +159,7 @@ TEST(PictureBmp, LoadsTheHandWrittenPixelsBottomUpAndTopDown)
         const PicturePtr p = Picture::fromBmp(bmp24(kRows, topDown));
         EXPECT_EQ(p->pixelWidth(), 3);
         EXPECT_EQ(p->pixelHeight(), 2);
-        EXPECT_EQ(p->width(), 79);    // R(3 * 2540 / 96) = R(79.375)
+        EXPECT_EQ(p->width(), 79); // R(3 * 2540 / 96) = R(79.375)
         EXPECT_EQ(p->height(), 53);
         EXPECT_EQ(pixelsOf(*p), kRows) << "top-down " << topDown;
     }
@@ -182,19 +192,52 @@ TEST(PictureBmp, TwentyFourBitBitmapsGiveTheImageReadersPixels)
 TEST(PictureBmp, LoadsRunLengthEncodedBitmaps)
 {
     // Rows are written from the bottom; pixels no run reaches keep palette colour 0 (red).
-    struct Case { const char* name; bool rle4; const char* runs; std::vector<std::vector<COLORREF>> rows; };
+    struct Case {
+        const char* name;
+        bool rle4;
+        const char* runs;
+        std::vector<std::vector<COLORREF>> rows;
+    };
     const Case cases[] = {
         {"runs", false, kRle8Runs, {{kRed, kRed, kBlue, kBlue}, {kBlue, kBlue, kBlue, kBlue}}},
-        {"early end of bitmap", false, "0401" "0000" "0001", {{kRed, kRed, kRed, kRed}, {kBlue, kBlue, kBlue, kBlue}}},
+        {"early end of bitmap",
+         false,
+         "0401"
+         "0000"
+         "0001",
+         {{kRed, kRed, kRed, kRed}, {kBlue, kBlue, kBlue, kBlue}}},
         {"no end marker", false, "0401", {{kRed, kRed, kRed, kRed}, {kBlue, kBlue, kBlue, kBlue}}},
         // One blue, a delta of 1 right and 1 up, two blues.
-        {"delta", false, "0101" "00020101" "0201" "0001", {{kRed, kRed, kBlue, kBlue}, {kBlue, kRed, kRed, kRed}}},
+        {"delta",
+         false,
+         "0101"
+         "00020101"
+         "0201"
+         "0001",
+         {{kRed, kRed, kBlue, kBlue}, {kBlue, kRed, kRed, kRed}}},
         // A run of 6 stops at the right edge instead of wrapping to the next row.
-        {"run past the edge", false, "0601" "0001", {{kRed, kRed, kRed, kRed}, {kBlue, kBlue, kBlue, kBlue}}},
+        {"run past the edge",
+         false,
+         "0601"
+         "0001",
+         {{kRed, kRed, kRed, kRed}, {kBlue, kBlue, kBlue, kBlue}}},
         // Three literal pixels 2, 1, 2 padded to an even count of bytes.
-        {"literal", false, "0003020102" "00" "0000" "0402" "0001", {{kGreen, kGreen, kGreen, kGreen}, {kGreen, kBlue, kGreen, kRed}}},
+        {"literal",
+         false,
+         "0003020102"
+         "00"
+         "0000"
+         "0402"
+         "0001",
+         {{kGreen, kGreen, kGreen, kGreen}, {kGreen, kBlue, kGreen, kRed}}},
         // 4 bits: a run alternating 1 and 0, then three literal nibbles 0, 1, 2.
-        {"rle4", true, "0410" "0000" "00030120" "0001", {{kRed, kBlue, kGreen, kRed}, {kBlue, kRed, kBlue, kRed}}},
+        {"rle4",
+         true,
+         "0410"
+         "0000"
+         "00030120"
+         "0001",
+         {{kRed, kBlue, kGreen, kRed}, {kBlue, kRed, kBlue, kRed}}},
     };
     for (const Case& c : cases) {
         const PicturePtr p = Picture::fromBmp(rleBmp(c.rle4, c.runs));
@@ -210,7 +253,7 @@ TEST(PictureBmp, SavesTwentyFourBitBmpThatRoundTrips)
     const QByteArray saved = p->toBmp();
     ASSERT_GE(saved.size(), 54);
     EXPECT_EQ(saved.left(2), QByteArray("BM"));
-    EXPECT_EQ(read16(saved, 28), 24);   // bits per pixel
+    EXPECT_EQ(read16(saved, 28), 24); // bits per pixel
     const PicturePtr again = Picture::fromBmp(saved);
     EXPECT_EQ(pixelsOf(*again), kRows);
     EXPECT_EQ(again->width(), p->width());
@@ -228,7 +271,12 @@ TEST(PictureBmp, IgnoresBytesAfterACompleteBitmap)
 
 TEST(PictureBmp, EveryCutBeforeTheEndOfThePixelsIsAnError)
 {
-    for (const QByteArray& whole : {bmp24(kRows), bmp24(kRows, true), rleBmp(false, kRle8Runs), rleBmp(true, "0410" "0000" "00030120" "0001")}) {
+    for (const QByteArray& whole : {bmp24(kRows), bmp24(kRows, true), rleBmp(false, kRle8Runs),
+                                    rleBmp(true,
+                                           "0410"
+                                           "0000"
+                                           "00030120"
+                                           "0001")}) {
         for (qsizetype n = 0; n < whole.size(); ++n) {
             const RuntimeError e = loadError(whole.left(n));
             EXPECT_EQ(e.code(), RuntimeError::InvalidPicture) << "cut at " << n << " of " << whole.size();
@@ -255,12 +303,12 @@ TEST(PictureBmp, GarbageIsAnError)
         QByteArray("\x89PNG\r\n\x1a\n", 8) + noise,
         QByteArray(200, '\0'),
         noisyHeader,
-        bmpHeader(3, 2, 24, 0, 24).replace(14, 4, QByteArray("\x20\0\0\0", 4)) + QByteArray(24, 'x'),  // header size 32
-        bmpHeader(3, 2, 7, 0, 24) + QByteArray(24, 'x'),      // 7 bits per pixel
-        bmpHeader(3, 2, 24, 9, 24) + QByteArray(24, 'x'),     // unknown compression
-        bmpHeader(0, 2, 24, 0, 0),                             // no width
-        bmpHeader(3, 0, 24, 0, 0),                             // no height
-        bmpHeader(4, 2, 8, 1, 0, 2) + QByteArray(8, '\0') + QByteArray::fromHex("0401"),   // compressed without its size
+        bmpHeader(3, 2, 24, 0, 24).replace(14, 4, QByteArray("\x20\0\0\0", 4)) + QByteArray(24, 'x'), // header size 32
+        bmpHeader(3, 2, 7, 0, 24) + QByteArray(24, 'x'),                                 // 7 bits per pixel
+        bmpHeader(3, 2, 24, 9, 24) + QByteArray(24, 'x'),                                // unknown compression
+        bmpHeader(0, 2, 24, 0, 0),                                                       // no width
+        bmpHeader(3, 0, 24, 0, 0),                                                       // no height
+        bmpHeader(4, 2, 8, 1, 0, 2) + QByteArray(8, '\0') + QByteArray::fromHex("0401"), // compressed without its size
     };
     for (const QByteArray& bytes : cases) {
         const RuntimeError e = loadError(bytes);
@@ -272,7 +320,9 @@ TEST(PictureBmp, GarbageIsAnError)
 TEST(PictureBmp, RefusesDimensionsAboveTheCapBeforeReadingPixels)
 {
     // The headers declare pixel data that is not there: the size is refused first.
-    struct Case { std::int64_t width, height; };
+    struct Case {
+        std::int64_t width, height;
+    };
     for (const Case c : {Case {16385, 1}, Case {1, 16385}, Case {1, -16385}, Case {2147483647, 2147483647},
                          Case {1, -2147483647 - 1}}) {
         const RuntimeError e = loadError(bmpHeader(c.width, c.height, 24, 0, 0));
@@ -293,7 +343,7 @@ TEST(PictureLifetime, ReleasesItsBitmapWhenTheLastReferenceGoes)
     {
         PicturePtr first = Picture::fromBmp(bmp24(kRows));
         EXPECT_EQ(gdi::liveObjectCount(), before + 1);
-        PicturePtr second = first;   // shares the object
+        PicturePtr second = first; // shares the object
         first.reset();
         EXPECT_EQ(gdi::liveObjectCount(), before + 1);
         EXPECT_NE(second->handle(), 0u);
@@ -316,7 +366,7 @@ TEST(PictureLifetime, PictureOfABitmapIsASnapshot)
     const gdi::HDC dc = gdi::CreateCompatibleDC(0);
     const gdi::HGDIOBJ old = gdi::SelectObject(dc, source->handle());
     const PicturePtr snapshot = Picture::fromBitmap(source->handle());
-    gdi::SetPixel(dc, 0, 0, kGreen);   // later drawing does not reach the snapshot
+    gdi::SetPixel(dc, 0, 0, kGreen); // later drawing does not reach the snapshot
     EXPECT_EQ(pixelsOf(*snapshot), kRows);
     gdi::SelectObject(dc, old);
     gdi::DeleteDC(dc);
@@ -354,7 +404,7 @@ TEST(PictureBmp, ArbitraryRunsStayInsideTheImage)
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressLimitWorks = false;   // the sanitizer reserves terabytes of address space
+constexpr bool kAddressLimitWorks = false; // the sanitizer reserves terabytes of address space
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 constexpr bool kAddressLimitWorks = false;
@@ -381,7 +431,7 @@ std::uint64_t addressSpaceInUse()
 // A run-length encoded bitmap of width x height pixels: a few bytes that decode to many pixels.
 QByteArray rleBomb(std::int64_t width, std::int64_t height)
 {
-    const QByteArray runs = QByteArray::fromHex("0001");   // end of bitmap at once
+    const QByteArray runs = QByteArray::fromHex("0001"); // end of bitmap at once
     QByteArray b = bmpHeader(width, height, 8, 1, static_cast<int>(runs.size()), 1);
     put32(b, 0x00FF0000);
     return b + runs;
@@ -404,15 +454,15 @@ TEST(Picture, PixelsThatCannotBeAllocatedAreAnError)
     if (child == 0) {
         const rlimit limit {addressSpaceInUse() + (96u << 20), addressSpaceInUse() + (96u << 20)};
         ::setrlimit(RLIMIT_AS, &limit);
-        int outcome = 3;   // decoded: an empty or truncated picture taken for a good one
+        int outcome = 3; // decoded: an empty or truncated picture taken for a good one
         try {
             const PicturePtr picture = Picture::fromBmp(bomb);
             if (picture->pixelWidth() == 5000 && picture->pixelHeight() == 5000)
-                outcome = 4;   // decoded completely: the limit was not reached
+                outcome = 4; // decoded completely: the limit was not reached
         } catch (const RuntimeError& e) {
             outcome = e.code() == RuntimeError::OutOfMemory ? 0 : 2;
             if (outcome != 0)
-                std::fprintf(stderr, "%d %s\n", e.code(), qPrintable(e.description()));   // for the log
+                std::fprintf(stderr, "%d %s\n", e.code(), qPrintable(e.description())); // for the log
         } catch (const std::bad_alloc&) {
             outcome = 0;
         }

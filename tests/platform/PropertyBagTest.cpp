@@ -1,5 +1,5 @@
-#include "platform/RuntimeError.h"
 #include "platform/controls/PropertyBag.h"
+#include "platform/RuntimeError.h"
 #include "platform/controls/SystemColors.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +50,8 @@ struct Conversion {
     const char* name;
     V value;
     std::function<double(const V&)> convert;
-    double expected;   // NaN-free: a value the conversion must give
-    int error;         // 0 when the conversion succeeds, else the RuntimeError code
+    double expected; // NaN-free: a value the conversion must give
+    int error;       // 0 when the conversion succeeds, else the RuntimeError code
 };
 
 TEST(PropertyValue, ConvertsAsTheRuntimeCoercesStoredValues)

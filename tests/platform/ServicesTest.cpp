@@ -1,6 +1,6 @@
+#include "platform/services/Services.h"
 #include "platform/RuntimeError.h"
 #include "platform/services/QtServices.h"
-#include "platform/services/Services.h"
 #include "support/ServiceDoubles.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +144,7 @@ TEST_F(IniSettings, MissingSettingsReadAsTheDefault)
     EXPECT_EQ(store.get(QStringLiteral("Morvane"), QStringLiteral("Button Themes"), QStringLiteral("Path"),
                         QStringLiteral("C:\\Themes")),
               QStringLiteral("C:\\Themes"));
-    EXPECT_FALSE(QDir(folder()).exists());   // reading creates nothing
+    EXPECT_FALSE(QDir(folder()).exists()); // reading creates nothing
 }
 
 TEST_F(IniSettings, SavedTextReadsBackExactlyFromAFreshStore)
@@ -159,7 +159,7 @@ TEST_F(IniSettings, SavedTextReadsBackExactlyFromAFreshStore)
         QStringLiteral("@Variant(not a variant)"),
         QStringLiteral("ñandú — 日本"),
         QStringLiteral("line one\nline two"),
-        QString(),   // a saved empty text is a value, not a missing setting
+        QString(), // a saved empty text is a value, not a missing setting
     };
     int i = 0;
     for (const QString& value : values)
@@ -175,7 +175,11 @@ TEST_F(IniSettings, SavedTextReadsBackExactlyFromAFreshStore)
 TEST_F(IniSettings, SectionsAndApplicationsAreSeparate)
 {
     IniSettingsStore store(folder());
-    struct Case { const char* application; const char* section; const char* value; };
+    struct Case {
+        const char* application;
+        const char* section;
+        const char* value;
+    };
     const Case cases[] = {
         {"Morvane", "Button Themes", "one"},
         {"Morvane", "Settings", "two"},
@@ -183,20 +187,23 @@ TEST_F(IniSettings, SectionsAndApplicationsAreSeparate)
         {"Vantrel", "Settings", "four"},
     };
     for (const Case& c : cases)
-        store.save(QLatin1String(c.application), QLatin1String(c.section), QStringLiteral("Path"), QLatin1String(c.value));
+        store.save(QLatin1String(c.application), QLatin1String(c.section), QStringLiteral("Path"),
+                   QLatin1String(c.value));
     for (const Case& c : cases)
         EXPECT_EQ(store.get(QLatin1String(c.application), QLatin1String(c.section), QStringLiteral("Path")),
-                  QLatin1String(c.value)) << c.application << "/" << c.section;
-    EXPECT_EQ(store.get(QStringLiteral("Morvane"), QStringLiteral("Other"), QStringLiteral("Path"), QStringLiteral("d")),
-              QStringLiteral("d"));
+                  QLatin1String(c.value))
+            << c.application << "/" << c.section;
+    EXPECT_EQ(
+        store.get(QStringLiteral("Morvane"), QStringLiteral("Other"), QStringLiteral("Path"), QStringLiteral("d")),
+        QStringLiteral("d"));
 }
 
 TEST_F(IniSettings, ApplicationNamesCannotLeaveTheFolder)
 {
     IniSettingsStore store(folder());
     const QString names[] = {
-        QStringLiteral("../escape"), QStringLiteral(".."), QStringLiteral("a/b"), QStringLiteral("/tmp/abs"),
-        QStringLiteral("..\\..\\win"), QStringLiteral("."),
+        QStringLiteral("../escape"), QStringLiteral(".."),          QStringLiteral("a/b"),
+        QStringLiteral("/tmp/abs"),  QStringLiteral("..\\..\\win"), QStringLiteral("."),
     };
     for (const QString& name : names) {
         const QFileInfo file(store.fileOf(name));
@@ -217,7 +224,8 @@ TEST_F(IniSettings, AFailedSaveIsAnError)
     blocker.close();
     IniSettingsStore store(folder());
     try {
-        store.save(QStringLiteral("Morvane"), QStringLiteral("Button Themes"), QStringLiteral("Path"), QStringLiteral("x"));
+        store.save(QStringLiteral("Morvane"), QStringLiteral("Button Themes"), QStringLiteral("Path"),
+                   QStringLiteral("x"));
         ADD_FAILURE() << "the save did not fail";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.code(), RuntimeError::PathFileAccess);
@@ -245,7 +253,9 @@ TEST(CommandLauncher, BrowserTakesOnlyWebAddresses)
         EXPECT_EQ(e.code(), RuntimeError::InvalidArgument) << line;
         EXPECT_TRUE(e.description().startsWith(QStringLiteral("Not a web address"))) << line;
     }
-    EXPECT_TRUE(launchError(QStringLiteral("explorer.exe file:///etc/passwd")).description().contains(QStringLiteral("/etc/passwd")));
+    EXPECT_TRUE(launchError(QStringLiteral("explorer.exe file:///etc/passwd"))
+                    .description()
+                    .contains(QStringLiteral("/etc/passwd")));
     EXPECT_TRUE(recorder.opened.empty());
 
     QtCommandLauncher launcher;
@@ -258,26 +268,32 @@ TEST(CommandLauncher, BrowserTakesOnlyWebAddresses)
 
 TEST(CommandLauncher, CommandsThatCannotStartAreErrors)
 {
-    struct Case { const char* line; int code; };
+    struct Case {
+        const char* line;
+        int code;
+    };
     for (const Case c : {Case {"vantrel-no-such-program-7c1e --flag", RuntimeError::FileNotFound},
                          Case {"", RuntimeError::InvalidArgument}, Case {"   ", RuntimeError::InvalidArgument}}) {
         const RuntimeError e = launchError(QLatin1String(c.line));
         EXPECT_EQ(e.code(), c.code) << c.line;
         EXPECT_FALSE(e.description().isEmpty());
     }
-    EXPECT_TRUE(launchError(QStringLiteral("vantrel-no-such-program-7c1e")).description().contains(
-        QStringLiteral("vantrel-no-such-program-7c1e")));
+    EXPECT_TRUE(launchError(QStringLiteral("vantrel-no-such-program-7c1e"))
+                    .description()
+                    .contains(QStringLiteral("vantrel-no-such-program-7c1e")));
     // A program that exists starts detached and gets a task number.
     EXPECT_GT(QtCommandLauncher().launch(QStringLiteral("true"), 3), 0);
 }
 
 TEST(ConsoleMessageBoxAnswers, NoToQuestionsAndOkOtherwise)
 {
-    struct Case { int style, answer; };
+    struct Case {
+        int style, answer;
+    };
     ConsoleMessageBox box;
-    for (const Case c : {Case {68, MessageBoxService::No}, Case {4, MessageBoxService::No},
-                         Case {0, MessageBoxService::Ok}, Case {16, MessageBoxService::Ok},
-                         Case {64, MessageBoxService::Ok}})
+    for (const Case c :
+         {Case {68, MessageBoxService::No}, Case {4, MessageBoxService::No}, Case {0, MessageBoxService::Ok},
+          Case {16, MessageBoxService::Ok}, Case {64, MessageBoxService::Ok}})
         EXPECT_EQ(box.show(QStringLiteral("Mensaje"), c.style), c.answer) << c.style;
 }
 
@@ -285,7 +301,8 @@ TEST(ApplicationInfoService, TitleAndFolderOfTheExecutable)
 {
     QtApplicationInfo info;
     EXPECT_EQ(info.title(), QStringLiteral("Vantrel"));
-    EXPECT_EQ(QFileInfo(info.path()).absoluteFilePath(), QFileInfo(QCoreApplication::applicationDirPath()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(info.path()).absoluteFilePath(),
+              QFileInfo(QCoreApplication::applicationDirPath()).absoluteFilePath());
     EXPECT_FALSE(info.path().endsWith(QLatin1Char('/')));
     FixedScreen screen;
     EXPECT_EQ(screen.twipsPerPixelX(), 15);

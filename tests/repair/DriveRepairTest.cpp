@@ -1,5 +1,5 @@
-#include "repair/DriveInspector.h"
 #include "repair/DriveRepair.h"
+#include "repair/DriveInspector.h"
 #include "repair/DriveUndo.h"
 #include "repair/VolumeRoot.h"
 
@@ -39,14 +39,14 @@ protected:
     std::map<QString, QString> snapshot() const
     {
         std::map<QString, QString> entries;
-        struct stat root {};
+        struct stat root { };
         ::lstat(QFile::encodeName(m_path).constData(), &root);
         entries["."] = QString::number(root.st_mtim.tv_sec) + '.' + QString::number(root.st_mtim.tv_nsec);
         QDirIterator it(m_path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            struct stat status {};
+            struct stat status { };
             ::lstat(QFile::encodeName(path).constData(), &status);
             QString line = QStringLiteral("attributes %1 modified %2.%3")
                                .arg(m_attributes.get(path))
@@ -81,7 +81,7 @@ TEST_F(DriveRepairTest, QuarantinesTheMalwareUnhidesTheUserAndUndoPutsEverything
     RepairJournal journal = plan();
     DriveRepair(*m_root).run(journal);
 
-    for (const char* gone : { "autorun.inf", "Photos.lnk", "Documents.lnk", "notes.txt.lnk" }) {
+    for (const char* gone : {"autorun.inf", "Photos.lnk", "Documents.lnk", "notes.txt.lnk"}) {
         EXPECT_FALSE(exists(QLatin1String(gone))) << gone;
         EXPECT_EQ(attributes(kQuarantine + gone + QStringLiteral(".quarantined")), 0) << gone;
     }
@@ -160,12 +160,13 @@ TEST_F(DriveRepairTest, MovesABlankFoldersContentBackWhereNoNameCollides)
 
     RepairJournal journal = plan();
     ASSERT_EQ(journal.leftAlone.size(), 1);
-    EXPECT_EQ(journal.leftAlone[0], blank + QStringLiteral("\\Notes.txt stays where it is: the root already holds an item named Notes.txt"));
+    EXPECT_EQ(journal.leftAlone[0],
+              blank + QStringLiteral("\\Notes.txt stays where it is: the root already holds an item named Notes.txt"));
     DriveRepair(*m_root).run(journal);
     EXPECT_EQ(attributes("Photos"), 16);
     EXPECT_TRUE(exists("Photos/a.jpg"));
     EXPECT_TRUE(exists(blank + "/Notes.txt"));
-    EXPECT_EQ(attributes(blank), 16);    // it keeps an item, so it stays, visible
+    EXPECT_EQ(attributes(blank), 16); // it keeps an item, so it stays, visible
 
     EXPECT_TRUE(DriveUndo(*m_root).undo().complete());
     EXPECT_EQ(snapshot(), before);
@@ -191,8 +192,9 @@ TEST_F(DriveRepairTest, RefusesToStartWhileAnEarlierRepairIsUnfinished)
         DriveRepair(*m_root).run(again);
         FAIL() << "a second repair ran";
     } catch (const RuntimeError& error) {
-        EXPECT_EQ(error.description(),
-                  QStringLiteral("The repair 20261213-021955 of drive E:\\ did not finish; undo it first (vantrel undo)"));
+        EXPECT_EQ(
+            error.description(),
+            QStringLiteral("The repair 20261213-021955 of drive E:\\ did not finish; undo it first (vantrel undo)"));
     }
 }
 
@@ -222,11 +224,11 @@ TEST_F(DriveRepairTest, ADamagedOrHostileJournalIsRefusedWithAClearMessage)
     };
     const QString journalPath = QStringLiteral("E:\\/VANTREL.QUARANTINE\\1\\journal.json").replace("\\/", "\\");
     const std::vector<Case> cases {
-        { "{ not json", QStringLiteral("The repair journal %1 is damaged: ").arg(journalPath) },
-        { R"({"format":"vantrel-repair-journal/1","stamp":"1","steps":[{"action":"move","path":[".."],"to":["x"],"state":"done"}]})",
-          QStringLiteral("The repair journal %1 is damaged: step 1 of the journal is damaged").arg(journalPath) },
-        { R"({"format":"vantrel-repair-journal/1","stamp":"1","steps":[{"action":"move","path":["a/b"],"to":["x"],"state":"done"}]})",
-          QStringLiteral("The repair journal %1 is damaged: step 1 of the journal is damaged").arg(journalPath) },
+        {"{ not json", QStringLiteral("The repair journal %1 is damaged: ").arg(journalPath)},
+        {R"({"format":"vantrel-repair-journal/1","stamp":"1","steps":[{"action":"move","path":[".."],"to":["x"],"state":"done"}]})",
+         QStringLiteral("The repair journal %1 is damaged: step 1 of the journal is damaged").arg(journalPath)},
+        {R"({"format":"vantrel-repair-journal/1","stamp":"1","steps":[{"action":"move","path":["a/b"],"to":["x"],"state":"done"}]})",
+         QStringLiteral("The repair journal %1 is damaged: step 1 of the journal is damaged").arg(journalPath)},
     };
     for (const Case& c : cases) {
         put(at("VANTREL.QUARANTINE/1/journal.json"), c.text);
@@ -241,7 +243,7 @@ TEST_F(DriveRepairTest, ADamagedOrHostileJournalIsRefusedWithAClearMessage)
 
 TEST_F(DriveRepairTest, JournalPathsKeepNamesThatAreNoUtf8)
 {
-    const EntryPath path { QByteArray("RECYCLER"), QByteArray("\xA0\xFF name", 7) };
+    const EntryPath path {QByteArray("RECYCLER"), QByteArray("\xA0\xFF name", 7)};
     EXPECT_EQ(pathFromJson(pathToJson(path)), path);
 }
 

@@ -48,8 +48,8 @@ TEST(ShortcutFile, RefusesBytesThatAreNoShortcut)
     ShortcutFields fields;
     fields.localPath = QStringLiteral("C:\\x.exe");
     const QByteArray good = writeShortcut(fields);
-    for (const QByteArray& bytes : { QByteArray(), QByteArray("MZ\x90\0", 4), QByteArray(76, '\0'), good.left(40),
-                                     QByteArray("\x4C\0\0\0", 4) + QByteArray(200, '\xFF') }) {
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("MZ\x90\0", 4), QByteArray(76, '\0'), good.left(40),
+                                    QByteArray("\x4C\0\0\0", 4) + QByteArray(200, '\xFF')}) {
         QString error;
         EXPECT_FALSE(readShortcut(bytes, &error).has_value()) << bytes.toHex().toStdString();
         EXPECT_FALSE(error.isEmpty());

@@ -26,14 +26,17 @@ struct WaitCase {
     std::int16_t subBusy;
     std::int32_t seconds;
     std::int16_t which;
-    std::uint32_t start;       // the tick count at the call
-    std::uint32_t step;        // milliseconds that pass on every reading of the clock
+    std::uint32_t start; // the tick count at the call
+    std::uint32_t step;  // milliseconds that pass on every reading of the clock
     int expectedPumps;
 };
 
-std::ostream& operator<<(std::ostream& out, const WaitCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const WaitCase& c)
+{
+    return out << c.name;
+}
 
-class WaitWhileBusyCases : public WaitWhileBusyTest, public ::testing::WithParamInterface<WaitCase> {};
+class WaitWhileBusyCases : public WaitWhileBusyTest, public ::testing::WithParamInterface<WaitCase> { };
 
 // The clock is read once at the start and once per pass, after the pump: with a step of 7 ms the
 // pass that first sees 2000 ms or more is pass 286 (7 x 286 = 2002).

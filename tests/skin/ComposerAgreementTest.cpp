@@ -30,14 +30,14 @@ constexpr std::array<gdi::COLORREF, 8> kKeyColours {0x00FF95FFu, 0x00989898u, 0x
 
 struct Composition {
     int pictureW, pictureH;
-    gdi::COLORREF topLeft;          // a key colour or not
-    int keyPercent;                 // share of the other pixels that have the key colour
-    std::int32_t marginX, marginY, width, height;   // twips, as passed
+    gdi::COLORREF topLeft;                        // a key colour or not
+    int keyPercent;                               // share of the other pixels that have the key colour
+    std::int32_t marginX, marginY, width, height; // twips, as passed
     std::int16_t smooth;
     gdi::COLORREF backColour;
     int targetW, targetH;
     std::uint32_t seed;
-    bool gradient = false;          // smooth vertical gradients instead of noise: rows that repeat
+    bool gradient = false; // smooth vertical gradients instead of noise: rows that repeat
 };
 
 std::string describe(const Composition& c)
@@ -81,10 +81,10 @@ PicturePtr pictureFor(const Composition& c)
         if (x == 0 && y == 0)
             return c.topLeft;
         const std::uint32_t h = (seed ^ (static_cast<std::uint32_t>(x) * 2654435761u)) * 40503u
-                                ^ (static_cast<std::uint32_t>(y) * 2246822519u);
+            ^ (static_cast<std::uint32_t>(y) * 2246822519u);
         if (static_cast<int>((h >> 7) % 100) < c.keyPercent)
             return key;
-        if (c.gradient)   // steps of 1 to 3 per row, a few columns apart, a darker frame
+        if (c.gradient) // steps of 1 to 3 per row, a few columns apart, a darker frame
             return x == 1 || y == 1 ? gdi::RGB(40, 60, 90)
                                     : gdi::RGB(200 - 3 * (y % 60), 215 - 2 * (y % 90), 250 - y % 200 + x % 3);
         return static_cast<gdi::COLORREF>(h & 0xFFFFFFu);
@@ -139,19 +139,23 @@ std::vector<Composition> randomCompositions(std::uint32_t seed, int count, std::
         c.height = h * 15 + between(-7, 7);
         const auto margin = [&](int picturePixels) {
             switch (between(0, 5)) {
-            case 0: return 0;
-            case 1: return between(-40, 0);
-            case 2: return picturePixels * 15 * between(1, 3);    // beyond the picture
-            default: return between(1, std::max(1, picturePixels * 15 / 2));
+            case 0:
+                return 0;
+            case 1:
+                return between(-40, 0);
+            case 2:
+                return picturePixels * 15 * between(1, 3); // beyond the picture
+            default:
+                return between(1, std::max(1, picturePixels * 15 / 2));
             }
         };
         c.marginX = margin(c.pictureW);
         c.marginY = margin(c.pictureH);
         c.smooth = smooth;
-        const gdi::COLORREF backs[] = {0x00000000u, kButtonFace, 0x00FFFFFFu, c.topLeft,
-                                       static_cast<gdi::COLORREF>(random() & 0xFFFFFFu)};
+        const gdi::COLORREF backs[]
+            = {0x00000000u, kButtonFace, 0x00FFFFFFu, c.topLeft, static_cast<gdi::COLORREF>(random() & 0xFFFFFFu)};
         c.backColour = backs[between(0, 4)];
-        c.targetW = std::max(1, w + between(-w / 2, 9)) | 1;   // odd widths: odd strides
+        c.targetW = std::max(1, w + between(-w / 2, 9)) | 1; // odd widths: odd strides
         c.targetH = std::max(1, h + between(-h / 2, 9));
         cases.push_back(c);
     }
@@ -164,7 +168,7 @@ TEST(ComposerAgreement, PlainCompositionDrawsWhatTheSlicesDrawWithEitherKernel)
         detail::ScopedBlendKernel use(kernel);
         for (const Composition& c : randomCompositions(20250611u, 60, 0, 60000))
             expectSameComposition(c);
-        for (const Composition& c : randomCompositions(7u, 10, 1, 20000))   // 1 is no smoothing either
+        for (const Composition& c : randomCompositions(7u, 10, 1, 20000)) // 1 is no smoothing either
             expectSameComposition(c);
     }
 }

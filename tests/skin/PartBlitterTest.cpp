@@ -25,17 +25,15 @@ struct MaskCase {
 TEST(GetMaskColor, KeepsAKeyColourAndFallsBackToMagenta)
 {
     const MaskCase cases[] = {
-        {0x00FF95FFu, 0x00FF95FFu},   // light pink
-        {0x00989898u, 0x00989898u},   // mid grey
-        {0x009E2294u, 0x009E2294u},   // purple
-        {0x00C2B8B1u, 0x00C2B8B1u},   // blue-grey
-        {0x000000FFu, 0x000000FFu},   // red
-        {0x00000000u, 0x00000000u},   // black
-        {0x00FFFFFFu, 0x00FFFFFFu},   // white
-        {0x00FF00FFu, 0x00FF00FFu},   // magenta
-        {gdi::RGB(255, 0, 254), kMagenta},
-        {gdi::RGB(152, 152, 153), kMagenta},
-        {gdi::RGB(1, 2, 3), kMagenta},
+        {0x00FF95FFu, 0x00FF95FFu}, // light pink
+        {0x00989898u, 0x00989898u}, // mid grey
+        {0x009E2294u, 0x009E2294u}, // purple
+        {0x00C2B8B1u, 0x00C2B8B1u}, // blue-grey
+        {0x000000FFu, 0x000000FFu}, // red
+        {0x00000000u, 0x00000000u}, // black
+        {0x00FFFFFFu, 0x00FFFFFFu}, // white
+        {0x00FF00FFu, 0x00FF00FFu}, // magenta
+        {gdi::RGB(255, 0, 254), kMagenta}, {gdi::RGB(152, 152, 153), kMagenta}, {gdi::RGB(1, 2, 3), kMagenta},
     };
     for (const MaskCase& c : cases) {
         // Only the top-left pixel decides; the others hold a key colour that must not count.
@@ -47,7 +45,7 @@ TEST(GetMaskColor, KeepsAKeyColourAndFallsBackToMagenta)
 TEST(GetMaskColor, NoContextOrNoBitmapGivesMagenta)
 {
     EXPECT_EQ(GetMaskColor(0), kMagenta);
-    const gdi::HDC screen = gdi::GetDC(0);   // a context without a bitmap: every read is invalid
+    const gdi::HDC screen = gdi::GetDC(0); // a context without a bitmap: every read is invalid
     EXPECT_EQ(GetMaskColor(screen), kMagenta);
     gdi::ReleaseDC(0, screen);
 }
@@ -74,8 +72,8 @@ TEST_F(BlitPartTest, OnlyExactlyTrueTakesTheSmoothPath)
         std::int16_t subBusyAfter;
     };
     const Case cases[] = {
-        {-1, {kMagenta, 0x0000FFu, kUntouched}, -1},     // every pixel written, key colour included
-        {0, {kUntouched, 0x0000FFu, kUntouched}, 0},     // the key colour left out
+        {-1, {kMagenta, 0x0000FFu, kUntouched}, -1}, // every pixel written, key colour included
+        {0, {kUntouched, 0x0000FFu, kUntouched}, 0}, // the key colour left out
         {1, {kUntouched, 0x0000FFu, kUntouched}, 0},
         {-2, {kUntouched, 0x0000FFu, kUntouched}, 0},
     };

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -36,7 +36,10 @@ constexpr gdi::COLORREF kWhite = 0x00FFFFFFu;
 constexpr gdi::COLORREF kBlack = 0x00000000u;
 
 // Every pixel of the 153 x 33 skin is distinct and none is a key colour (blue is 17 throughout).
-gdi::COLORREF skinPixel(int x, int y) { return gdi::RGB(x, 7 * y, 17); }
+gdi::COLORREF skinPixel(int x, int y)
+{
+    return gdi::RGB(x, 7 * y, 17);
+}
 
 // 153 x 33 pixels is 4048 x 873 HiMetric, so 2295 x 494 twips.
 constexpr std::int32_t kSkinW = 2295;
@@ -51,7 +54,6 @@ std::ostream& operator<<(std::ostream& out, const Args& a)
 {
     return out << "{" << a.marginX << ", " << a.marginY << ", " << a.width << ", " << a.height << "}";
 }
-
 
 class DrawSkinTest : public ::testing::Test {
 protected:
@@ -89,10 +91,14 @@ TEST_F(DrawSkinTest, CutsNineSlicesOfA153By33SkinFor200By40Pixels)
     const std::array<SliceRect, 9> calls = slicesOf(skin, target.dc(), args, 0);
 
     const std::array<SliceRect, 9> expected {{
-        {{0, 0, 4, 4}, {0, 0, 4, 4}},          {{196, 0, 4, 4}, {149, 0, 4, 4}},
-        {{0, 36, 4, 4}, {0, 29, 4, 4}},        {{196, 36, 4, 4}, {149, 29, 4, 4}},
-        {{4, 0, 192, 4}, {4, 0, 145, 4}},      {{4, 36, 192, 4}, {4, 29, 145, 4}},
-        {{0, 4, 4, 32}, {0, 4, 4, 25}},        {{196, 4, 4, 32}, {149, 4, 4, 25}},
+        {{0, 0, 4, 4}, {0, 0, 4, 4}},
+        {{196, 0, 4, 4}, {149, 0, 4, 4}},
+        {{0, 36, 4, 4}, {0, 29, 4, 4}},
+        {{196, 36, 4, 4}, {149, 29, 4, 4}},
+        {{4, 0, 192, 4}, {4, 0, 145, 4}},
+        {{4, 36, 192, 4}, {4, 29, 145, 4}},
+        {{0, 4, 4, 32}, {0, 4, 4, 25}},
+        {{196, 4, 4, 32}, {149, 4, 4, 25}},
         {{4, 4, 192, 32}, {4, 4, 145, 25}},
     }};
     EXPECT_EQ(calls, expected);
@@ -118,8 +124,8 @@ TEST_F(DrawSkinTest, ReproducesThePictureAtItsOwnSizeWithoutTheKeyColour)
                 return true;
         return false;
     };
-    const PicturePtr picture =
-        test::pictureOf(153, 33, [&](int x, int y) { return isKeyed(x, y) ? kMagenta : skinPixel(x, y); });
+    const PicturePtr picture
+        = test::pictureOf(153, 33, [&](int x, int y) { return isKeyed(x, y) ? kMagenta : skinPixel(x, y); });
 
     for (const std::int16_t smooth : {std::int16_t {0}, std::int16_t {-1}}) {
         Canvas target(160, 40, kUntouched);
@@ -205,11 +211,10 @@ TEST_F(DrawSkinTest, WritesTheDefaultsBackIntoTheCallersVariables)
         Args out;
     };
     const Case cases[] = {
-        {{0, 999, 3000, 600}, {60, 60, 3000, 600}},    // both margins from marginX alone
-        {{-5, 3, 3000, 600}, {60, 60, 3000, 600}},
-        {{30, 0, 3000, 600}, {30, 0, 3000, 600}},       // marginY 0 stays
-        {{60, 60, 0, 77}, {60, 60, 1000, 300}},         // both extents from width alone
-        {{60, 60, 3000, 0}, {60, 60, 3000, 0}},         // height 0 stays
+        {{0, 999, 3000, 600}, {60, 60, 3000, 600}}, // both margins from marginX alone
+        {{-5, 3, 3000, 600}, {60, 60, 3000, 600}},  {{30, 0, 3000, 600}, {30, 0, 3000, 600}}, // marginY 0 stays
+        {{60, 60, 0, 77}, {60, 60, 1000, 300}}, // both extents from width alone
+        {{60, 60, 3000, 0}, {60, 60, 3000, 0}}, // height 0 stays
     };
     for (const Case& c : cases) {
         Canvas target(210, 50, kUntouched);
@@ -225,7 +230,7 @@ TEST_F(DrawSkinTest, AnEmptyTopRowLetsTheSideEdgesSpanTheFullHeight)
     Args args {30, 0, 3000, 600};
     const std::array<SliceRect, 9> calls = slicesOf(skin, target.dc(), args, 0);
     EXPECT_EQ(calls[0].dest.height, 0);
-    EXPECT_EQ(calls[6], (SliceRect {{0, 0, 2, 40}, {0, 0, 2, 33}}));   // py(605) = 40, py(494) = 33
+    EXPECT_EQ(calls[6], (SliceRect {{0, 0, 2, 40}, {0, 0, 2, 33}})); // py(605) = 40, py(494) = 33
 }
 
 TEST_F(DrawSkinTest, AWidthBelowOneLeavesTheTargetAsItWas)
@@ -235,23 +240,24 @@ TEST_F(DrawSkinTest, AWidthBelowOneLeavesTheTargetAsItWas)
     Args args {60, 60, 0, 600};
     draw(skin, target.dc(), args, 0);
     EXPECT_EQ(args, (Args {60, 60, 1000, 300}));
-    EXPECT_TRUE(test::pixelsMatch(80, 30, [](int, int) { return kUntouched; }, target.dc()));
+    EXPECT_TRUE(test::pixelsMatch(
+        80, 30, [](int, int) { return kUntouched; }, target.dc()));
 }
 
 TEST_F(DrawSkinTest, KeyColouredPlacesShowThePreparedBackgroundOrTheTarget)
 {
     struct Case {
-        gdi::COLORREF key;          // at the four corner pixels of the skin, so it is also K
+        gdi::COLORREF key; // at the four corner pixels of the skin, so it is also K
         gdi::COLORREF backColour;
         std::int32_t height;
         gdi::COLORREF expectedAtOrigin;
     };
     const Case cases[] = {
-        {kMagenta, kBlack, 600, kBlack},             // a black back colour leaves the bitmap black
-        {kMagenta, kButtonFace, 600, kWhite},        // a system colour is used as it is and matches nothing
+        {kMagenta, kBlack, 600, kBlack},      // a black back colour leaves the bitmap black
+        {kMagenta, kButtonFace, 600, kWhite}, // a system colour is used as it is and matches nothing
         {kMagenta, gdi::RGB(10, 20, 30), 600, kWhite},
-        {kMagenta, kButtonFace, 15, kBlack},         // one pixel high: (1, 1) lies outside
-        {kWhite, gdi::RGB(200, 200, 200), 600, kUntouched},   // white is K: the white background is left out too
+        {kMagenta, kButtonFace, 15, kBlack},                // one pixel high: (1, 1) lies outside
+        {kWhite, gdi::RGB(200, 200, 200), 600, kUntouched}, // white is K: the white background is left out too
         {kBlack, kBlack, 600, kUntouched},
     };
     for (const Case& c : cases) {
@@ -272,8 +278,8 @@ TEST_F(DrawSkinTest, AnEmptyPictureDrawsThePreparedBackground)
     Canvas target(210, 50, kUntouched);
     Args args {60, 60, 3000, 600};
     draw(Picture::empty(), target.dc(), args, -1);
-    EXPECT_TRUE(test::pixelsMatch(210, 50, [](int x, int y) { return x < 200 && y < 40 ? kWhite : kUntouched; },
-                                  target.dc()));
+    EXPECT_TRUE(test::pixelsMatch(
+        210, 50, [](int x, int y) { return x < 200 && y < 40 ? kWhite : kUntouched; }, target.dc()));
     // With a picture of no width the fitting loops run until the margins pass below 0.
     EXPECT_EQ(args, (Args {-1, -1, 3000, 600}));
 }

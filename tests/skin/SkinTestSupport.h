@@ -49,7 +49,7 @@ public:
     void set(int x, int y, gdi::COLORREF c) { gdi::SetPixel(m_context.dc(), x, y, c); }
 
 private:
-    gdi::ScopedBitmap m_bitmap;        // declared first: the context lets go of it before it is deleted
+    gdi::ScopedBitmap m_bitmap; // declared first: the context lets go of it before it is deleted
     gdi::ScopedMemoryDc m_context;
 };
 

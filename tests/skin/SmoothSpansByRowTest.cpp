@@ -1,8 +1,8 @@
 // A smooth slice drawn row by row against smoothStretchPixels drawing the whole slice at once: the
 // same pixels in the slice's columns, and nothing written outside them, for stretches that give
 // blocks of one pixel up to many, slices cut off on either side, and both kernels.
-#include "skin/SmoothSpans.h"
 #include "skin/SmoothSpansByRow.h"
+#include "skin/SmoothSpans.h"
 #include "support/PixelMatch.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +26,8 @@ struct Stretch {
 std::string describe(const Stretch& s)
 {
     std::ostringstream out;
-    out << s.srcW << "x" << s.srcH << " -> " << s.dstW << "x" << s.dstH << " at " << s.xDst << "," << s.yDst
-        << " on " << s.clipW << "x" << s.clipH;
+    out << s.srcW << "x" << s.srcH << " -> " << s.dstW << "x" << s.dstH << " at " << s.xDst << "," << s.yDst << " on "
+        << s.clipW << "x" << s.clipH;
     return out.str();
 }
 

@@ -40,9 +40,8 @@ TEST_F(SmoothStretchTest, SameSizeIsAnExactCopyKeyColoursIncluded)
     // A 3 x 2 rectangle at (1, 1) of a 5 x 4 bitmap; its neighbours to the right and below are
     // white and must not show.
     const gdi::COLORREF inside[2][3] = {{0x000000u, kMagenta, 0x0A141Eu}, {0x989898u, 0x00FF00u, kMagenta}};
-    Canvas src(5, 4, [&](int x, int y) {
-        return x >= 1 && x <= 3 && y >= 1 && y <= 2 ? inside[y - 1][x - 1] : kWhite;
-    });
+    Canvas src(5, 4,
+               [&](int x, int y) { return x >= 1 && x <= 3 && y >= 1 && y <= 2 ? inside[y - 1][x - 1] : kWhite; });
     Canvas dst(4, 3, kUntouched);
 
     SmoothStretch(src.dc(), 1, 1, 3, 2, 3, 2, 1, 1, dst.dc());
@@ -70,7 +69,8 @@ TEST_F(SmoothStretchTest, RoundsTheVerticalBlendBeforeTheHorizontalOne)
     //   c1 = (0, 0, 0), c2 = (0, 100, 0), c3 = (0, 0, 1), c4 = (255, 255, 5).
     // Row 1: left = (R(0), R(0), R(0.5)) = (0, 0, 0), right = (R(127.5), R(177.5), R(2.5)) = (128, 178, 2);
     // its second pixel is (64, 89, 1). Blending without rounding in between would give blue 2.
-    const gdi::COLORREF c[2][2] = {{gdi::RGB(0, 0, 0), gdi::RGB(0, 100, 0)}, {gdi::RGB(0, 0, 1), gdi::RGB(255, 255, 5)}};
+    const gdi::COLORREF c[2][2]
+        = {{gdi::RGB(0, 0, 0), gdi::RGB(0, 100, 0)}, {gdi::RGB(0, 0, 1), gdi::RGB(255, 255, 5)}};
     Canvas src(2, 2, [&](int x, int y) { return c[y][x]; });
     Canvas dst(2, 2, kUntouched);
 
@@ -102,8 +102,9 @@ TEST_F(SmoothStretchTest, ABlendTowardsAPixelOutsideTheBitmapClampsRedAtZero)
 
     SmoothStretch(src.dc(), 0, 0, 1, 1, 4, 1, 0, 0, dst.dc());
 
-    EXPECT_EQ(row(dst, 0, 0, 4), (std::vector<gdi::COLORREF> {gdi::RGB(0, 200, 0), gdi::RGB(0, 150, 0),
-                                                              gdi::RGB(0, 100, 0), gdi::RGB(0, 50, 0)}));
+    EXPECT_EQ(row(dst, 0, 0, 4),
+              (std::vector<gdi::COLORREF> {gdi::RGB(0, 200, 0), gdi::RGB(0, 150, 0), gdi::RGB(0, 100, 0),
+                                           gdi::RGB(0, 50, 0)}));
 }
 
 struct EmptySizes {
@@ -141,8 +142,8 @@ TEST_F(SmoothStretchTest, CoordinatesBeyondSixteenBitsSkipTheirReadsAndWrites)
     Canvas wideDst(32769, 1, kUntouched);
     Canvas three(3, 1, [](int x, int) { return gdi::RGB(10 * (x + 1), 0, 0); });
     SmoothStretch(three.dc(), 0, 0, 3, 1, 3, 1, 32766, 0, wideDst.dc());
-    EXPECT_EQ(row(wideDst, 0, 32765, 4), (std::vector<gdi::COLORREF> {kUntouched, gdi::RGB(10, 0, 0),
-                                                                      gdi::RGB(20, 0, 0), kUntouched}));
+    EXPECT_EQ(row(wideDst, 0, 32765, 4),
+              (std::vector<gdi::COLORREF> {kUntouched, gdi::RGB(10, 0, 0), gdi::RGB(20, 0, 0), kUntouched}));
 
     // Reads: the right neighbour of x = 32767 cannot be addressed, so that read is skipped and the
     // neighbour keeps its value from before the call's first read, 0 (black), instead of the
@@ -155,8 +156,8 @@ TEST_F(SmoothStretchTest, CoordinatesBeyondSixteenBitsSkipTheirReadsAndWrites)
 
 // The plain stretch, one GetPixel per neighbour and one SetPixel per destination pixel, for
 // geometry whose coordinate sums stay in 16 bits.
-void stretchPixelByPixel(gdi::HDC srcDC, int xSrc, int ySrc, int srcW, int srcH, int dstW, int dstH, int xDst,
-                         int yDst, gdi::HDC dstDC)
+void stretchPixelByPixel(gdi::HDC srcDC, int xSrc, int ySrc, int srcW, int srcH, int dstW, int dstH, int xDst, int yDst,
+                         gdi::HDC dstDC)
 {
     const auto R = [](double v) { return static_cast<int>(num::roundHalfEven(v)); };
     struct Rgb {
@@ -200,7 +201,7 @@ void stretchPixelByPixel(gdi::HDC srcDC, int xSrc, int ySrc, int srcW, int srcH,
 }
 
 struct Geometry {
-    int bitmapW, bitmapH;                    // the source bitmap
+    int bitmapW, bitmapH; // the source bitmap
     int xSrc, ySrc, srcW, srcH;
     int dstW, dstH, xDst, yDst;
 };
@@ -208,12 +209,12 @@ struct Geometry {
 TEST(SmoothStretchAgreement, DrawsTheSamePixelsAsTheStatementByStatementRoutine)
 {
     std::vector<Geometry> cases = {
-        {20, 12, 0, 0, 20, 12, 7, 5, 0, 0},      // shrinking both ways
-        {6, 4, 0, 0, 3, 2, 50, 37, 0, 0},        // stretching both ways
-        {6, 4, 3, 2, 3, 2, 41, 29, 2, 3},        // the last column and row read beyond the bitmap
-        {5, 5, -2, -1, 4, 3, 13, 9, -3, -2},     // reads before the bitmap, writes off its edge
-        {9, 3, 0, 0, 9, 3, 9, 30, 5, 0},         // same width, taller
-        {9, 3, 1, 0, 7, 3, 60, 3, 0, 20},        // wider, same height, part outside the destination
+        {20, 12, 0, 0, 20, 12, 7, 5, 0, 0},  // shrinking both ways
+        {6, 4, 0, 0, 3, 2, 50, 37, 0, 0},    // stretching both ways
+        {6, 4, 3, 2, 3, 2, 41, 29, 2, 3},    // the last column and row read beyond the bitmap
+        {5, 5, -2, -1, 4, 3, 13, 9, -3, -2}, // reads before the bitmap, writes off its edge
+        {9, 3, 0, 0, 9, 3, 9, 30, 5, 0},     // same width, taller
+        {9, 3, 1, 0, 7, 3, 60, 3, 0, 20},    // wider, same height, part outside the destination
     };
     std::mt19937 random(20240611u);
     const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -236,7 +237,8 @@ TEST(SmoothStretchAgreement, DrawsTheSamePixelsAsTheStatementByStatementRoutine)
         const auto seed = static_cast<std::uint32_t>(random());
         const auto pixel = [seed](int x, int y) {
             return static_cast<gdi::COLORREF>((seed ^ (static_cast<std::uint32_t>(x) * 2654435761u)
-                                               ^ (static_cast<std::uint32_t>(y) * 40503u * 65537u)) & 0xFFFFFFu);
+                                               ^ (static_cast<std::uint32_t>(y) * 40503u * 65537u))
+                                              & 0xFFFFFFu);
         };
         Canvas src(g.bitmapW, g.bitmapH, pixel);
         Canvas expected(64, 64, [](int x, int y) { return gdi::RGB(x * 3, y * 3, 77); });
@@ -248,7 +250,8 @@ TEST(SmoothStretchAgreement, DrawsTheSamePixelsAsTheStatementByStatementRoutine)
                       static_cast<std::int16_t>(g.dstW), static_cast<std::int16_t>(g.dstH),
                       static_cast<std::int16_t>(g.xDst), static_cast<std::int16_t>(g.yDst), actual.dc());
 
-        EXPECT_TRUE(test::pixelsMatch(64, 64, [&](int x, int y) { return expected.at(x, y); }, actual.dc()))
+        EXPECT_TRUE(test::pixelsMatch(
+            64, 64, [&](int x, int y) { return expected.at(x, y); }, actual.dc()))
             << "bitmap " << g.bitmapW << "x" << g.bitmapH << ", source " << g.xSrc << "," << g.ySrc << " " << g.srcW
             << "x" << g.srcH << " -> " << g.xDst << "," << g.yDst << " " << g.dstW << "x" << g.dstH;
     }
@@ -295,22 +298,24 @@ TEST(SmoothStretchAgreement, LargeRandomStretchesAgreeWithEitherKernel)
             const auto seed = static_cast<std::uint32_t>(random());
             const auto pixel = [seed](int x, int y) {
                 return static_cast<gdi::COLORREF>((seed ^ (static_cast<std::uint32_t>(x) * 2654435761u)
-                                                   ^ (static_cast<std::uint32_t>(y) * 40503u * 65537u)) & 0xFFFFFFu);
+                                                   ^ (static_cast<std::uint32_t>(y) * 40503u * 65537u))
+                                                  & 0xFFFFFFu);
             };
             Canvas src(g.bitmapW, g.bitmapH, pixel);
             Canvas expected(canvasW, canvasH, kUntouched);
             Canvas actual(canvasW, canvasH, kUntouched);
 
-            stretchPixelByPixel(src.dc(), g.xSrc, g.ySrc, g.srcW, g.srcH, g.dstW, g.dstH, g.xDst, g.yDst, expected.dc());
+            stretchPixelByPixel(src.dc(), g.xSrc, g.ySrc, g.srcW, g.srcH, g.dstW, g.dstH, g.xDst, g.yDst,
+                                expected.dc());
             SmoothStretch(src.dc(), static_cast<std::int16_t>(g.xSrc), static_cast<std::int16_t>(g.ySrc),
                           static_cast<std::int16_t>(g.srcW), static_cast<std::int16_t>(g.srcH),
                           static_cast<std::int16_t>(g.dstW), static_cast<std::int16_t>(g.dstH),
                           static_cast<std::int16_t>(g.xDst), static_cast<std::int16_t>(g.yDst), actual.dc());
 
-            EXPECT_TRUE(test::pixelsMatch(canvasW, canvasH, [&](int x, int y) { return expected.at(x, y); },
-                                          actual.dc()))
-                << "bitmap " << g.bitmapW << "x" << g.bitmapH << ", source " << g.xSrc << "," << g.ySrc << " "
-                << g.srcW << "x" << g.srcH << " -> " << g.xDst << "," << g.yDst << " " << g.dstW << "x" << g.dstH;
+            EXPECT_TRUE(test::pixelsMatch(
+                canvasW, canvasH, [&](int x, int y) { return expected.at(x, y); }, actual.dc()))
+                << "bitmap " << g.bitmapW << "x" << g.bitmapH << ", source " << g.xSrc << "," << g.ySrc << " " << g.srcW
+                << "x" << g.srcH << " -> " << g.xDst << "," << g.yDst << " " << g.dstW << "x" << g.dstH;
         }
     }
     SubBusy = 0;

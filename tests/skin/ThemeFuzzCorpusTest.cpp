@@ -17,7 +17,8 @@ TEST(ThemeFuzzCorpus, ThemeSeedsKeepTheLoadersPromises)
     services.clock.step = 1000;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("input.vqs"));
-    const std::vector<QString> files = vt::test::fuzzInputs({QStringLiteral("corpus_theme"), QStringLiteral("repro_theme")});
+    const std::vector<QString> files
+        = vt::test::fuzzInputs({QStringLiteral("corpus_theme"), QStringLiteral("repro_theme")});
     ASSERT_GE(files.size(), 5u);
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
@@ -29,7 +30,8 @@ TEST(ThemeFuzzCorpus, ThemeSeedsKeepTheLoadersPromises)
 
 TEST(ThemeFuzzCorpus, BitmapSeedsKeepTheDecodersPromises)
 {
-    const std::vector<QString> files = vt::test::fuzzInputs({QStringLiteral("corpus_bmp"), QStringLiteral("repro_bmp")});
+    const std::vector<QString> files
+        = vt::test::fuzzInputs({QStringLiteral("corpus_bmp"), QStringLiteral("repro_bmp")});
     ASSERT_GE(files.size(), 5u);
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
@@ -43,7 +45,8 @@ TEST(ThemeFuzzCorpus, BitmapSeedsKeepTheDecodersPromises)
 // gigabytes. It is refused like any bitmap over the picture loader's allocation limit.
 TEST(ThemeFuzzCorpus, RefusesACompressedBitmapDeclaringHugeDimensions)
 {
-    const QByteArray bytes = vt::test::fileContents(vt::test::sourceTree().filePath(QStringLiteral("fuzz/repro_bmp/rle4_declared_15872x10240.bmp")));
+    const QByteArray bytes = vt::test::fileContents(
+        vt::test::sourceTree().filePath(QStringLiteral("fuzz/repro_bmp/rle4_declared_15872x10240.bmp")));
     ASSERT_EQ(bytes.size(), 109);
     try {
         vt::Picture::fromBmp(bytes);

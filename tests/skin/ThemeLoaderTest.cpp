@@ -1,5 +1,5 @@
-#include "skin/BusyGate.h"
 #include "skin/ThemeLoader.h"
+#include "skin/BusyGate.h"
 
 #include "platform/LoadBudget.h"
 #include "platform/files/DataFile.h"
@@ -27,7 +27,7 @@ using vt::test::solidBmpOfSize;
 
 namespace {
 
-constexpr gdi::COLORREF kRed = gdi::RGB(200, 30, 30);      // no byte is 0x42 or 0x4D
+constexpr gdi::COLORREF kRed = gdi::RGB(200, 30, 30); // no byte is 0x42 or 0x4D
 constexpr gdi::COLORREF kGreen = gdi::RGB(30, 160, 60);
 constexpr gdi::COLORREF kBlue = gdi::RGB(20, 60, 220);
 
@@ -127,8 +127,8 @@ TEST_F(ThemeLoader, ReadsTwoRecordsOf1000And1200Bytes)
 {
     // Bitmaps of 1000 and 1200 bytes: one row of 314 and of 381 pixels (3 * 314 = 942 plus 2 bytes
     // of row padding and 2 trailing bytes; 3 * 381 = 1143 plus 1 byte of padding and 2 trailing).
-    const QByteArray file = themeBytes({record(5, 7, solidBmpOfSize(1000, kRed)),
-                                        record(3, 11, solidBmpOfSize(1200, kBlue))});
+    const QByteArray file
+        = themeBytes({record(5, 7, solidBmpOfSize(1000, kRed)), record(3, 11, solidBmpOfSize(1200, kBlue))});
     ASSERT_EQ(file.size(), 2228);
 
     const PictureList pictures = load(file);
@@ -155,7 +155,7 @@ TEST_F(ThemeLoader, ScansFilesFromOneHundredBytes)
         int fileBytes;
         std::size_t entries;
     };
-    for (const Case c : {Case{99, 1}, Case{100, 2}}) {
+    for (const Case c : {Case {99, 1}, Case {100, 2}}) {
         SCOPED_TRACE(c.fileBytes);
         const QByteArray file = themeBytes({record(4, 4, solidBmpOfSize(c.fileBytes - 20, kGreen))});
         ASSERT_EQ(file.size(), c.fileBytes);
@@ -172,11 +172,9 @@ TEST_F(ThemeLoader, RecognisesARecordOnlyByItsMarginBytes)
         bool recognised;
     };
     const Case cases[] {
-        {0, 9, false},      // the vertical margin byte must not be 0
-        {256, 9, false},    // a margin of 256 or more has a non-zero second byte
-        {5, 256, false},
-        {0x01000005, 9, false},
-        {5, 0, true},       // a horizontal margin of 0 is kept as 0
+        {0, 9, false},                                          // the vertical margin byte must not be 0
+        {256, 9, false},                                        // a margin of 256 or more has a non-zero second byte
+        {5, 256, false},  {0x01000005, 9, false}, {5, 0, true}, // a horizontal margin of 0 is kept as 0
         {255, 255, true},
     };
     for (const Case& c : cases) {
@@ -195,14 +193,14 @@ TEST_F(ThemeLoader, StoresEachRecordsMarginsAndKeepsHigherIndices)
 {
     MarginY[4] = 41;
     MarginX[4] = 42;
-    const PictureList pictures = load(themeBytes({record(4, 9, solidBmp(12, 6, kRed)),
-                                                  record(4, 9, solidBmp(12, 6, kGreen)),
-                                                  record(6, 2, solidBmp(20, 8, kBlue))}));
+    const PictureList pictures
+        = load(themeBytes({record(4, 9, solidBmp(12, 6, kRed)), record(4, 9, solidBmp(12, 6, kGreen)),
+                           record(6, 2, solidBmp(20, 8, kBlue))}));
     ASSERT_EQ(pictures.size(), 4u);
-    EXPECT_EQ((std::vector<std::int32_t>{MarginY[1], MarginY[2], MarginY[3], MarginY[4]}),
-              (std::vector<std::int32_t>{4, 4, 6, 41}));
-    EXPECT_EQ((std::vector<std::int32_t>{MarginX[1], MarginX[2], MarginX[3], MarginX[4]}),
-              (std::vector<std::int32_t>{9, 9, 2, 42}));
+    EXPECT_EQ((std::vector<std::int32_t> {MarginY[1], MarginY[2], MarginY[3], MarginY[4]}),
+              (std::vector<std::int32_t> {4, 4, 6, 41}));
+    EXPECT_EQ((std::vector<std::int32_t> {MarginX[1], MarginX[2], MarginX[3], MarginX[4]}),
+              (std::vector<std::int32_t> {9, 9, 2, 42}));
     EXPECT_EQ(pixelOf(pictures[1], 0, 0), kRed);
     EXPECT_EQ(pixelOf(pictures[2], 11, 5), kGreen);
     EXPECT_EQ(pictures[3]->pixelWidth(), 20);
@@ -231,7 +229,7 @@ TEST_F(ThemeLoader, AMissingOrHiddenFileLeavesOnlyTheEmptyEntry)
     LoadThemeFile(hidden, pictures);
     EXPECT_EQ(m_services.pump.pumps - pumpsBefore, 2);
     EXPECT_EQ(pictures.size(), 1u);
-    EXPECT_EQ(m_files->masks, std::vector<int>{0});
+    EXPECT_EQ(m_files->masks, std::vector<int> {0});
 
     // On Linux a name that starts with "." is a hidden file, which mask 0 does not find.
     LoadThemeFile(write(themeBytes(six), QStringLiteral(".dotted.vqs")), pictures);
@@ -247,7 +245,7 @@ TEST_F(ThemeLoader, HoldsGeneralBusyWhileReadingAndWaitsOutStuckFlags)
     EXPECT_EQ(pictures.size(), 2u);
     EXPECT_EQ(m_files->busyWhileReading, -1);
     EXPECT_EQ(GeneralBusy, 0);
-    EXPECT_EQ(SubBusy, -1);   // not the loader's flag
+    EXPECT_EQ(SubBusy, -1); // not the loader's flag
 }
 
 TEST_F(ThemeLoader, TheLastRecordRunsToTheEndOfTheFile)
@@ -255,15 +253,16 @@ TEST_F(ThemeLoader, TheLastRecordRunsToTheEndOfTheFile)
     // Trailing bytes after the last bitmap, and a "BM" in the last bitmap's header less than 50
     // bytes after its record's start with none beyond: both leave the bitmap whole.
     QByteArray early = solidBmp(9, 5, kBlue);
-    early[38] = 'B';   // horizontal resolution field, 38 bytes into the bitmap: body position 47
+    early[38] = 'B'; // horizontal resolution field, 38 bytes into the bitmap: body position 47
     early[39] = 'M';
     struct Case {
         const char* name;
         QByteArray file;
     };
     const Case cases[] {
-        {"trailing bytes", themeBytes({record(3, 4, solidBmp(8, 8, kGreen)), record(5, 6, solidBmp(9, 5, kBlue))})
-                               + QByteArray(300, '\x7F')},
+        {"trailing bytes",
+         themeBytes({record(3, 4, solidBmp(8, 8, kGreen)), record(5, 6, solidBmp(9, 5, kBlue))})
+             + QByteArray(300, '\x7F')},
         {"early BM", themeBytes({record(5, 6, early)}) + QByteArray(60, '\x11')},
     };
     for (const Case& c : cases) {
@@ -286,7 +285,7 @@ TEST_F(ThemeLoader, LeavesASignatureInTheLastTwelveBytesUnread)
         std::size_t entries;
         std::size_t messageCount;
     };
-    for (const Case c : {Case{2, 2, 0}, Case{3, 3, 1}}) {
+    for (const Case c : {Case {2, 2, 0}, Case {3, 3, 1}}) {
         SCOPED_TRACE(c.extraBytes);
         messages().clear();
         const QByteArray tail = record(5, 5, QByteArray("BM")) + QByteArray(c.extraBytes, '\0');
@@ -312,20 +311,27 @@ TEST_F(ThemeLoader, ReportsAFailedRecordAndKeepsWhatWasLoaded)
         const char* name;
         QByteArray file;
         std::size_t entries;
-        std::vector<bool> loaded;   // entries 1 and up that hold a picture
+        std::vector<bool> loaded; // entries 1 and up that hold a picture
         QString description;
     };
     const Case cases[] {
-        {"size field", themeBytes({record(5, 5, bmSized), record(5, 5, solidBmp(8, 8, kRed))}), 1, {},
+        {"size field",
+         themeBytes({record(5, 5, bmSized), record(5, 5, solidBmp(8, 8, kRed))}),
+         1,
+         {},
          QStringLiteral("Invalid procedure call or argument")},
         {"cut rows",
-         themeBytes({record(5, 5, cutShort), record(6, 6, solidBmp(8, 8, kRed))}), 2, {false},
+         themeBytes({record(5, 5, cutShort), record(6, 6, solidBmp(8, 8, kRed))}),
+         2,
+         {false},
          QStringLiteral("Invalid picture: pixel data cut short")},
         // A later record's bytes run 66 bytes further (its position less one), still short of
         // the 240 bytes of pixel rows.
         {"second record cut",
          themeBytes({record(5, 5, solidBmp(1, 1, kRed)), record(5, 5, cutShort), record(6, 6, solidBmp(8, 8, kRed))}),
-         3, {true, false}, QStringLiteral("Invalid picture: pixel data cut short")},
+         3,
+         {true, false},
+         QStringLiteral("Invalid picture: pixel data cut short")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,8 +351,8 @@ TEST_F(ThemeLoader, StopsAtTheThousandAndFirstRecord)
 {
     std::vector<QByteArray> records;
     for (int k = 1; k <= 1001; ++k)
-        records.push_back(record(static_cast<std::uint32_t>(k % 200 + 1), static_cast<std::uint32_t>(k % 7),
-                                 solidBmp(1, 1, kGreen)));
+        records.push_back(
+            record(static_cast<std::uint32_t>(k % 200 + 1), static_cast<std::uint32_t>(k % 7), solidBmp(1, 1, kGreen)));
     MarginY[1000] = 0;
     const PictureList pictures = load(themeBytes(records));
 
@@ -384,7 +390,7 @@ TEST_F(ThemeLoader, LeavesAButtonTmpInTheCurrentFolderAlone)
     QFile user(QDir(current.path()).filePath(QStringLiteral("Button.tmp")));
     ASSERT_TRUE(user.open(QIODevice::ReadOnly));
     EXPECT_EQ(user.readAll(), content);
-    EXPECT_EQ(QDir(current.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Button.tmp")});
+    EXPECT_EQ(QDir(current.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Button.tmp")});
     QDir::setCurrent(previous);
 }
 
@@ -401,7 +407,7 @@ using vt::test::LoweredBudget;
 // the picture and the limit, and the pictures before it stay.
 TEST_F(ThemeLoader, StopsAtThePictureThatWouldPassTheFilesPixelBudget)
 {
-    const LoweredBudget budget(3 * 400);   // three pictures of 20 x 20
+    const LoweredBudget budget(3 * 400); // three pictures of 20 x 20
     std::vector<QByteArray> records;
     for (int k = 0; k < 5; ++k)
         records.push_back(record(5, 5, solidBmp(20, 20, kRed)));

@@ -2,8 +2,8 @@
 // boxes, the picture box's kept drawing, the text box's key release and the property page.
 #include "platform/RuntimeError.h"
 #include "platform/controls/ControlArray.h"
-#include "platform/controls/PictureBox.h"
 #include "platform/controls/FileListBox.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/PropertyPage.h"
 #include "platform/controls/ScrollBar.h"
 #include "platform/controls/SystemColors.h"
@@ -98,7 +98,8 @@ TEST_F(FileListBoxTest, FolderThatDoesNotExistLeavesTheListAsItWas)
 {
     list.setPath(dir.path());
     list.setListIndex(1);
-    for (const QString& missing : {dir.path() + QStringLiteral("/missing"), QString(), dir.path() + QStringLiteral("/c.txt")}) {
+    for (const QString& missing :
+         {dir.path() + QStringLiteral("/missing"), QString(), dir.path() + QStringLiteral("/c.txt")}) {
         EXPECT_EQ(codeOf([&] { list.setPath(missing); }), 76) << missing.toStdString();
         EXPECT_EQ(list.Path(), QDir::cleanPath(dir.path()));
         EXPECT_EQ(list.ListCount(), 2);
@@ -121,14 +122,15 @@ TEST_F(FileListBoxTest, RefreshFindsNewFilesAndKeepsTheSelectedName)
 TEST_F(FileListBoxTest, UserChangingTheSelectionRaisesClick)
 {
     list.setPath(dir.path());
-    list.setCurrentRow(1);   // as the mouse or the arrow keys change it
+    list.setCurrentRow(1); // as the mouse or the arrow keys change it
     EXPECT_EQ(clicks, 1);
 }
 
 TEST(FileListBoxPaths, JoinUsesOneSeparator)
 {
     const QString sep = QDir::separator();
-    EXPECT_EQ(FileListBox::joinPath(QStringLiteral("/a/b"), QStringLiteral("x.vqs")), QStringLiteral("/a/b") + sep + QStringLiteral("x.vqs"));
+    EXPECT_EQ(FileListBox::joinPath(QStringLiteral("/a/b"), QStringLiteral("x.vqs")),
+              QStringLiteral("/a/b") + sep + QStringLiteral("x.vqs"));
     EXPECT_EQ(FileListBox::joinPath(QStringLiteral("/"), QStringLiteral("x.vqs")), QStringLiteral("/x.vqs"));
     EXPECT_EQ(FileListBox::joinPath(QStringLiteral("C:\\"), QStringLiteral("x.vqs")), QStringLiteral("C:\\x.vqs"));
 }
@@ -243,7 +245,7 @@ TEST(ControlArrayTest, MouseEventsCarryTheElementIndex)
     const QPointF at(2, 3);
     QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&boxes(3), &press);
-    EXPECT_EQ(downs, (std::vector<std::pair<int, int>>{{3, 2}}));
+    EXPECT_EQ(downs, (std::vector<std::pair<int, int>> {{3, 2}}));
 }
 
 TEST(PictureBoxTest, ImageIsACopyOfTheKeptDrawing)

@@ -19,7 +19,11 @@ struct SetSkinCall {
 // A selected control that answers the page's questions with set numbers and records every SetSkin.
 class RecordingTarget final : public QObject, public StyleTarget {
 public:
-    RecordingTarget(std::int16_t fileNo, std::int16_t styleNo) : m_fileNo(fileNo), m_styleNo(styleNo) {}
+    RecordingTarget(std::int16_t fileNo, std::int16_t styleNo)
+        : m_fileNo(fileNo)
+        , m_styleNo(styleNo)
+    {
+    }
     std::int16_t theme_file_no() const override { return m_fileNo; }
     std::int16_t theme_no() const override { return m_styleNo; }
     void SetSkin(const PicturePtr& s1, const PicturePtr& s2, const PicturePtr& s3, const QString& cords,

@@ -1,7 +1,7 @@
 // The style page as a screen reader finds it: labelled folder box and file list, and one button
 // per style whose Press applies the style.
-#include "ThemeFixture.h"
 #include "RecordingTarget.h"
+#include "ThemeFixture.h"
 
 #include "platform/controls/AccessibleFactory.h"
 #include "platform/controls/ControlArray.h"
@@ -61,7 +61,7 @@ TEST_F(StyleAccessibility, TheFolderBoxAndTheFileListCarryTheirLabels)
 TEST_F(StyleAccessibility, EachStyleIsAButtonWhosePressAppliesIt)
 {
     shtStyles page;
-    load(page, 15);   // five styles
+    load(page, 15); // five styles
     RecordingTarget target(0, 0);
     page.setSelectedControls({&target});
 

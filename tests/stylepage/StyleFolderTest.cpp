@@ -1,11 +1,11 @@
 // How the style page finds and remembers its theme folder, picks up the selected button's file and
 // style on its first tick, and loads a picked file.
-#include "ThemeFixture.h"
 #include "RecordingTarget.h"
+#include "ThemeFixture.h"
 
 #include "platform/controls/ControlArray.h"
-#include "platform/controls/PictureBox.h"
 #include "platform/controls/FileListBox.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/ScrollBar.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/Timer.h"
@@ -30,7 +30,8 @@ QString join(const QString& folder, const QString& name)
 
 QString remembered()
 {
-    return services().settings().get(QStringLiteral("Morvane"), QStringLiteral("Button Themes"), QStringLiteral("Path"));
+    return services().settings().get(QStringLiteral("Morvane"), QStringLiteral("Button Themes"),
+                                     QStringLiteral("Path"));
 }
 
 // Points the platform's data folders at an empty temporary folder for its lifetime, so that sample
@@ -42,8 +43,9 @@ public:
         , m_dirs(qgetenv("XDG_DATA_DIRS"))
     {
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("home"))));
-        qputenv("XDG_DATA_DIRS", QFile::encodeName(m_root.filePath(QStringLiteral("local")) + QLatin1Char(':')
-                                                   + m_root.filePath(QStringLiteral("system"))));
+        qputenv("XDG_DATA_DIRS",
+                QFile::encodeName(m_root.filePath(QStringLiteral("local")) + QLatin1Char(':')
+                                  + m_root.filePath(QStringLiteral("system"))));
     }
     ~ScopedDataFolders()
     {
@@ -93,11 +95,11 @@ struct FolderCase {
     bool themePathSetting;
     bool filesBeside;
     bool filesInThemes;
-    int rememberedPath;   // 0 none, 1 an existing folder without theme files, 2 a missing folder
+    int rememberedPath; // 0 none, 1 an existing folder without theme files, 2 a missing folder
     Expect expected;
 };
 
-class FolderPrecedence : public StylePageTest, public ::testing::WithParamInterface<FolderCase> {};
+class FolderPrecedence : public StylePageTest, public ::testing::WithParamInterface<FolderCase> { };
 
 TEST_P(FolderPrecedence, FolderBoxShowsTheStrongestSource)
 {
@@ -105,7 +107,8 @@ TEST_P(FolderPrecedence, FolderBoxShowsTheStrongestSource)
     const QString settingFolder = makeFolder(QStringLiteral("fromSetting"));
     const QString rememberedFolder = join(root.path(), QStringLiteral("remembered"));
     if (c.themePathSetting)
-        services().settings().save(kApplicationTitle, QStringLiteral("Settings"), QStringLiteral("ThemePath"), settingFolder);
+        services().settings().save(kApplicationTitle, QStringLiteral("Settings"), QStringLiteral("ThemePath"),
+                                   settingFolder);
     if (c.filesBeside)
         writeTheme(join(appDir.path(), QStringLiteral("beside.vqs")), 3);
     if (c.filesInThemes) {
@@ -122,11 +125,16 @@ TEST_P(FolderPrecedence, FolderBoxShowsTheStrongestSource)
 
     const QString expected = [&] {
         switch (c.expected) {
-        case Expect::Default: return QStringLiteral("C:\\Program Files\\Zentabor\\themes");
-        case Expect::ThemePathSetting: return settingFolder;
-        case Expect::AppFolder: return appDir.path();
-        case Expect::ThemesSubfolder: return join(appDir.path(), QStringLiteral("themes"));
-        case Expect::Remembered: return rememberedFolder;
+        case Expect::Default:
+            return QStringLiteral("C:\\Program Files\\Zentabor\\themes");
+        case Expect::ThemePathSetting:
+            return settingFolder;
+        case Expect::AppFolder:
+            return appDir.path();
+        case Expect::ThemesSubfolder:
+            return join(appDir.path(), QStringLiteral("themes"));
+        case Expect::Remembered:
+            return rememberedFolder;
         }
         return QString();
     }();
@@ -139,12 +147,12 @@ TEST_P(FolderPrecedence, FolderBoxShowsTheStrongestSource)
 
 INSTANTIATE_TEST_SUITE_P(
     StylePage, FolderPrecedence,
-    ::testing::Values(FolderCase{"nothing", false, false, false, 0, Expect::Default},
-                      FolderCase{"settingOnly", true, false, false, 0, Expect::ThemePathSetting},
-                      FolderCase{"besideBeatsSetting", true, true, false, 0, Expect::AppFolder},
-                      FolderCase{"subfolderBeatsBeside", true, true, true, 0, Expect::ThemesSubfolder},
-                      FolderCase{"rememberedWithoutThemesBeatsAll", true, true, true, 1, Expect::Remembered},
-                      FolderCase{"missingRememberedIgnored", false, true, true, 2, Expect::ThemesSubfolder}),
+    ::testing::Values(FolderCase {"nothing", false, false, false, 0, Expect::Default},
+                      FolderCase {"settingOnly", true, false, false, 0, Expect::ThemePathSetting},
+                      FolderCase {"besideBeatsSetting", true, true, false, 0, Expect::AppFolder},
+                      FolderCase {"subfolderBeatsBeside", true, true, true, 0, Expect::ThemesSubfolder},
+                      FolderCase {"rememberedWithoutThemesBeatsAll", true, true, true, 1, Expect::Remembered},
+                      FolderCase {"missingRememberedIgnored", false, true, true, 2, Expect::ThemesSubfolder}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The sample themes an installation puts under share/vantrel/themes of a data folder are found, at
@@ -153,16 +161,22 @@ TEST_F(StylePageTest, InstalledSampleThemesAreACandidateFolder)
 {
     struct Case {
         const char* name;
-        QStringList installedIn;   // data folders whose vantrel/themes holds a theme file
+        QStringList installedIn; // data folders whose vantrel/themes holds a theme file
         bool filesInThemes;
         bool remembered;
-        QString expectedFrom;      // a data folder, "themes" or "remembered"
+        QString expectedFrom; // a data folder, "themes" or "remembered"
     };
     const Case cases[] = {
         {"system folder", {QStringLiteral("system")}, false, false, QStringLiteral("system")},
-        {"user's before system", {QStringLiteral("home"), QStringLiteral("system")}, false, false,
+        {"user's before system",
+         {QStringLiteral("home"), QStringLiteral("system")},
+         false,
+         false,
          QStringLiteral("home")},
-        {"local before system", {QStringLiteral("local"), QStringLiteral("system")}, false, false,
+        {"local before system",
+         {QStringLiteral("local"), QStringLiteral("system")},
+         false,
+         false,
          QStringLiteral("local")},
         {"own themes subfolder first", {QStringLiteral("system")}, true, false, QStringLiteral("themes")},
         {"remembered path wins", {QStringLiteral("system")}, false, true, QStringLiteral("remembered")},
@@ -187,9 +201,9 @@ TEST_F(StylePageTest, InstalledSampleThemesAreACandidateFolder)
 
         shtStyles page;
 
-        const QString expected = c.expectedFrom == QStringLiteral("themes")       ? join(app.path(), QStringLiteral("themes"))
-                                 : c.expectedFrom == QStringLiteral("remembered") ? root.path()
-                                                                                  : folders.themes(c.expectedFrom);
+        const QString expected = c.expectedFrom == QStringLiteral("themes") ? join(app.path(), QStringLiteral("themes"))
+            : c.expectedFrom == QStringLiteral("remembered")                ? root.path()
+                                                                            : folders.themes(c.expectedFrom);
         EXPECT_EQ(QDir::cleanPath(page.Text1().Text()), QDir::cleanPath(expected));
         EXPECT_EQ(page.File1().ListCount(), c.remembered ? 0 : 1);
     }
@@ -258,7 +272,8 @@ TEST_F(StylePageTest, TickWithoutSelectionLoadsTheFirstFile)
     const QString themes = makeFolder(QStringLiteral("themes"));
     writeTheme(join(themes, QStringLiteral("b.vqs")), 3);
     writeTheme(join(themes, QStringLiteral("a.vqs")), 6);
-    services().settings().save(QStringLiteral("Morvane"), QStringLiteral("Button Themes"), QStringLiteral("Path"), themes);
+    services().settings().save(QStringLiteral("Morvane"), QStringLiteral("Button Themes"), QStringLiteral("Path"),
+                               themes);
     shtStyles page;
     ASSERT_TRUE(page.Timer1().running());
 
@@ -288,19 +303,21 @@ struct TickCase {
     std::int16_t fileNo;
     std::int16_t styleNo;
     int picturesInFile19;
-    const char* selectedName;   // empty: nothing is selected or loaded
+    const char* selectedName; // empty: nothing is selected or loaded
     std::int16_t scrollValue;
 };
 
-class FirstTick : public StylePageTest, public ::testing::WithParamInterface<TickCase> {};
+class FirstTick : public StylePageTest, public ::testing::WithParamInterface<TickCase> { };
 
 TEST_P(FirstTick, SelectsTheButtonsFileAndScrollsToItsStyle)
 {
     const TickCase& c = GetParam();
     const QString themes = makeFolder(QStringLiteral("themes"));
     for (int i = 0; i < 25; ++i)
-        writeTheme(join(themes, QStringLiteral("t%1.vqs").arg(i, 2, 10, QLatin1Char('0'))), i == 19 ? c.picturesInFile19 : 3);
-    services().settings().save(QStringLiteral("Morvane"), QStringLiteral("Button Themes"), QStringLiteral("Path"), themes);
+        writeTheme(join(themes, QStringLiteral("t%1.vqs").arg(i, 2, 10, QLatin1Char('0'))),
+                   i == 19 ? c.picturesInFile19 : 3);
+    services().settings().save(QStringLiteral("Morvane"), QStringLiteral("Button Themes"), QStringLiteral("Path"),
+                               themes);
     shtStyles page;
     RecordingTarget button(c.fileNo, c.styleNo);
     page.setSelectedControls({&button});
@@ -310,8 +327,9 @@ TEST_P(FirstTick, SelectsTheButtonsFileAndScrollsToItsStyle)
     EXPECT_FALSE(page.Timer1().running());
     const QString name = QString::fromLatin1(c.selectedName);
     EXPECT_EQ(page.File1().FileName(), name);
-    EXPECT_EQ(page.Caption(), QStringLiteral("Vantrel - Theme File Selected : ") + name
-                                  + QStringLiteral(" , Style Selected : ") + QString::number(c.styleNo));
+    EXPECT_EQ(page.Caption(),
+              QStringLiteral("Vantrel - Theme File Selected : ") + name + QStringLiteral(" , Style Selected : ")
+                  + QString::number(c.styleNo));
     EXPECT_EQ(page.VScroll1().Value(), c.scrollValue);
     EXPECT_EQ(page.Picture2().Top(), -c.scrollValue);
     if (!name.isEmpty()) {
@@ -330,19 +348,19 @@ TEST_P(FirstTick, SelectsTheButtonsFileAndScrollsToItsStyle)
 // Style 20 lies in row 5 (top 1870, bottom 2170), inside the window of 3135 twips. Style 40 lies in
 // row 10 (top 3620, bottom 3920): 785 twips too low, so the value climbs in steps of 100 to 800.
 // A file of 150 pictures has 13 rows and a maximum of 4770 + 50 - 3135 = 1685.
-INSTANTIATE_TEST_SUITE_P(
-    StylePage, FirstTick,
-    ::testing::Values(TickCase{"visibleStyle", 19, 20, 66, "t19.vqs", 0},
-                      TickCase{"styleBelowTheWindow", 19, 40, 150, "t19.vqs", 800},
-                      TickCase{"styleNotInFile", 19, 99, 15, "t19.vqs", 0},
-                      TickCase{"fileNumberOutsideList", 40, 2, 3, "", 0}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(StylePage, FirstTick,
+                         ::testing::Values(TickCase {"visibleStyle", 19, 20, 66, "t19.vqs", 0},
+                                           TickCase {"styleBelowTheWindow", 19, 40, 150, "t19.vqs", 800},
+                                           TickCase {"styleNotInFile", 19, 99, 15, "t19.vqs", 0},
+                                           TickCase {"fileNumberOutsideList", 40, 2, 3, "", 0}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StylePageTest, ClickingTheLoadedFileAgainDoesNotReloadIt)
 {
     const QString themes = makeFolder(QStringLiteral("themes"));
     writeTheme(join(themes, QStringLiteral("a.vqs")), 6);
-    services().settings().save(QStringLiteral("Morvane"), QStringLiteral("Button Themes"), QStringLiteral("Path"), themes);
+    services().settings().save(QStringLiteral("Morvane"), QStringLiteral("Button Themes"), QStringLiteral("Path"),
+                               themes);
     shtStyles page;
     page.Timer1().Fire();
     const PicturePtr first = page.ThemePictures().at(1);
@@ -383,7 +401,8 @@ TEST_F(StylePageTest, FileThatDoesNotLoadKeepsTheGrid)
     ASSERT_TRUE(shortFile.open(QIODevice::WriteOnly));
     shortFile.write(QByteArray(50, '\1'));
     shortFile.close();
-    services().settings().save(QStringLiteral("Morvane"), QStringLiteral("Button Themes"), QStringLiteral("Path"), themes);
+    services().settings().save(QStringLiteral("Morvane"), QStringLiteral("Button Themes"), QStringLiteral("Path"),
+                               themes);
     shtStyles page;
     page.Timer1().Fire();
     ASSERT_EQ(page.State1().UBound(), 4);

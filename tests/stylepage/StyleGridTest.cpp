@@ -1,12 +1,12 @@
 // The preview grid: its layout and scroll range, the previews, hover and press, and applying a
 // style to the selected controls.
-#include "ThemeFixture.h"
 #include "RecordingTarget.h"
+#include "ThemeFixture.h"
 
 #include "button/ctlButton.h"
 #include "platform/controls/ControlArray.h"
-#include "platform/controls/PictureBox.h"
 #include "platform/controls/FileListBox.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/ScrollBar.h"
 #include "platform/gdi/Gdi.h"
 #include "stylepage/shtStyles.h"
@@ -15,8 +15,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ gdi::COLORREF middlePixel(const PicturePtr& picture)
     const QImage image = picture->image();
     const QRgb rgb = image.pixel(image.width() / 2, image.height() / 2);
     return static_cast<gdi::COLORREF>(qRed(rgb)) | (static_cast<gdi::COLORREF>(qGreen(rgb)) << 8)
-           | (static_cast<gdi::COLORREF>(qBlue(rgb)) << 16);
+        | (static_cast<gdi::COLORREF>(qBlue(rgb)) << 16);
 }
 
 // Whether `upper` lies in front of `lower` among their siblings.
@@ -61,8 +61,8 @@ protected:
     void sendMouse(QWidget& widget, QEvent::Type type, Qt::MouseButton button)
     {
         const QPointF at(5, 5);
-        QMouseEvent event(type, at, widget.mapToGlobal(at), button,
-                          type == QEvent::MouseMove ? Qt::NoButton : button, Qt::NoModifier);
+        QMouseEvent event(type, at, widget.mapToGlobal(at), button, type == QEvent::MouseMove ? Qt::NoButton : button,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(&widget, &event);
     }
 
@@ -97,8 +97,8 @@ TEST_F(StyleGrid, OneStyleSitsAtTheTemplatePlaceWithoutScrolling)
 
 TEST_F(StyleGrid, FiveStylesFillTheFirstRowAndStartTheSecond)
 {
-    const BoxPlace places[] = {{0, 120, 120, "1"}, {1, 1505, 120, "4"}, {2, 2890, 120, "7"}, {3, 4275, 120, "10"},
-                               {4, 120, 470, "13"}};
+    const BoxPlace places[]
+        = {{0, 120, 120, "1"}, {1, 1505, 120, "4"}, {2, 2890, 120, "7"}, {3, 4275, 120, "10"}, {4, 120, 470, "13"}};
     shtStyles page;
     load(page, 15);
     ASSERT_EQ(page.State1().UBound(), 4);
@@ -164,12 +164,12 @@ TEST_F(StyleGrid, WheelOverTheGridScrollsThroughTheScrollBar)
     };
     // Qt hands a wheel that a preview does not take on to the boxes around it, up to Picture3, the
     // grid's visible window; the events go to Picture3 here.
-    wheel(page.Picture3(), -120);    // one notch down
+    wheel(page.Picture3(), -120); // one notch down
     EXPECT_EQ(page.VScroll1().Value(), notch);
     EXPECT_EQ(page.Picture2().Top(), -notch);
-    wheel(page.Picture3(), -240);    // two more
+    wheel(page.Picture3(), -240); // two more
     EXPECT_EQ(page.VScroll1().Value(), std::min(3 * notch, 1685));
-    wheel(page.Picture3(), 120 * 20);   // far up: stops at the top
+    wheel(page.Picture3(), 120 * 20); // far up: stops at the top
     EXPECT_EQ(page.VScroll1().Value(), 0);
     EXPECT_EQ(page.Picture2().Top(), 0);
 }
@@ -194,7 +194,7 @@ struct RebuildCase {
     std::int16_t valueAfter;
 };
 
-class Rebuild : public StyleGrid, public ::testing::WithParamInterface<RebuildCase> {};
+class Rebuild : public StyleGrid, public ::testing::WithParamInterface<RebuildCase> { };
 
 // A file of 150 pictures has 13 rows: maximum 4320 + 300 + 150 + 50 - 3135 = 1685.
 TEST_P(Rebuild, SmallerFileRemovesTheExtraBoxesAndKeepsTheScrollConsistent)
@@ -216,9 +216,9 @@ TEST_P(Rebuild, SmallerFileRemovesTheExtraBoxesAndKeepsTheScrollConsistent)
 }
 
 INSTANTIATE_TEST_SUITE_P(StyleGrid, Rebuild,
-                         ::testing::Values(RebuildCase{"twelveAfterNinetyNine", 99, 285, 12, 0, 0},
-                                           RebuildCase{"clampedToTheNewMaximum", 150, 1685, 99, 285, 285},
-                                           RebuildCase{"valueBelowTheNewMaximumStays", 150, 200, 99, 285, 200}),
+                         ::testing::Values(RebuildCase {"twelveAfterNinetyNine", 99, 285, 12, 0, 0},
+                                           RebuildCase {"clampedToTheNewMaximum", 150, 1685, 99, 285, 285},
+                                           RebuildCase {"valueBelowTheNewMaximumStays", 150, 200, 99, 285, 200}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StyleGrid, HoverBringsTheHoverBoxForwardAndThePreviousNormalBoxBack)

@@ -21,8 +21,14 @@ inline gdi::COLORREF themeColour(int i)
     return (120u << 16) | (green << 8) | red;
 }
 
-inline int themeMarginY(int i) { return i % 7 + 1; }
-inline int themeMarginX(int i) { return i % 5 + 2; }
+inline int themeMarginY(int i)
+{
+    return i % 7 + 1;
+}
+inline int themeMarginX(int i)
+{
+    return i % 5 + 2;
+}
 
 inline void appendUInt32(QByteArray& bytes, quint32 value)
 {

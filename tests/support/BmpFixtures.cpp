@@ -8,7 +8,8 @@ namespace {
 
 void putPixel(QByteArray& bytes, int width, int height, int x, int y, gdi::COLORREF colour)
 {
-    putBmpPixel(bytes, width, height, x, y, qRgb(gdi::GetRValue(colour), gdi::GetGValue(colour), gdi::GetBValue(colour)));
+    putBmpPixel(bytes, width, height, x, y,
+                qRgb(gdi::GetRValue(colour), gdi::GetGValue(colour), gdi::GetBValue(colour)));
 }
 
 } // namespace

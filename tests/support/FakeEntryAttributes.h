@@ -35,13 +35,13 @@ public:
     // Sets the attributes of a native path.
     void set(const QString& path, int attributes)
     {
-        struct stat status {};
+        struct stat status { };
         if (::lstat(QFile::encodeName(path).constData(), &status) == 0)
             m_attributes[key(status)] = attributes & (1 | 2 | 4 | 32);
     }
     int get(const QString& path) const
     {
-        struct stat status {};
+        struct stat status { };
         if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
             return -1;
         const auto found = m_attributes.find(key(status));
@@ -49,10 +49,10 @@ public:
     }
 
     int writes = 0;
-    bool refuse = false;    // every write fails with EPERM, as on a mount the user does not own
+    bool refuse = false; // every write fails with EPERM, as on a mount the user does not own
 
 private:
-    static std::pair<dev_t, ino_t> key(const struct stat& status) { return { status.st_dev, status.st_ino }; }
+    static std::pair<dev_t, ino_t> key(const struct stat& status) { return {status.st_dev, status.st_ino}; }
     std::map<std::pair<dev_t, ino_t>, int> m_attributes;
 };
 

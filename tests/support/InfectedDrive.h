@@ -43,7 +43,8 @@ inline QByteArray autorunText()
     return QByteArrayLiteral("; generated\r\n[AutoRun]\r\nOpEn=") + kProgramShown.toUtf8()
         + QByteArrayLiteral("\r\nshellexecute=") + kProgramShown.toUtf8()
         + QByteArrayLiteral("\r\nshell\\open\\command=") + kProgramShown.toUtf8()
-        + QByteArrayLiteral("\r\nshell\\explore\\Command=") + kProgramShown.toUtf8() + QByteArrayLiteral("\r\nUseAutoPlay=1\r\n");
+        + QByteArrayLiteral("\r\nshell\\explore\\Command=") + kProgramShown.toUtf8()
+        + QByteArrayLiteral("\r\nUseAutoPlay=1\r\n");
 }
 
 // Fills `root` and sets the attributes in `attributes`.
@@ -57,7 +58,7 @@ inline void make(const QString& root, FakeEntryAttributes& attributes)
     put(dir.filePath(QStringLiteral("notes.txt")), QByteArrayLiteral("remember the milk\n"));
     put(dir.filePath(QStringLiteral("readme.txt")), QByteArrayLiteral("visible all along\n"));
     put(dir.filePath(QStringLiteral("System Volume Information/IndexerVolumeGuid")), QByteArrayLiteral("{guid}"));
-    for (const QString& item : { QStringLiteral("Photos"), QStringLiteral("Documents"), QStringLiteral("notes.txt") })
+    for (const QString& item : {QStringLiteral("Photos"), QStringLiteral("Documents"), QStringLiteral("notes.txt")})
         put(dir.filePath(item + QStringLiteral(".lnk")), planted(item));
 
     attributes.set(dir.filePath(QStringLiteral("autorun.inf")), R | H | S | A);
@@ -76,7 +77,8 @@ inline void make(const QString& root, FakeEntryAttributes& attributes)
 inline void makeLabelOnly(const QString& root, FakeEntryAttributes& attributes)
 {
     const QDir dir(root);
-    put(dir.filePath(QStringLiteral("autorun.inf")), QByteArrayLiteral("[autorun]\nlabel=Rescue Stick\nicon=stick.ico\n"));
+    put(dir.filePath(QStringLiteral("autorun.inf")),
+        QByteArrayLiteral("[autorun]\nlabel=Rescue Stick\nicon=stick.ico\n"));
     put(dir.filePath(QStringLiteral("stick.ico")), QByteArrayLiteral("\x00\x00\x01\x00 icon"));
     attributes.set(dir.filePath(QStringLiteral("autorun.inf")), A);
 }

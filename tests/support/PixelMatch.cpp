@@ -37,10 +37,10 @@ std::string colour(gdi::COLORREF c)
         }
     if (wrong == 0)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-        << wrong << " of " << static_cast<long long>(width) * height << " pixels wrong; the first at (" << firstX
-        << ", " << firstY << "): expected " << colour(firstExpected) << ", actual "
-        << colour(firstActual);
+    return ::testing::AssertionFailure() << wrong << " of " << static_cast<long long>(width) * height
+                                         << " pixels wrong; the first at (" << firstX << ", " << firstY
+                                         << "): expected " << colour(firstExpected) << ", actual "
+                                         << colour(firstActual);
 }
 
 ::testing::AssertionResult pixelsMatch(int width, int height, const ColourAt& expected, gdi::HDC actual)

@@ -7,7 +7,8 @@ namespace vt::test {
 int FakeMessageBox::show(const QString& text, int style, const QString& title)
 {
     shown.push_back({text, style, title});
-    return MessageBoxService::asksYesNo(style) || MessageBoxService::asksYesNoCancel(style) ? answer : MessageBoxService::Ok;
+    return MessageBoxService::asksYesNo(style) || MessageBoxService::asksYesNoCancel(style) ? answer
+                                                                                            : MessageBoxService::Ok;
 }
 
 std::int32_t FakeLauncher::launch(const QString& commandLine, int windowStyle)

@@ -23,7 +23,7 @@ class FakeMessageBox final : public MessageBoxService {
 public:
     int show(const QString& text, int style, const QString& title = {}) override;
     std::vector<ShownMessage> shown;
-    int answer = MessageBoxService::No;    // what a Yes/No or Yes/No/Cancel question is answered with
+    int answer = MessageBoxService::No; // what a Yes/No or Yes/No/Cancel question is answered with
 };
 
 struct LaunchedCommand {
@@ -35,7 +35,7 @@ class FakeLauncher final : public CommandLauncher {
 public:
     std::int32_t launch(const QString& commandLine, int windowStyle) override;
     std::vector<LaunchedCommand> launched;
-    bool fail = false;                     // raise the launch failure instead
+    bool fail = false; // raise the launch failure instead
 };
 
 // Counts pumps and runs scripted handlers: each pump runs (and removes) the first queued handler,
@@ -96,7 +96,6 @@ public:
     FakeScreen& screen;
     FakeApplication& application;
     QString settingsFolder() const { return m_settingsDir.path(); }
-
 };
 
 } // namespace vt::test

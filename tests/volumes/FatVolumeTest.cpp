@@ -21,9 +21,9 @@ namespace {
 
 class ChosenList final : public DriveList {
 public:
-    void setTextColour(std::uint32_t) override {}
-    void clear() override {}
-    void append(const QString&) override {}
+    void setTextColour(std::uint32_t) override { }
+    void clear() override { }
+    void append(const QString&) override { }
     QString selectedText() const override { return QStringLiteral("E:\\"); }
 };
 
@@ -34,7 +34,8 @@ protected:
     {
         const QString volume = qEnvironmentVariable("VANTREL_VOLUME");
         ASSERT_FALSE(volume.isEmpty()) << "VANTREL_VOLUME must name a folder on a FAT volume";
-        m_folder = QDir(volume).filePath(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_folder
+            = QDir(volume).filePath(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         ASSERT_TRUE(QDir().mkpath(m_folder)) << m_folder.toStdString();
         m_drives = std::make_unique<test::ScopedDrives>(QStringLiteral("E=%1:2").arg(m_folder));
     }
@@ -68,7 +69,8 @@ TEST_F(FatVolumeTest, TheVolumesOwnAttributesAreReadSetAndQueried)
         // Hidden and system entries are found only when the mask allows them; read-only always.
         const bool masked = (bits & (AttrHidden | AttrSystem)) != 0;
         EXPECT_EQ(files().dir(QStringLiteral("E:\\entry.txt"), 0).isEmpty(), masked) << bits;
-        EXPECT_EQ(files().dir(QStringLiteral("E:\\entry.txt"), AttrHidden | AttrSystem), QStringLiteral("entry.txt")) << bits;
+        EXPECT_EQ(files().dir(QStringLiteral("E:\\entry.txt"), AttrHidden | AttrSystem), QStringLiteral("entry.txt"))
+            << bits;
     }
     files().setAttributes(QStringLiteral("E:\\entry.txt"), AttrNormal);
     EXPECT_EQ(files().attributes(QStringLiteral("E:\\entry.txt")), AttrNormal);
@@ -88,7 +90,7 @@ TEST_F(FatVolumeTest, TheUnlockClearsTheRealAttributesAndRemovesTheFile)
     files().setAttributes(QStringLiteral("E:\\autorun.inf"), AttrReadOnly | AttrHidden | AttrSystem);
     files().setAttributes(QStringLiteral("E:\\keep.txt"), AttrReadOnly | AttrHidden | AttrSystem);
     EXPECT_EQ(files().attributes(QStringLiteral("E:\\autorun.inf")) & 7, AttrReadOnly | AttrHidden | AttrSystem);
-    EXPECT_EQ(files().dir(QStringLiteral("E:\\autorun.inf"), 0), QString());     // hidden and system
+    EXPECT_EQ(files().dir(QStringLiteral("E:\\autorun.inf"), 0), QString()); // hidden and system
 
     ChosenList list;
     DriveUnlock unlock(list);
