@@ -34,21 +34,14 @@ namespace {
 const QString kSpanishInfo = QStringLiteral("Seleccione la unidad que desea desbloquear");
 const QString kEnglishInfo = QStringLiteral("Select the device to Unlock");
 
-QAccessibleInterface& read(QWidget& control)
-{
-    QAccessibleInterface* found = QAccessible::queryAccessibleInterface(&control);
-    EXPECT_NE(found, nullptr);
-    return *found;
-}
-
 QString name(QWidget& control)
 {
-    return read(control).text(QAccessible::Name);
+    return test::accessibleOf(control).text(QAccessible::Name);
 }
 
 void press(QWidget& control)
 {
-    read(control).actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    test::accessibleOf(control).actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 }
 
 // The main window as a screen reader finds it, with drive E pointing at a temporary folder and the
@@ -99,12 +92,12 @@ TEST_F(MainWindowAccessibility, FlagsAreButtonsAndTheMakersAreaIsALink)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        EXPECT_EQ(read(*c.control).role(), c.role);
+        EXPECT_EQ(test::accessibleOf(*c.control).role(), c.role);
         EXPECT_EQ(name(*c.control), c.name);
-        EXPECT_EQ(read(*c.control).actionInterface()->actionNames().value(0),
+        EXPECT_EQ(test::accessibleOf(*c.control).actionInterface()->actionNames().value(0),
                   QAccessibleActionInterface::pressAction());
     }
-    EXPECT_EQ(read(window().lbllink()).text(QAccessible::Description), kMakerAddress);
+    EXPECT_EQ(test::accessibleOf(window().lbllink()).text(QAccessible::Description), kMakerAddress);
     EXPECT_EQ(window().lbllink().toolTip(), QStringLiteral("Visitar Qorvi")); // the mouse's tip stays
 
     press(window().en());
@@ -127,8 +120,9 @@ TEST_F(MainWindowAccessibility, NamesFollowTheLanguageAndEveryChangeIsAnnounced)
     EXPECT_EQ(name(list), kSpanishInfo);
     EXPECT_EQ(name(info), kSpanishInfo);
     EXPECT_EQ(name(button), QStringLiteral("Desbloquear"));
-    ASSERT_EQ(read(list).childCount(), 1);
-    EXPECT_EQ(read(list).child(0)->text(QAccessible::Name), QStringLiteral("E:\\")); // an entry is its root
+    ASSERT_EQ(test::accessibleOf(list).childCount(), 1);
+    EXPECT_EQ(test::accessibleOf(list).child(0)->text(QAccessible::Name),
+              QStringLiteral("E:\\")); // an entry is its root
 
     const struct {
         QWidget* flag;

@@ -14,13 +14,6 @@
 namespace vt::test {
 namespace {
 
-QAccessibleInterface& read(QWidget& control)
-{
-    QAccessibleInterface* found = QAccessible::queryAccessibleInterface(&control);
-    EXPECT_NE(found, nullptr);
-    return *found;
-}
-
 TEST(DesignerAccessibility, ButtonsAreNamedWithTheirTypeAndTheSelectionIsAnnounced)
 {
     installAccessibleFactory();
@@ -30,26 +23,26 @@ TEST(DesignerAccessibility, ButtonsAreNamedWithTheirTypeAndTheSelectionIsAnnounc
     ctlButton* first = surface.addButton();
     ctlButton* second = surface.addButton(); // selected alone
 
-    EXPECT_EQ(read(surface).role(), QAccessible::List);
-    EXPECT_EQ(read(*first).role(), QAccessible::ListItem);
-    EXPECT_EQ(read(*first).text(QAccessible::Name), QStringLiteral("ctlButton1 (ctlButton)"));
-    EXPECT_EQ(read(*second).text(QAccessible::Name), QStringLiteral("ctlButton2 (ctlButton)"));
-    EXPECT_TRUE(read(*first).state().selectable);
-    EXPECT_FALSE(read(*first).state().selected);
-    EXPECT_TRUE(read(*second).state().selected);
+    EXPECT_EQ(accessibleOf(surface).role(), QAccessible::List);
+    EXPECT_EQ(accessibleOf(*first).role(), QAccessible::ListItem);
+    EXPECT_EQ(accessibleOf(*first).text(QAccessible::Name), QStringLiteral("ctlButton1 (ctlButton)"));
+    EXPECT_EQ(accessibleOf(*second).text(QAccessible::Name), QStringLiteral("ctlButton2 (ctlButton)"));
+    EXPECT_TRUE(accessibleOf(*first).state().selectable);
+    EXPECT_FALSE(accessibleOf(*first).state().selected);
+    EXPECT_TRUE(accessibleOf(*second).state().selected);
     // At design time a button is selected, not pressed.
-    const QStringList actions = read(*first).actionInterface()->actionNames();
+    const QStringList actions = accessibleOf(*first).actionInterface()->actionNames();
     EXPECT_FALSE(actions.contains(QAccessibleActionInterface::pressAction()));
     ASSERT_TRUE(actions.contains(QStringLiteral("Select")));
 
     events.clear();
-    read(*first).actionInterface()->doAction(QStringLiteral("Select"));
+    accessibleOf(*first).actionInterface()->doAction(QStringLiteral("Select"));
     EXPECT_EQ(surface.selection(), QList<ctlButton*> {first});
     EXPECT_EQ(events.count(first, QAccessible::SelectionAdd), 1);
     EXPECT_EQ(events.count(second, QAccessible::SelectionRemove), 1);
     EXPECT_EQ(events.count(&surface, QAccessible::SelectionWithin), 1);
-    EXPECT_TRUE(read(*first).state().selected);
-    EXPECT_FALSE(read(*second).state().selected);
+    EXPECT_TRUE(accessibleOf(*first).state().selected);
+    EXPECT_FALSE(accessibleOf(*second).state().selected);
 
     events.clear();
     surface.clearSelection();
@@ -77,7 +70,7 @@ TEST(DesignerAccessibility, ControlsTheSurfaceOnlyDrawsAreReadWithTheirNameAndTy
         return data;
     };
     const auto drawnNames = [&] {
-        QAccessibleInterface& list = read(surface);
+        QAccessibleInterface& list = accessibleOf(surface);
         QStringList names;
         for (int i = 0; i < list.childCount(); ++i) {
             QAccessibleInterface* child = list.child(i);

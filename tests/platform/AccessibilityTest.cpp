@@ -25,13 +25,6 @@ class Accessibility : public ::testing::Test {
 protected:
     Accessibility() { installAccessibleFactory(); }
 
-    static QAccessibleInterface& of(QWidget& control)
-    {
-        QAccessibleInterface* found = QAccessible::queryAccessibleInterface(&control);
-        EXPECT_NE(found, nullptr);
-        return *found;
-    }
-
     test::AccessibilityEvents events;
     QWidget window;
 };
@@ -56,9 +49,9 @@ TEST_F(Accessibility, ControlsThatDeclareNothingTakeTheRoleOfTheirKind)
         {frame, QAccessible::Pane},       {control, QAccessible::Client}, {&form, QAccessible::Window},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(of(*c.control).role(), c.role) << c.control->metaObject()->className();
-    EXPECT_EQ(of(*label).text(QAccessible::Name), QStringLiteral("Seleccione"));
-    EXPECT_EQ(of(form).text(QAccessible::Name), QStringLiteral("Vantrel"));
+        EXPECT_EQ(test::accessibleOf(*c.control).role(), c.role) << c.control->metaObject()->className();
+    EXPECT_EQ(test::accessibleOf(*label).text(QAccessible::Name), QStringLiteral("Seleccione"));
+    EXPECT_EQ(test::accessibleOf(form).text(QAccessible::Name), QStringLiteral("Vantrel"));
 }
 
 TEST_F(Accessibility, APressableImageIsAButtonForTheKeyboardAndTheScreenReaderAlike)
@@ -68,7 +61,7 @@ TEST_F(Accessibility, APressableImageIsAButtonForTheKeyboardAndTheScreenReaderAl
     QObject::connect(flag, &ImageControl::Click, [&] { ++clicks; });
     makePressable(*flag, QAccessible::Button, QStringLiteral("Español"), [flag] { emit flag->Click(); });
 
-    QAccessibleInterface& read = of(*flag);
+    QAccessibleInterface& read = test::accessibleOf(*flag);
     EXPECT_EQ(read.role(), QAccessible::Button);
     EXPECT_EQ(read.text(QAccessible::Name), QStringLiteral("Español"));
     EXPECT_EQ(flag->focusPolicy(), Qt::TabFocus); // Tab reaches it; a click does not move the focus
@@ -104,8 +97,8 @@ TEST_F(Accessibility, ALabelledControlIsNamedByTheLabelAndFollowsItsCaption)
     auto* list = new ListBox(&window);
     labelControl(*label, *list);
 
-    QAccessibleInterface& readList = of(*list);
-    QAccessibleInterface& readLabel = of(*label);
+    QAccessibleInterface& readList = test::accessibleOf(*list);
+    QAccessibleInterface& readLabel = test::accessibleOf(*label);
     EXPECT_EQ(readList.role(), QAccessible::List); // the list keeps Qt's own interface
     EXPECT_EQ(readList.text(QAccessible::Name), QStringLiteral("Seleccione la unidad que desea desbloquear"));
     EXPECT_EQ(readLabel.text(QAccessible::Name), QStringLiteral("Seleccione la unidad que desea desbloquear"));
@@ -140,7 +133,7 @@ TEST_F(Accessibility, DeclaredNamesStatesAndActionsAreAskedAfreshAndChangesAnnou
     declared.setStates([&](QAccessible::State& state) { state.pressed = pressed; });
     declared.addAction({QAccessibleActionInterface::pressAction(), QString(), {}, [&] { ++presses; }});
 
-    QAccessibleInterface& read = of(*control);
+    QAccessibleInterface& read = test::accessibleOf(*control);
     EXPECT_EQ(read.text(QAccessible::Name), QStringLiteral("Desbloquear"));
     EXPECT_EQ(read.text(QAccessible::Description), QStringLiteral("https://www.qorvi.com/"));
     EXPECT_FALSE(read.state().pressed);

@@ -21,13 +21,6 @@
 namespace vt::test {
 namespace {
 
-QAccessibleInterface& read(QWidget& control)
-{
-    QAccessibleInterface* found = QAccessible::queryAccessibleInterface(&control);
-    EXPECT_NE(found, nullptr);
-    return *found;
-}
-
 class StyleAccessibility : public ::testing::Test {
 protected:
     StyleAccessibility()
@@ -54,8 +47,8 @@ protected:
 TEST_F(StyleAccessibility, TheFolderBoxAndTheFileListCarryTheirLabels)
 {
     shtStyles page;
-    EXPECT_EQ(read(page.Text1()).text(QAccessible::Name), QStringLiteral("Styles Path : (Loads *.Vqs Styles)"));
-    EXPECT_EQ(read(page.File1()).text(QAccessible::Name), QStringLiteral("Select Theme Type :"));
+    EXPECT_EQ(accessibleOf(page.Text1()).text(QAccessible::Name), QStringLiteral("Styles Path : (Loads *.Vqs Styles)"));
+    EXPECT_EQ(accessibleOf(page.File1()).text(QAccessible::Name), QStringLiteral("Select Theme Type :"));
 }
 
 TEST_F(StyleAccessibility, EachStyleIsAButtonWhosePressAppliesIt)
@@ -68,12 +61,12 @@ TEST_F(StyleAccessibility, EachStyleIsAButtonWhosePressAppliesIt)
     for (const int k : {0, 3, 4}) {
         SCOPED_TRACE(k);
         PictureBox& normal = page.State1()(k);
-        QAccessibleInterface& style = read(normal);
+        QAccessibleInterface& style = accessibleOf(normal);
         EXPECT_EQ(style.role(), QAccessible::Button);
         EXPECT_EQ(style.text(QAccessible::Name), QStringLiteral("Style %1").arg(k + 1));
         // The hover and pressed previews under it are skipped.
-        EXPECT_TRUE(read(page.State2()(k)).state().invisible);
-        EXPECT_TRUE(read(page.State3()(k)).state().invisible);
+        EXPECT_TRUE(accessibleOf(page.State2()(k)).state().invisible);
+        EXPECT_TRUE(accessibleOf(page.State3()(k)).state().invisible);
 
         target.calls.clear();
         style.actionInterface()->doAction(QAccessibleActionInterface::pressAction());

@@ -4,6 +4,8 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <stdexcept>
+
 namespace vt::test {
 
 namespace {
@@ -52,6 +54,14 @@ void AccessibilityEvents::record(QAccessibleEvent* event)
     if (event->type() == QAccessible::StateChanged)
         changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
     g_listening->m_events.push_back({event->object(), event->type(), changed});
+}
+
+QAccessibleInterface& accessibleOf(QWidget& control)
+{
+    QAccessibleInterface* found = QAccessible::queryAccessibleInterface(&control);
+    if (!found)
+        throw std::runtime_error("no accessible interface for a " + std::string(control.metaObject()->className()));
+    return *found;
 }
 
 } // namespace vt::test

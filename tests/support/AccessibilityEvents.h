@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <vector>
 
@@ -36,5 +37,9 @@ private:
     QAccessible::UpdateHandler m_previous = nullptr;
     std::vector<Event> m_events;
 };
+
+// The interface a screen reader's bridge gets for `control`. A control without one throws, which
+// fails the test that asked instead of reading through a null pointer.
+QAccessibleInterface& accessibleOf(QWidget& control);
 
 } // namespace vt::test
