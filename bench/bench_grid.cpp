@@ -11,6 +11,7 @@
 // Build and run (from the repository root, in a Release build folder):
 //   cmake --build build/release --target bench_grid && build/release/bench/bench_grid
 #include "app/cli/ThemeWriter.h"
+#include "bench/TableRuns.h"
 #include "platform/controls/FileListBox.h"
 #include "stylepage/shtStyles.h"
 #include "tools/SampleThemes.h"
@@ -120,14 +121,11 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((run.run_type != Run::RT_Iteration && !median) || run.iterations == 0)
+            if (!vt::bench::fillsTable(run))
                 continue;
             Entry& entry = m_times[run.run_name.str()];
-            if (entry.median && !median)
-                continue;
-            entry.ms = run.GetAdjustedCPUTime();
-            entry.median = median;
+            if (vt::bench::takeInto(entry.median, run))
+                entry.ms = run.GetAdjustedCPUTime();
         }
     }
 

@@ -11,6 +11,7 @@
 //
 // Build and run (from the repository root, in a Release or RelWithDebInfo build folder):
 //   cmake --build build/skin --target bench_skin && build/skin/bench/bench_skin
+#include "bench/TableRuns.h"
 #include "platform/Picture.h"
 #include "platform/controls/SystemColors.h"
 #include "platform/gdi/Gdi.h"
@@ -117,9 +118,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            // Single runs fill the table; with --benchmark_repetitions the medians replace them.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((run.run_type != Run::RT_Iteration && !median) || run.iterations == 0)
+            if (!vt::bench::fillsTable(run))
                 continue;
             const std::string name = run.run_name.function_name;
             const auto slash = name.find('/');
@@ -132,11 +131,8 @@ public:
             const double ns = perPixel->second.value * 1e9;
             Entry& entry = m_pairs[name.substr(slash + 1)];
             const bool ours = name.compare(0, slash, "DrawSkin") == 0;
-            bool& fromMedian = ours ? entry.oursMedian : entry.qtMedian;
-            if (fromMedian && !median)
-                continue;
-            (ours ? entry.ours : entry.qt) = ns;
-            fromMedian = median;
+            if (vt::bench::takeInto(ours ? entry.oursMedian : entry.qtMedian, run))
+                (ours ? entry.ours : entry.qt) = ns;
         }
     }
 
