@@ -1,14 +1,19 @@
 // Loading a theme of 999 pictures with LoadThemeFile, side by side with decoding the same 999
 // bitmaps from memory alone (Picture::fromBmp over the byte arrays): the difference is what the
-// file read, the signature scan and the "BM" searches cost on top of decoding.
+// file read, the signature scan and the "BM" searches cost on top of decoding. A third run reads the
+// file alone, in the loader's pieces, into one buffer: the least any load that reads the file costs
+// on top of decoding.
 #include "app/cli/ThemeWriter.h"
 #include "platform/Picture.h"
+#include "platform/files/FileSystem.h"
 #include "platform/services/Services.h"
+#include "skin/ThemeBody.h"
 #include "skin/ThemeLoader.h"
 #include "tools/SampleThemes.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -62,6 +67,23 @@ void DecodeBitmapsFromMemory999(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 999);
 }
 BENCHMARK(DecodeBitmapsFromMemory999)->Unit(benchmark::kMillisecond);
+
+void ReadThemeFileInPieces(benchmark::State& state)
+{
+    const LargeTheme& theme = largeTheme();
+    QByteArray buffer(vt::basGeneral::ThemeBody::kPieceSize, '\0');
+    std::int64_t total = 0;
+    for (auto _ : state) {
+        const std::unique_ptr<vt::FileReader> file = vt::services().files().openReader(theme.path);
+        while (const qsizetype got = file->read(buffer.data(), buffer.size()))
+            total += got;
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    if (total != static_cast<std::int64_t>(state.iterations()) * QFileInfo(theme.path).size())
+        state.SkipWithError("the file was not read whole");
+    state.SetBytesProcessed(total);
+}
+BENCHMARK(ReadThemeFileInPieces)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

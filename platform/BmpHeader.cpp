@@ -32,9 +32,10 @@ private:
     const QByteArray& m_bytes;
 };
 
-// Reads the fields of a header that is all there; a header whose size is neither the core one nor an
-// information header is refused.
-BmpHeader readFields(const QByteArray& bytes)
+} // namespace
+
+// A header whose size is neither the core one nor an information header is refused.
+BmpHeader BmpHeader::readFields(const QByteArray& bytes)
 {
     constexpr int fileHeader = BmpHeader::kFileHeaderSize;
     if (bytes.size() < fileHeader + BmpHeader::kCoreInfoSize || bytes[0] != 'B' || bytes[1] != 'M')
@@ -63,6 +64,8 @@ BmpHeader readFields(const QByteArray& bytes)
     }
     return h;
 }
+
+namespace {
 
 // Checks the fields against each other and against the bytes present.
 void validateBmp(const BmpHeader& h, const QByteArray& bytes)

@@ -35,6 +35,9 @@ struct BmpHeader {
     // are no bitmap, a header or pixel data cut short, a size outside 1 .. Picture::kMaxDimension,
     // an unknown bit count or compression).
     static BmpHeader read(const QByteArray& bytes);
+    // The fields alone, not checked against each other or against the pixel data present: throws
+    // RuntimeError(InvalidPicture) only for bytes that are no bitmap or whose headers are cut short.
+    static BmpHeader readFields(const QByteArray& bytes);
 };
 
 } // namespace vt

@@ -14,26 +14,36 @@ namespace vt {
 
 namespace {
 
+constexpr std::uint32_t kDirectPixelOffset = BmpHeader::kFileHeaderSize + BmpHeader::kInfoSize;
+
 // A bitmap of the commonest kind, the kind themes hold: a 40-byte header, one plane, 24 bits per
 // pixel, no compression and the pixels right after the header. It is decoded here because the
 // image reader looks its plugins up again on every read, which costs more than decoding a small
-// bitmap; the pixels are those the reader gives (0xffRRGGBB, rows bottom-up unless the height is
-// negative). A null image for any other kind, or when the pixels cannot be allocated. The headers
-// and the length of the pixel data have been checked by BmpHeader::read.
-QImage decodePlain24(const QByteArray& bytes, const BmpHeader& header)
+// bitmap.
+bool isDirect24(const BmpHeader& header)
 {
-    constexpr std::uint32_t kPixelOffset = BmpHeader::kFileHeaderSize + BmpHeader::kInfoSize;
-    if (header.pixelOffset != kPixelOffset || header.infoSize != BmpHeader::kInfoSize || header.planes != 1
-        || header.bitCount != 24 || header.compression != BmpHeader::Rgb)
-        return {};
+    return header.pixelOffset == kDirectPixelOffset && header.infoSize == BmpHeader::kInfoSize && header.planes == 1
+        && header.bitCount == 24 && header.compression == BmpHeader::Rgb;
+}
+
+qsizetype direct24Stride(int width)
+{
+    return (static_cast<qsizetype>(width) * 24 + 31) / 32 * 4;
+}
+
+// The pixels of a bitmap of that kind, as the image reader gives them (0xffRRGGBB, rows bottom-up
+// unless the height is negative); a null image when they cannot be allocated. The headers and the
+// length of the pixel data have been checked by BmpHeader::read.
+QImage decodeDirect24(const QByteArray& bytes, const BmpHeader& header)
+{
     const int width = header.pixelWidth();
     const int height = header.pixelHeight();
     const bool topDown = header.topDown();
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
         return {};
-    const qsizetype stride = (static_cast<qsizetype>(width) * 24 + 31) / 32 * 4;
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData()) + kPixelOffset;
+    const qsizetype stride = direct24Stride(width);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData()) + kDirectPixelOffset;
     for (int row = 0; row < height; ++row) {
         const unsigned char* in = data + row * stride;
         auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(topDown ? row : height - 1 - row));
@@ -62,8 +72,12 @@ PicturePtr Picture::fromBmp(const QByteArray& bytes)
     // defined colour.
     if (header.isRle())
         return fromImage(decodeRleBitmap(bytes, header));
-    if (QImage plain = decodePlain24(bytes, header); !plain.isNull())
-        return fromImage(std::move(plain));
+    if (isDirect24(header)) {
+        QImage pixels = decodeDirect24(bytes, header);
+        if (pixels.isNull())
+            throwNoRoomForBitmap(size.width(), size.height());
+        return fromImage(std::move(pixels));
+    }
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -77,6 +91,23 @@ PicturePtr Picture::fromBmp(const QByteArray& bytes)
         throwInvalidPicture(reader.errorString());
     }
     return fromImage(std::move(image));
+}
+
+qsizetype Picture::decodedLength(const QByteArray& start)
+{
+    if (start.size() < static_cast<qsizetype>(kDirectPixelOffset))
+        return 0;
+    BmpHeader header;
+    try {
+        header = BmpHeader::readFields(start);
+    } catch (const RuntimeError&) {
+        return 0;
+    }
+    const int width = header.pixelWidth();
+    const int height = header.pixelHeight();
+    if (!isDirect24(header) || width < 1 || width > kMaxDimension || height < 1 || height > kMaxDimension)
+        return 0;
+    return kDirectPixelOffset + direct24Stride(width) * height;
 }
 
 PicturePtr Picture::fromImage(const QImage& image)

@@ -32,6 +32,12 @@ public:
     // is charged to it first. Pixels that cannot be allocated raise RuntimeError(OutOfMemory):
     // every allocation is checked, so a picture is never silently empty or 0 x 0.
     static PicturePtr fromBmp(const QByteArray& bytes);
+    // How many bytes from the start of BMP bytes fromBmp reads, where the headers alone tell: for
+    // the kind themes hold (a 40-byte header, 24 bits per pixel, uncompressed, the pixels right
+    // after the header, a size within the cap) it is the headers and the rows of pixels, and fromBmp
+    // gives the same picture, or the same error, for any bytes that begin with that many of these.
+    // 0 for every other kind and when the 54 bytes of the headers are not all given.
+    static qsizetype decodedLength(const QByteArray& start);
     static PicturePtr fromImage(const QImage& image);
     // The same for an image that owns its pixels: the picture takes them over without a copy.
     static PicturePtr fromImage(QImage&& image);

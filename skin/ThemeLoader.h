@@ -26,7 +26,9 @@ inline std::array<std::int32_t, 1001> MarginY {};
 // are found by scanning for that signature, and a bitmap ends where the next "BM" is found, so a
 // bitmap must not hold the pair "BM" beyond its start. Each bitmap is decoded straight from the
 // file's bytes: the load writes no temporary file, so it leaves the current folder untouched and
-// works where that folder is read-only.
+// works where that folder is read-only. The file is read in pieces as the scan goes, so a large
+// theme is never held in memory whole, and a read that fails part of the way keeps the pictures
+// before it.
 void LoadThemeFile(const QString& path, PictureList& pictures);
 
 } // namespace vt::basGeneral

@@ -21,6 +21,7 @@ public:
     void remove(const QString& name) override { m_files.remove(join(name)); }
     std::int64_t length(const QString& name) override { return m_files.length(join(name)); }
     QByteArray readAll(const QString& name) override { return m_files.readAll(join(name)); }
+    std::unique_ptr<FileReader> openReader(const QString& name) override { return m_files.openReader(join(name)); }
 
 private:
     QString join(const QString& name) const
@@ -48,6 +49,16 @@ int Folder::linkCount(const QString&)
 VolumeFacts Folder::volume()
 {
     return {};
+}
+
+std::unique_ptr<FileReader> Folder::openReader(const QString& name)
+{
+    return readerOver(readAll(name));
+}
+
+std::unique_ptr<FileReader> FileSystem::openReader(const QString& path)
+{
+    return readerOver(readAll(path));
 }
 
 std::unique_ptr<Folder> FileSystem::openFolder(const QString& path)

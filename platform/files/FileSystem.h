@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/FileReader.h"
 #include "platform/files/VolumeFacts.h"
 
 #include <QByteArray>
@@ -47,6 +48,9 @@ public:
     virtual void remove(const QString& name) = 0;
     virtual std::int64_t length(const QString& name) = 0;
     virtual QByteArray readAll(const QString& name) = 0;
+    // The entry opened for reading in pieces, with the same checks as readAll. The default reads
+    // it whole with readAll.
+    virtual std::unique_ptr<FileReader> openReader(const QString& name);
 };
 
 // The file operations the system uses. Paths are native paths or drive paths such as
@@ -80,6 +84,9 @@ public:
     virtual void remove(const QString& path) = 0;
     virtual std::int64_t length(const QString& path) = 0;
     virtual QByteArray readAll(const QString& path) = 0;
+    // The file opened for reading in pieces, with the same checks as readAll. The default reads it
+    // whole with readAll.
+    virtual std::unique_ptr<FileReader> openReader(const QString& path);
     // The native path a path stands for (drive letters resolved), or empty text if none.
     virtual QString nativePath(const QString& path) = 0;
     // Opens a folder ("E:\", "E:\Themes", "/media/stick") for several operations in a row; a

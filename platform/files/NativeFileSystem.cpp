@@ -118,6 +118,10 @@ public:
     void remove(const QString& path) override { folderOf(path)->remove(nameOf(path)); }
     std::int64_t length(const QString& path) override { return folderOf(path)->length(nameOf(path)); }
     QByteArray readAll(const QString& path) override { return folderOf(path)->readAll(nameOf(path)); }
+    std::unique_ptr<FileReader> openReader(const QString& path) override
+    {
+        return folderOf(path)->openReader(nameOf(path));
+    }
 
     QString nativePath(const QString& path) override
     {

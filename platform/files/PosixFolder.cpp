@@ -36,6 +36,33 @@ bool hasOwnAttributes(const struct stat& status)
     return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
 }
 
+// A regular file read in pieces through its own descriptor.
+class DescriptorReader final : public FileReader {
+public:
+    DescriptorReader(UniqueFd fd, std::int64_t length, QString shown)
+        : m_fd(std::move(fd))
+        , m_length(length)
+        , m_shown(std::move(shown))
+    {
+    }
+    std::int64_t length() const override { return m_length; }
+    qsizetype read(char* into, qsizetype size) override
+    {
+        for (;;) {
+            const ssize_t got = ::read(m_fd.get(), into, static_cast<std::size_t>(std::max<qsizetype>(size, 0)));
+            if (got >= 0)
+                return static_cast<qsizetype>(got);
+            if (errno != EINTR)
+                throwFileError(errno, QStringLiteral("Cannot read"), m_shown);
+        }
+    }
+
+private:
+    UniqueFd m_fd;
+    std::int64_t m_length;
+    QString m_shown;
+};
+
 int entryOpenFlags(const struct stat& status)
 {
     return O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (S_ISDIR(status.st_mode) ? O_DIRECTORY : 0);
@@ -275,6 +302,13 @@ QByteArray PosixFolder::readAll(const QString& name)
         }
         used += static_cast<qsizetype>(got);
     }
+}
+
+std::unique_ptr<FileReader> PosixFolder::openReader(const QString& name)
+{
+    struct stat status { };
+    UniqueFd fd = openForReading(name, status);
+    return std::make_unique<DescriptorReader>(std::move(fd), static_cast<std::int64_t>(status.st_size), shown(name));
 }
 
 } // namespace vt

@@ -26,6 +26,7 @@ public:
     void remove(const QString& name) override;
     std::int64_t length(const QString& name) override;
     QByteArray readAll(const QString& name) override;
+    std::unique_ptr<FileReader> openReader(const QString& name) override;
 
 private:
     FoundEntry existing(const QString& name, const QString& failure);

@@ -177,6 +177,7 @@ TEST_F(FileSystemTest, ALinkIsAnEntryOfItsOwnAndItsTargetIsNeverTouched)
     EXPECT_EQ(modeOf(target), mode_t(0444));
     // A drive path does not read through a link; a native path does.
     EXPECT_EQ(errorCode([&] { m_files->readAll(QStringLiteral("E:\\link.txt")); }), RuntimeError::PathFileAccess);
+    EXPECT_EQ(errorCode([&] { m_files->openReader(QStringLiteral("E:\\link.txt")); }), RuntimeError::PathFileAccess);
     EXPECT_EQ(m_files->readAll(at(QStringLiteral("link.txt"))), QByteArray("keep me"));
 
     m_files->remove(QStringLiteral("E:\\LINK.TXT"));
@@ -197,12 +198,28 @@ TEST_F(FileSystemTest, DrivePathsDoNotFollowLinkedFoldersOffTheDrive)
     EXPECT_TRUE(QFile::exists(outside(QStringLiteral("secret.txt"))));
 }
 
+// Every piece a reader hands out, up to the end of the file.
+QByteArray readInPiecesOf(FileReader& reader, qsizetype piece)
+{
+    QByteArray bytes;
+    QByteArray buffer(piece, '\0');
+    while (const qsizetype got = reader.read(buffer.data(), piece))
+        bytes += buffer.left(got);
+    return bytes;
+}
+
 TEST_F(FileSystemTest, ReadsWholeFilesByteForByte)
 {
     const QByteArray bytes("A\0B\r\n\x1a\xff", 7);
     writeFile(at(QStringLiteral("Theme.vqs")), bytes);
     writeFile(at(QStringLiteral("empty.vqs")), QByteArray());
     EXPECT_EQ(m_files->readAll(QStringLiteral("E:\\theme.VQS")), bytes);
+    const std::unique_ptr<FileReader> reader = m_files->openReader(QStringLiteral("E:\\theme.VQS"));
+    EXPECT_EQ(reader->length(), 7);
+    EXPECT_EQ(readInPiecesOf(*reader, 3), bytes);
+    EXPECT_EQ(readInPiecesOf(*m_files->openReader(at(QStringLiteral("empty.vqs"))), 3), QByteArray());
+    EXPECT_EQ(errorCode([&] { m_files->openReader(at(QStringLiteral("gone.vqs"))); }), RuntimeError::FileNotFound);
+    EXPECT_EQ(errorCode([&] { m_files->openReader(QStringLiteral("E:\\sub")); }), RuntimeError::PathFileAccess);
     EXPECT_EQ(m_files->length(QStringLiteral("E:\\theme.vqs")), 7);
     EXPECT_EQ(m_files->length(at(QStringLiteral("empty.vqs"))), 0);
     EXPECT_EQ(m_files->readAll(at(QStringLiteral("empty.vqs"))), QByteArray());

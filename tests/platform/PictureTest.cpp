@@ -269,6 +269,39 @@ TEST(PictureBmp, IgnoresBytesAfterACompleteBitmap)
     }
 }
 
+// The bytes a decoding reads, where the headers alone tell: the 54 bytes of headers and the padded
+// rows of a 24-bit bitmap whose pixels follow them; 0 for every other kind.
+TEST(PictureBmp, TellsHowManyBytesTheDecodingOfATwentyFourBitBitmapReads)
+{
+    struct Case {
+        const char* name;
+        QByteArray start;
+        qsizetype length;
+    };
+    const Case cases[] {
+        {"3 x 2, rows of 9 + 3 bytes", bmpHeader(3, 2, 24, 0, 24), 78},
+        {"3 x 2 top-down", bmpHeader(3, -2, 24, 0, 24), 78},
+        {"5 x 3, rows of 15 + 1 bytes", bmpHeader(5, 3, 24, 0, 48), 102},
+        {"16384 x 1, the widest", bmpHeader(16384, 1, 24, 0, 0), 54 + 49152},
+        {"one byte of the headers short", bmpHeader(3, 2, 24, 0, 24).left(53), 0},
+        {"8 bits with a palette", bmpHeader(3, 2, 8, 0, 8, 2), 0},
+        {"32 bits", bmpHeader(3, 2, 32, 0, 24), 0},
+        {"run-length encoded", bmpHeader(3, 2, 8, 1, 8), 0},
+        {"no width", bmpHeader(0, 2, 24, 0, 0), 0},
+        {"wider than the cap", bmpHeader(16385, 1, 24, 0, 0), 0},
+        {"no bitmap", QByteArray(60, 'x'), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Picture::decodedLength(c.start), c.length) << c.name;
+
+    // Decoding reads no further: the whole bitmap, and any bytes after it, give the same pixels;
+    // one byte less is refused.
+    const QByteArray whole = bmp24(kRows);
+    ASSERT_EQ(Picture::decodedLength(whole.left(54)), whole.size());
+    EXPECT_EQ(pixelsOf(*Picture::fromBmp(whole.left(Picture::decodedLength(whole)))), kRows);
+    EXPECT_EQ(loadError(whole.left(Picture::decodedLength(whole) - 1)).code(), RuntimeError::InvalidPicture);
+}
+
 TEST(PictureBmp, EveryCutBeforeTheEndOfThePixelsIsAnError)
 {
     for (const QByteArray& whole : {bmp24(kRows), bmp24(kRows, true), rleBmp(false, kRle8Runs),

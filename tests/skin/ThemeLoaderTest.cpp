@@ -3,20 +3,27 @@
 
 #include "platform/LoadBudget.h"
 #include "platform/files/DataFile.h"
+#include "platform/files/FileError.h"
 #include "platform/files/FileSystem.h"
 #include "platform/services/ScopedService.h"
 #include "support/BmpFixtures.h"
 #include "support/LoweredBudget.h"
+#include "support/PiecewiseReader.h"
 #include "support/ServiceDoubles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <set>
 
@@ -50,9 +57,33 @@ QByteArray themeBytes(const std::vector<QByteArray>& records)
     return bytes;
 }
 
+// Hands out a file's first `good` bytes, then fails as a read from a drive pulled out does.
+class VanishingReader final : public FileReader {
+public:
+    VanishingReader(std::unique_ptr<FileReader> from, qsizetype good)
+        : m_from(std::move(from))
+        , m_left(good)
+    {
+    }
+    std::int64_t length() const override { return m_from->length(); }
+    qsizetype read(char* into, qsizetype size) override
+    {
+        if (m_left == 0)
+            throwFileError(EIO, QStringLiteral("Cannot read"), QStringLiteral("E:\\theme.vqs"));
+        const qsizetype got = m_from->read(into, std::min(size, m_left));
+        m_left -= got;
+        return got;
+    }
+
+private:
+    std::unique_ptr<FileReader> m_from;
+    qsizetype m_left;
+};
+
 // Hands every call to the native file system, except that the paths named in `hidden` are not
-// found by the directory query, as a hidden file is not found with mask 0. Records the masks asked
-// for and the GeneralBusy flag seen while the file is read.
+// found by the directory query, as a hidden file is not found with mask 0, and that a file is read
+// in pieces of 1 to `largestPiece` bytes when that is not 0. Records the masks asked for and the
+// GeneralBusy flag seen while the file is read.
 class WatchedFileSystem final : public FileSystem {
 public:
     QString dir(const QString& pattern, int mask) override
@@ -64,25 +95,37 @@ public:
     void setAttributes(const QString& path, int a) override { m_native->setAttributes(path, a); }
     void remove(const QString& path) override { m_native->remove(path); }
     std::int64_t length(const QString& path) override { return m_native->length(path); }
-    QByteArray readAll(const QString& path) override
+    QByteArray readAll(const QString& path) override { return m_native->readAll(path); }
+    std::unique_ptr<FileReader> openReader(const QString& path) override
     {
         busyWhileReading = GeneralBusy;
-        return m_native->readAll(path);
+        std::unique_ptr<FileReader> native = m_native->openReader(path);
+        if (vanishAfter > 0)
+            native = std::make_unique<VanishingReader>(std::move(native), vanishAfter);
+        if (largestPiece == 0)
+            return native;
+        return std::make_unique<test::PiecewiseReader>(std::move(native), largestPiece);
     }
     QString nativePath(const QString& path) override { return m_native->nativePath(path); }
 
     std::set<QString> hidden;
     std::vector<int> masks;
     std::int16_t busyWhileReading = 0;
+    int largestPiece = 0;
+    qsizetype vanishAfter = 0; // bytes read before the file's drive goes; 0: it stays
 
 private:
     std::unique_ptr<FileSystem> m_native = makeNativeFileSystem();
 };
 
-class ThemeLoader : public ::testing::Test {
+// Every case runs three times: with the file read as the native file system reads it, a byte at a
+// time, and in pieces of up to 97 bytes, so that records, bitmaps and the pair "BM" fall across the
+// ends of reads everywhere.
+class ThemeLoader : public ::testing::TestWithParam<int> {
 protected:
     ThemeLoader()
     {
+        m_files->largestPiece = GetParam();
         // A second passes on every clock read, so a wait on a stuck flag ends after a few pumps.
         m_services.clock.step = 1000;
         GeneralBusy = 0;
@@ -123,7 +166,7 @@ gdi::COLORREF pixelOf(const PicturePtr& picture, int x, int y)
     return gdi::RGB(qRed(p), qGreen(p), qBlue(p));
 }
 
-TEST_F(ThemeLoader, ReadsTwoRecordsOf1000And1200Bytes)
+TEST_P(ThemeLoader, ReadsTwoRecordsOf1000And1200Bytes)
 {
     // Bitmaps of 1000 and 1200 bytes: one row of 314 and of 381 pixels (3 * 314 = 942 plus 2 bytes
     // of row padding and 2 trailing bytes; 3 * 381 = 1143 plus 1 byte of padding and 2 trailing).
@@ -148,7 +191,7 @@ TEST_F(ThemeLoader, ReadsTwoRecordsOf1000And1200Bytes)
     EXPECT_EQ(GeneralBusy, 0);
 }
 
-TEST_F(ThemeLoader, ScansFilesFromOneHundredBytes)
+TEST_P(ThemeLoader, ScansFilesFromOneHundredBytes)
 {
     // A 12-byte header and an 8-byte record head leave 79 or 80 bytes for a bitmap of 8 pixels.
     struct Case {
@@ -164,7 +207,7 @@ TEST_F(ThemeLoader, ScansFilesFromOneHundredBytes)
     }
 }
 
-TEST_F(ThemeLoader, RecognisesARecordOnlyByItsMarginBytes)
+TEST_P(ThemeLoader, RecognisesARecordOnlyByItsMarginBytes)
 {
     struct Case {
         std::uint32_t marginY;
@@ -189,7 +232,7 @@ TEST_F(ThemeLoader, RecognisesARecordOnlyByItsMarginBytes)
     }
 }
 
-TEST_F(ThemeLoader, StoresEachRecordsMarginsAndKeepsHigherIndices)
+TEST_P(ThemeLoader, StoresEachRecordsMarginsAndKeepsHigherIndices)
 {
     MarginY[4] = 41;
     MarginX[4] = 42;
@@ -207,7 +250,7 @@ TEST_F(ThemeLoader, StoresEachRecordsMarginsAndKeepsHigherIndices)
     EXPECT_EQ(pixelOf(pictures[3], 19, 7), kBlue);
 }
 
-TEST_F(ThemeLoader, AMissingOrHiddenFileLeavesOnlyTheEmptyEntry)
+TEST_P(ThemeLoader, AMissingOrHiddenFileLeavesOnlyTheEmptyEntry)
 {
     std::vector<QByteArray> six;
     for (int k = 0; k < 6; ++k)
@@ -237,7 +280,7 @@ TEST_F(ThemeLoader, AMissingOrHiddenFileLeavesOnlyTheEmptyEntry)
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(ThemeLoader, HoldsGeneralBusyWhileReadingAndWaitsOutStuckFlags)
+TEST_P(ThemeLoader, HoldsGeneralBusyWhileReadingAndWaitsOutStuckFlags)
 {
     GeneralBusy = -1;
     SubBusy = -1;
@@ -248,7 +291,7 @@ TEST_F(ThemeLoader, HoldsGeneralBusyWhileReadingAndWaitsOutStuckFlags)
     EXPECT_EQ(SubBusy, -1); // not the loader's flag
 }
 
-TEST_F(ThemeLoader, TheLastRecordRunsToTheEndOfTheFile)
+TEST_P(ThemeLoader, TheLastRecordRunsToTheEndOfTheFile)
 {
     // Trailing bytes after the last bitmap, and a "BM" in the last bitmap's header less than 50
     // bytes after its record's start with none beyond: both leave the bitmap whole.
@@ -277,7 +320,7 @@ TEST_F(ThemeLoader, TheLastRecordRunsToTheEndOfTheFile)
     }
 }
 
-TEST_F(ThemeLoader, LeavesASignatureInTheLastTwelveBytesUnread)
+TEST_P(ThemeLoader, LeavesASignatureInTheLastTwelveBytesUnread)
 {
     // A record head with "BM" and nothing more: read, it is a bitmap too short to decode.
     struct Case {
@@ -296,7 +339,7 @@ TEST_F(ThemeLoader, LeavesASignatureInTheLastTwelveBytesUnread)
     }
 }
 
-TEST_F(ThemeLoader, ReportsAFailedRecordAndKeepsWhatWasLoaded)
+TEST_P(ThemeLoader, ReportsAFailedRecordAndKeepsWhatWasLoaded)
 {
     // A first bitmap of 19778 bytes has "BM" in its size field: the record's extent stops short of
     // its own bitmap.
@@ -347,7 +390,7 @@ TEST_F(ThemeLoader, ReportsAFailedRecordAndKeepsWhatWasLoaded)
     }
 }
 
-TEST_F(ThemeLoader, StopsAtTheThousandAndFirstRecord)
+TEST_P(ThemeLoader, StopsAtTheThousandAndFirstRecord)
 {
     std::vector<QByteArray> records;
     for (int k = 1; k <= 1001; ++k)
@@ -367,7 +410,7 @@ TEST_F(ThemeLoader, StopsAtTheThousandAndFirstRecord)
     EXPECT_EQ(GeneralBusy, 0);
 }
 
-TEST_F(ThemeLoader, LeavesAButtonTmpInTheCurrentFolderAlone)
+TEST_P(ThemeLoader, LeavesAButtonTmpInTheCurrentFolderAlone)
 {
     QTemporaryDir current;
     const QString previous = QDir::currentPath();
@@ -394,6 +437,77 @@ TEST_F(ThemeLoader, LeavesAButtonTmpInTheCurrentFolderAlone)
     QDir::setCurrent(previous);
 }
 
+TEST_P(ThemeLoader, ADriveThatGoesDuringTheLoadKeepsThePicturesReadBeforeIt)
+{
+    const QByteArray first = record(5, 6, solidBmp(40, 40, kRed));
+    const QByteArray file = themeBytes({first, record(7, 8, solidBmp(40, 40, kBlue))});
+    // The first record whole and the head of the second: enough to find where the first one ends.
+    m_files->vanishAfter = 12 + first.size() + 100;
+
+    const PictureList pictures = load(file);
+
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pixelOf(pictures[1], 39, 39), kRed);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text,
+              kErrorLine + QStringLiteral("Cannot read E:\\theme.vqs: ") + QString::fromLocal8Bit(std::strerror(EIO)));
+    EXPECT_EQ(GeneralBusy, 0);
+}
+
+// An 8-bit bitmap with a palette of one colour: its pixels do not follow its headers directly, so
+// its decoding is handed all of its record's bytes.
+QByteArray palettedBmp(int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_Indexed8);
+    image.setColorTable({colour});
+    image.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QImageWriter(&buffer, "BMP").write(image));
+    return bytes;
+}
+
+// Bitmaps larger than the pieces the file is read in and than the buffer that first holds them,
+// and between them one with a palette, whose record's bytes run on past the next record.
+TEST_P(ThemeLoader, ReadsBitmapsLargerThanItsBuffer)
+{
+    struct Expected {
+        QByteArray bitmap;
+        int width;
+        int height;
+        gdi::COLORREF colour;
+    };
+    const Expected expected[] {
+        {solidBmp(400, 300, kRed), 400, 300, kRed},
+        {palettedBmp(600, 300, qRgb(30, 160, 60)), 600, 300, kGreen},
+        {solidBmp(700, 300, kBlue), 700, 300, kBlue},
+        {solidBmp(8, 8, kGreen), 8, 8, kGreen},
+    };
+    std::vector<QByteArray> records;
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        ASSERT_FALSE(vt::test::containsBm(expected[k].bitmap, 1)) << "bitmap " << k;
+        records.push_back(record(k + 3, k + 7, expected[k].bitmap));
+    }
+    ASSERT_GT(themeBytes(records).size(), 1000 * 1000);
+
+    const PictureList pictures = load(themeBytes(records));
+
+    ASSERT_EQ(pictures.size(), 5u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const Expected& e = expected[k];
+        const PicturePtr& picture = pictures[k + 1];
+        ASSERT_EQ(picture->pixelWidth(), e.width);
+        ASSERT_EQ(picture->pixelHeight(), e.height);
+        EXPECT_EQ(pixelOf(picture, 0, 0), e.colour);
+        EXPECT_EQ(pixelOf(picture, e.width - 1, e.height - 1), e.colour);
+        EXPECT_EQ(MarginY[k + 1], static_cast<std::int32_t>(k + 3));
+        EXPECT_EQ(MarginX[k + 1], static_cast<std::int32_t>(k + 7));
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
 } // namespace
 
 namespace {
@@ -405,7 +519,7 @@ using vt::test::LoweredBudget;
 // Each picture is under the per-picture cap, but their sum is what a file may not pass: the
 // picture that would pass it is refused before its pixels are made, the message names the file,
 // the picture and the limit, and the pictures before it stay.
-TEST_F(ThemeLoader, StopsAtThePictureThatWouldPassTheFilesPixelBudget)
+TEST_P(ThemeLoader, StopsAtThePictureThatWouldPassTheFilesPixelBudget)
 {
     const LoweredBudget budget(3 * 400); // three pictures of 20 x 20
     std::vector<QByteArray> records;
@@ -433,7 +547,7 @@ TEST_F(ThemeLoader, StopsAtThePictureThatWouldPassTheFilesPixelBudget)
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(ThemeLoader, RefusesAFileOverTheSizeCapBeforeReadingIt)
+TEST_P(ThemeLoader, RefusesAFileOverTheSizeCapBeforeReadingIt)
 {
     // A sparse file: 256 MB and one byte long, without taking the room.
     const QString path = write(themeBytes({record(5, 5, solidBmp(2, 2, kRed))}), QStringLiteral("sparse.vqs"));
@@ -445,3 +559,14 @@ TEST_F(ThemeLoader, RefusesAFileOverTheSizeCapBeforeReadingIt)
     EXPECT_EQ(messages()[0].text,
               kErrorLine + QStringLiteral("Out of memory: the theme file \"sparse.vqs\" is larger than 256 MB"));
 }
+
+namespace {
+
+std::string readName(const ::testing::TestParamInfo<int>& read)
+{
+    return read.param == 0 ? std::string("AsTheFileSystemReads") : "UpTo" + std::to_string(read.param) + "Bytes";
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(ReadInPieces, ThemeLoader, ::testing::Values(0, 1, 97), readName);
