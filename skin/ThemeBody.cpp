@@ -11,7 +11,7 @@ namespace vt::basGeneral {
 
 namespace {
 
-constexpr qsizetype kFirstCapacity = 4 * ThemeBody::kPieceSize;
+constexpr qsizetype kFirstCapacity = 2 * ThemeBody::kPieceSize;
 
 bool avx2()
 {
@@ -120,24 +120,24 @@ bool ThemeBody::readMore()
         m_skip -= got;
         m_total += got;
     }
-    if (m_capacity - m_count < kPieceSize) {
-        // Released bytes are dropped by moving the kept ones down when that moves no more than it
-        // frees; otherwise the buffer doubles. Either way each byte is moved a bounded number of
-        // times, however far a record's bitmap reaches.
-        const qsizetype drop = std::clamp<qsizetype>(m_keep - m_first, 0, m_count);
-        const qsizetype kept = m_count - drop;
-        if (drop >= kept && m_capacity - kept >= kPieceSize) {
-            std::memmove(m_buffer.get(), m_buffer.get() + drop, static_cast<std::size_t>(kept));
-        } else {
-            const qsizetype capacity = std::max({kFirstCapacity, m_capacity * 2, kept + kPieceSize});
-            auto grown = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(capacity));
-            if (kept > 0)
-                std::memcpy(grown.get(), m_buffer.get() + drop, static_cast<std::size_t>(kept));
-            m_buffer = std::move(grown);
-            m_capacity = capacity;
-        }
+    // Released bytes are dropped before each read by moving the kept ones to the front, when that
+    // moves no more than it frees, so that every piece lands in the same lines of the cache. When
+    // the kept bytes leave no room for a piece the buffer doubles. Either way each byte is moved a
+    // bounded number of times, however far a record's bitmap reaches.
+    const qsizetype drop = std::clamp<qsizetype>(m_keep - m_first, 0, m_count);
+    const qsizetype kept = m_count - drop;
+    if (drop > 0 && drop >= kept) {
+        std::memmove(m_buffer.get(), m_buffer.get() + drop, static_cast<std::size_t>(kept));
         m_first += drop;
         m_count = kept;
+    }
+    if (m_capacity - m_count < kPieceSize) {
+        const qsizetype capacity = std::max({kFirstCapacity, m_capacity * 2, m_count + kPieceSize});
+        auto grown = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(capacity));
+        if (m_count > 0)
+            std::memcpy(grown.get(), m_buffer.get(), static_cast<std::size_t>(m_count));
+        m_buffer = std::move(grown);
+        m_capacity = capacity;
     }
     const qsizetype got = m_file.read(reinterpret_cast<char*>(m_buffer.get() + m_count), kPieceSize);
     if (got == 0) {

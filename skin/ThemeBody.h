@@ -21,7 +21,7 @@ class ThemeBody {
 public:
     // The file's header, which the body follows and which is never read.
     static constexpr qsizetype kHeaderSize = 12;
-    // The file is read this much at a time, into a buffer of four times as much at first: a piece is
+    // The file is read this much at a time, into a buffer of twice as much at first: a piece is
     // scanned and its bitmaps decoded while the processor's second level cache still holds it, and
     // one system call per piece costs little beside the copy.
     static constexpr qsizetype kPieceSize = 128 * 1024;
