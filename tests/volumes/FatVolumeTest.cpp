@@ -5,6 +5,8 @@
 #include "platform/RuntimeError.h"
 #include "platform/files/FileSystem.h"
 #include "platform/services/Services.h"
+#include "skin/ThemeLoader.h"
+#include "support/BmpFixtures.h"
 #include "support/ScopedDrives.h"
 #include "support/ServiceDoubles.h"
 
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +104,45 @@ TEST_F(FatVolumeTest, TheUnlockClearsTheRealAttributesAndRemovesTheFile)
     EXPECT_EQ(m_services.messageBox.shown[0].style, 68);
     EXPECT_EQ(files().attributes(QStringLiteral("E:\\keep.txt")) & 7, AttrReadOnly | AttrHidden | AttrSystem);
     EXPECT_EQ(files().readAll(QStringLiteral("E:\\keep.txt")), QByteArray("keep"));
+}
+
+// A theme on the volume is read in pieces through the kernel's driver: a bitmap larger than a piece
+// and small ones around it come out as they were written.
+TEST_F(FatVolumeTest, AThemeFileLoadsFromTheVolumeAsItWasWritten)
+{
+    const gdi::COLORREF colours[] {gdi::RGB(200, 30, 30), gdi::RGB(20, 60, 220), gdi::RGB(30, 160, 60)};
+    const QByteArray bitmaps[] {test::solidBmp(9, 5, colours[0]), test::solidBmp(300, 200, colours[1]),
+                                test::solidBmp(12, 7, colours[2])};
+    QByteArray theme("VANTRELTHEME", 12);
+    for (std::uint32_t k = 0; k < 3; ++k) {
+        QByteArray head(8, '\0');
+        qToLittleEndian(k + 4, head.data());     // the vertical margin
+        qToLittleEndian(k + 1, head.data() + 4); // the horizontal margin
+        theme += head + bitmaps[k];
+    }
+    write(QStringLiteral("THEME.VQS"), theme);
+
+    const std::unique_ptr<FileReader> reader = files().openReader(QStringLiteral("E:\\theme.vqs"));
+    EXPECT_EQ(reader->length(), theme.size());
+    QByteArray read;
+    QByteArray piece(4099, '\0');
+    while (const qsizetype got = reader->read(piece.data(), piece.size()))
+        read += piece.left(got);
+    EXPECT_EQ(read, theme);
+
+    basGeneral::PictureList pictures;
+    basGeneral::LoadThemeFile(QStringLiteral("E:\\theme.vqs"), pictures);
+    EXPECT_TRUE(m_services.messageBox.shown.empty());
+    ASSERT_EQ(pictures.size(), 4u);
+    const int widths[] {9, 300, 12};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const QImage image = pictures[k + 1]->image();
+        ASSERT_EQ(image.width(), widths[k]) << k;
+        const QRgb corner = image.pixel(image.width() - 1, image.height() - 1);
+        EXPECT_EQ(gdi::RGB(qRed(corner), qGreen(corner), qBlue(corner)), colours[k]) << k;
+        EXPECT_EQ(basGeneral::MarginY[k + 1], static_cast<std::int32_t>(k + 4));
+        EXPECT_EQ(basGeneral::MarginX[k + 1], static_cast<std::int32_t>(k + 1));
+    }
 }
 
 } // namespace
