@@ -103,11 +103,12 @@ qsizetype Picture::decodedLength(const QByteArray& start)
     } catch (const RuntimeError&) {
         return 0;
     }
-    const int width = header.pixelWidth();
-    const int height = header.pixelHeight();
+    // The fields are not checked yet: the height is made positive in 64 bits.
+    const std::int64_t width = header.width;
+    const std::int64_t height = header.height < 0 ? -std::int64_t {header.height} : header.height;
     if (!isDirect24(header) || width < 1 || width > kMaxDimension || height < 1 || height > kMaxDimension)
         return 0;
-    return kDirectPixelOffset + direct24Stride(width) * height;
+    return kDirectPixelOffset + direct24Stride(static_cast<int>(width)) * height;
 }
 
 PicturePtr Picture::fromImage(const QImage& image)

@@ -289,6 +289,7 @@ TEST(PictureBmp, TellsHowManyBytesTheDecodingOfATwentyFourBitBitmapReads)
         {"run-length encoded", bmpHeader(3, 2, 8, 1, 8), 0},
         {"no width", bmpHeader(0, 2, 24, 0, 0), 0},
         {"wider than the cap", bmpHeader(16385, 1, 24, 0, 0), 0},
+        {"the most negative height", bmpHeader(3, -2147483648LL, 24, 0, 0), 0},
         {"no bitmap", QByteArray(60, 'x'), 0},
     };
     for (const Case& c : cases)
