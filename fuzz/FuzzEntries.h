@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QString>
 
 #include <cstddef>
@@ -43,15 +44,31 @@ inline bool loadThemeBytes(const std::uint8_t* data, std::size_t size, const QSt
     return kept && gdi::liveObjectCount() == objectsBefore;
 }
 
+// The pixels a decoding gives, or the description of the error it raises.
+struct DecodeOutcome {
+    QImage image;
+    QString error;
+    bool operator==(const DecodeOutcome&) const = default;
+};
+
+inline DecodeOutcome decodeOutcome(const QByteArray& bytes)
+{
+    try {
+        return {Picture::fromBmp(bytes)->image(), QString()};
+    } catch (const RuntimeError& error) {
+        return {QImage(), error.description()};
+    }
+}
+
 // Decodes the bytes as a BMP file. Refusal is a RuntimeError; a decoded picture stays within the
-// size cap and survives a round trip through our own BMP writer; no bitmap outlives the picture.
+// size cap and survives a round trip through our own BMP writer; where the headers tell how many
+// bytes the decoding reads, those bytes alone decode the same; no bitmap outlives the picture.
 inline bool decodeBmpBytes(const std::uint8_t* data, std::size_t size)
 {
     const std::size_t objectsBefore = gdi::liveObjectCount();
     bool kept = true;
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     try {
-        const QByteArray bytes
-            = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
         const PicturePtr picture = Picture::fromBmp(bytes);
         const int w = picture->pixelWidth();
         const int h = picture->pixelHeight();
@@ -60,6 +77,9 @@ inline bool decodeBmpBytes(const std::uint8_t* data, std::size_t size)
             kept = Picture::fromBmp(picture->toBmp())->image() == picture->image();
     } catch (const RuntimeError&) {
     }
+    const qsizetype decoded = Picture::decodedLength(bytes);
+    if (decoded > 0 && decoded <= bytes.size())
+        kept = kept && decodeOutcome(bytes.left(decoded)) == decodeOutcome(bytes);
     return kept && gdi::liveObjectCount() == objectsBefore;
 }
 
