@@ -39,7 +39,7 @@ int QtMessageBox::show(const QString& text, int style, const QString& title)
 void installWidgetServices()
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        services().setMessageBox(std::make_unique<QtMessageBox>());
+        services().set<MessageBoxService>(std::make_unique<QtMessageBox>());
 }
 
 } // namespace vt

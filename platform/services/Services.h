@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 // The runtime services the system takes from its surroundings, each a small interface. One
 // registry (services()) holds the implementations in use; the program installs the Qt ones, tests
@@ -99,30 +102,50 @@ public:
 class FileSystem;
 class DriveTable;
 
+// The services the registry holds, one slot each.
+using ServiceSlots = std::tuple<MessageBoxService, CommandLauncher, EventPump, Clock, SettingsStore, ScreenInfo,
+                                ApplicationInfo, FileSystem, DriveTable>;
+
+namespace detail {
+template <class Implementation, class Slots>
+struct SlotOf;
+template <class Implementation, class Slot, class... Rest>
+struct SlotOf<Implementation, std::tuple<Slot, Rest...>>
+    : std::conditional_t<std::is_base_of_v<Slot, Implementation>, std::type_identity<Slot>,
+                         SlotOf<Implementation, std::tuple<Rest...>>> {
+};
+} // namespace detail
+
+// The service an implementation stands for: the first slot it derives from.
+template <class Implementation>
+using ServiceOf = typename detail::SlotOf<Implementation, ServiceSlots>::type;
+
 // The one place every layer reaches its services through. Each slot starts with a default that
-// needs no display (message boxes print to standard error and answer No/OK); setters return the
-// implementation they replace so that a guard can put it back.
+// needs no display (message boxes print to standard error and answer No/OK); `set` returns the
+// implementation it replaces so that a guard can put it back.
 class Services {
 public:
-    MessageBoxService& messageBox();
-    CommandLauncher& launcher();
-    EventPump& pump();
-    Clock& clock();
-    SettingsStore& settings();
-    ScreenInfo& screen();
-    ApplicationInfo& application();
-    FileSystem& files();
-    DriveTable& drives();
+    template <class Service>
+    Service& get()
+    {
+        return *std::get<std::unique_ptr<Service>>(m_slots);
+    }
+    template <class Service>
+    std::unique_ptr<Service> set(std::unique_ptr<Service> replacement)
+    {
+        std::swap(std::get<std::unique_ptr<Service>>(m_slots), replacement);
+        return replacement;
+    }
 
-    std::unique_ptr<MessageBoxService> setMessageBox(std::unique_ptr<MessageBoxService> s);
-    std::unique_ptr<CommandLauncher> setLauncher(std::unique_ptr<CommandLauncher> s);
-    std::unique_ptr<EventPump> setPump(std::unique_ptr<EventPump> s);
-    std::unique_ptr<Clock> setClock(std::unique_ptr<Clock> s);
-    std::unique_ptr<SettingsStore> setSettings(std::unique_ptr<SettingsStore> s);
-    std::unique_ptr<ScreenInfo> setScreen(std::unique_ptr<ScreenInfo> s);
-    std::unique_ptr<ApplicationInfo> setApplication(std::unique_ptr<ApplicationInfo> s);
-    std::unique_ptr<FileSystem> setFiles(std::unique_ptr<FileSystem> s);
-    std::unique_ptr<DriveTable> setDrives(std::unique_ptr<DriveTable> s);
+    MessageBoxService& messageBox() { return get<MessageBoxService>(); }
+    CommandLauncher& launcher() { return get<CommandLauncher>(); }
+    EventPump& pump() { return get<EventPump>(); }
+    Clock& clock() { return get<Clock>(); }
+    SettingsStore& settings() { return get<SettingsStore>(); }
+    ScreenInfo& screen() { return get<ScreenInfo>(); }
+    ApplicationInfo& application() { return get<ApplicationInfo>(); }
+    FileSystem& files() { return get<FileSystem>(); }
+    DriveTable& drives() { return get<DriveTable>(); }
 
     Services();
     ~Services();
@@ -130,15 +153,10 @@ public:
     Services& operator=(const Services&) = delete;
 
 private:
-    std::unique_ptr<MessageBoxService> m_messageBox;
-    std::unique_ptr<CommandLauncher> m_launcher;
-    std::unique_ptr<EventPump> m_pump;
-    std::unique_ptr<Clock> m_clock;
-    std::unique_ptr<SettingsStore> m_settings;
-    std::unique_ptr<ScreenInfo> m_screen;
-    std::unique_ptr<ApplicationInfo> m_application;
-    std::unique_ptr<FileSystem> m_files;
-    std::unique_ptr<DriveTable> m_drives;
+    template <class... Service>
+    static std::tuple<std::unique_ptr<Service>...> slotsOf(std::tuple<Service...>*);
+
+    decltype(slotsOf(static_cast<ServiceSlots*>(nullptr))) m_slots;
 };
 
 Services& services();
