@@ -280,27 +280,21 @@ std::int64_t PosixFolder::length(const QString& name)
 
 QByteArray PosixFolder::readAll(const QString& name)
 {
-    struct stat status { };
-    const UniqueFd fd = openForReading(name, status);
+    const std::unique_ptr<FileReader> file = openReader(name);
     // Read straight into the array, sized for the whole file and one byte more, so that a file of
     // the size it had when opened is read without a copy and its end is seen by a read of 0.
     QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(std::min<off_t>(std::max<off_t>(status.st_size, 0), off_t(1) << 26)) + 1);
+    bytes.resize(static_cast<qsizetype>(std::clamp<std::int64_t>(file->length(), 0, std::int64_t {1} << 26)) + 1);
     qsizetype used = 0;
     for (;;) {
         if (used == bytes.size())
             bytes.resize(used + std::max<qsizetype>(65536, used / 2));
-        const ssize_t got = ::read(fd.get(), bytes.data() + used, static_cast<std::size_t>(bytes.size() - used));
+        const qsizetype got = file->read(bytes.data() + used, bytes.size() - used);
         if (got == 0) {
             bytes.resize(used);
             return bytes;
         }
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throwFileError(errno, QStringLiteral("Cannot read"), shown(name));
-        }
-        used += static_cast<qsizetype>(got);
+        used += got;
     }
 }
 
