@@ -118,7 +118,6 @@ bool ThemeBody::readMore()
             return false;
         }
         m_skip -= got;
-        m_total += got;
     }
     // Released bytes are dropped before each read by moving the kept ones to the front, when that
     // moves no more than it frees, so that every piece lands in the same lines of the cache. When
@@ -144,10 +143,9 @@ bool ThemeBody::readMore()
         m_atEnd = true;
         return false;
     }
-    m_total += got;
-    if (m_total > m_limit)
-        throw RuntimeError(RuntimeError::OutOfMemory, m_tooLarge);
     m_count += got;
+    if (kHeaderSize + lastReached() > m_limit)
+        throw RuntimeError(RuntimeError::OutOfMemory, m_tooLarge);
     return true;
 }
 

@@ -52,11 +52,10 @@ private:
     QString m_tooLarge;
     std::unique_ptr<unsigned char[]> m_buffer;
     qsizetype m_capacity = 0;
-    qsizetype m_first = 1;    // the position of m_buffer[0]
-    qsizetype m_count = 0;    // the bytes in the buffer
-    qsizetype m_keep = 1;     // the first position still wanted
-    qsizetype m_skip;         // header bytes still to be read past
-    std::int64_t m_total = 0; // the file's bytes read so far
+    qsizetype m_first = 1; // the position of m_buffer[0]
+    qsizetype m_count = 0; // the bytes in the buffer
+    qsizetype m_keep = 1;  // the first position still wanted
+    qsizetype m_skip;      // header bytes still to be read past
     bool m_atEnd = false;
 };
 
