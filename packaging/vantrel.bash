@@ -29,6 +29,7 @@ _vantrel()
                 local options='--help'
                 [[ $command == inspect ]] && options='--json --help'
                 [[ $command == repair ]] && options='--dry-run --all --help'
+                [[ $command == undo ]] && options='--yes --set-aside --help'
                 COMPREPLY=($(compgen -W "$options" -- "$cur"))
             elif [[ $cword -eq 2 ]]; then
                 # The roots as "E:" (no backslash to quote); unlock takes that form too.

@@ -3,9 +3,8 @@
 #include "platform/RuntimeError.h"
 #include "platform/files/FileSystem.h"
 #include "repair/DriveInspector.h"
+#include "repair/MountOwner.h"
 #include "repair/VolumeRoot.h"
-
-#include <QJsonDocument>
 
 #include <map>
 #include <set>
@@ -65,7 +64,7 @@ public:
                 return f.action == RepairAction::MoveContentBack && isInside(finding.path, f.path);
             });
             if (!inWrapper)
-                unhide(finding.path, finding.attributes, m_unhidden);
+                unhide(finding.path, finding.path, finding.attributes, m_unhidden);
             break;
         }
         case RepairAction::MoveContentBack:
@@ -104,9 +103,21 @@ private:
         return at == found->second.end() ? -1 : static_cast<int>(at - found->second.begin());
     }
 
-    void setAttributes(const EntryPath& path, int before, int after, const QString& why, Steps& out)
+    // `now` is where the entry is while the plan is made (an item of a blank-named folder is made
+    // visible under the name it gets in the root).
+    void setAttributes(const EntryPath& path, const EntryPath& now, int before, int after, const QString& why,
+                       Steps& out)
     {
+        const auto found = m_root.entry(now);
+        if (found && found->isFile() && found->status.st_nlink > 1) {
+            m_journal.leftAlone.append(
+                QStringLiteral("the attributes of %1 stay as they are: the file has other names (hard links) too")
+                    .arg(shownPath(now)));
+            return;
+        }
         RepairStep step;
+        if (found)
+            step.mode = static_cast<int>(found->status.st_mode & 07777);
         step.kind = RepairStep::Kind::SetAttributes;
         step.path = path;
         step.before = before;
@@ -133,7 +144,7 @@ private:
         if (m_moved.count(path))
             return;
         if (attributes & kChangeable)
-            setAttributes(path, attributes, attributes & ~kChangeable,
+            setAttributes(path, path, attributes, attributes & ~kChangeable,
                           QStringLiteral("clear the attributes before the quarantine"), attributeSteps);
         QByteArray name = path.last() + kSuffix;
         for (int n = 2; m_quarantineNames.count(folded(name)); ++n)
@@ -142,11 +153,11 @@ private:
         move(path, m_journal.folder() << name, why, moveSteps);
     }
 
-    void unhide(const EntryPath& path, int attributes, Steps& out)
+    void unhide(const EntryPath& path, const EntryPath& now, int attributes, Steps& out)
     {
         if (attributes & kHiddenSystem)
-            setAttributes(path, attributes, attributes & ~kHiddenSystem, QStringLiteral("make the user's item visible"),
-                          out);
+            setAttributes(path, now, attributes, attributes & ~kHiddenSystem,
+                          QStringLiteral("make the user's item visible"), out);
     }
 
     void moveContentBack(const Finding& wrapper)
@@ -168,10 +179,10 @@ private:
             const EntryPath target {child.name()};
             move(child.path, target, QStringLiteral("move the user's item back to the root"), moves);
             touch({});
-            unhide(target, child.attributes, unhidden);
+            unhide(target, child.path, child.attributes, unhidden);
         }
         if (keepsItems)
-            unhide(wrapper.path, wrapper.attributes, itself);
+            unhide(wrapper.path, wrapper.path, wrapper.attributes, itself);
         else
             quarantine(wrapper.path, wrapper.attributes, QStringLiteral("the emptied blank-named folder"), itself,
                        itself);
@@ -188,11 +199,6 @@ private:
     std::map<EntryPath, std::vector<QByteArray>> m_orders;
     Steps m_quarantineAttributes, m_quarantineMoves, m_wrappers, m_unhidden;
 };
-
-QByteArray encodeJournal(const RepairJournal& journal)
-{
-    return QJsonDocument(journal.toJson()).toJson(QJsonDocument::Indented);
-}
 
 } // namespace
 
@@ -216,11 +222,6 @@ RepairJournal DriveRepair::plan(const InspectionReport& report, bool all, const 
     return journal;
 }
 
-void DriveRepair::save(const RepairJournal& journal)
-{
-    m_root.writeFile(journal.file(), encodeJournal(journal));
-}
-
 void DriveRepair::run(RepairJournal& journal, int stopAfter)
 {
     if (m_root.readOnly())
@@ -228,10 +229,18 @@ void DriveRepair::run(RepairJournal& journal, int stopAfter)
             RuntimeError::PermissionDenied,
             QStringLiteral("Drive %1 is read-only (mounted read-only or write-protected); nothing was changed")
                 .arg(m_root.shown()));
-    if (const auto stamp = unfinishedRepair(m_root))
+    const DriveLock lock(m_root);
+    const MountOwner owner(m_root);
+    if (const auto unfinished = unfinishedRepair(m_root)) {
+        if (unfinished->damage)
+            throw RuntimeError(RuntimeError::PathFileAccess,
+                               QStringLiteral("%1. Undo cannot replay it; set it aside (it is kept, renamed) to repair "
+                                              "the drive again (vantrel undo --set-aside)")
+                                   .arg(*unfinished->damage));
         throw RuntimeError(RuntimeError::PathFileAccess,
                            QStringLiteral("The repair %1 of drive %2 did not finish; undo it first (vantrel undo)")
-                               .arg(*stamp, m_root.shown()));
+                               .arg(unfinished->stamp, m_root.shown()));
+    }
     if (journal.steps.empty())
         return;
     // The folders' times before anything changes, the quarantine folder itself included.
@@ -242,17 +251,34 @@ void DriveRepair::run(RepairJournal& journal, int stopAfter)
             unique.push_back({folder.path, m_root.times(folder.path)});
     journal.folders = unique;
     const EntryPath quarantineRoot {QByteArray(kQuarantineFolder)};
-    if (const auto existing = m_root.entry(quarantineRoot); existing) {
+    const auto planted = m_root.entry(quarantineRoot);
+    if (planted && !planted->isFolder())
+        throw RuntimeError(RuntimeError::PathFileAccess,
+                           QStringLiteral("%1 is not a folder, so nothing can be put into the quarantine; nothing was "
+                                          "changed. Rename or delete it, then repair the drive again")
+                               .arg(m_root.shown(quarantineRoot)));
+    const bool madeQuarantine = !planted;
+    if (!madeQuarantine)
         journal.folders.push_back({quarantineRoot, m_root.times(quarantineRoot)});
-    } else {
-        m_root.makeFolder(quarantineRoot);
+    std::optional<JournalFile> file;
+    try {
+        if (madeQuarantine)
+            m_root.makeFolder(quarantineRoot);
+        m_root.makeFolder(journal.folder());
+        file.emplace(JournalFile::create(m_root, journal));
+    } catch (const RuntimeError&) {
+        // Nothing was done: leave no trace of the start either.
+        skipOnError([&] { m_root.removeFolder(journal.folder()); });
+        if (madeQuarantine)
+            skipOnError([&] { m_root.removeFolder(quarantineRoot); });
+        for (const FolderTimes& folder : journal.folders)
+            skipOnError([&] { m_root.setTimes(folder.path, folder.times); });
+        throw;
     }
-    m_root.makeFolder(journal.folder());
-    save(journal);
     for (std::size_t i = 0; i < journal.steps.size(); ++i) {
         RepairStep& step = journal.steps[i];
         step.state = RepairStep::State::Started;
-        save(journal);
+        file->mark(i, step.state);
         if (step.kind == RepairStep::Kind::Move)
             m_root.move(step.path, step.to);
         else
@@ -262,58 +288,10 @@ void DriveRepair::run(RepairJournal& journal, int stopAfter)
                 RuntimeError::PathFileAccess,
                 QStringLiteral("The repair was cut off after step %1 of %2").arg(i + 1).arg(journal.steps.size()));
         step.state = RepairStep::State::Done;
-        save(journal);
+        file->mark(i, step.state);
     }
     journal.finished = true;
-    save(journal);
-}
-
-QStringList journalStamps(VolumeRoot& root)
-{
-    QStringList stamps;
-    const EntryPath quarantineRoot {QByteArray(kQuarantineFolder)};
-    const auto folder = root.entry(quarantineRoot);
-    if (!folder || !folder->isFolder())
-        return stamps;
-    for (const VolumeEntry& entry : root.list(quarantineRoot))
-        if (entry.isFolder() && root.entry(EntryPath(entry.path) << QByteArray("journal.json")))
-            stamps.append(decodeName(entry.name()));
-    std::sort(stamps.begin(), stamps.end());
-    return stamps;
-}
-
-RepairJournal loadJournal(VolumeRoot& root, const QString& stamp)
-{
-    RepairJournal probe;
-    probe.stamp = stamp;
-    if (!isSafeComponent(stamp.toUtf8()) || !root.entry(probe.file()))
-        throw RuntimeError(RuntimeError::FileNotFound,
-                           QStringLiteral("Drive %1 holds no repair journal %2").arg(root.shown(), stamp));
-    QJsonParseError parseError {};
-    const QJsonDocument document = QJsonDocument::fromJson(root.read(probe.file(), qint64(16) << 20), &parseError);
-    QString error = parseError.error == QJsonParseError::NoError ? QString() : parseError.errorString();
-    std::optional<RepairJournal> journal;
-    if (error.isEmpty())
-        journal = RepairJournal::fromJson(document.object(), &error);
-    if (!journal)
-        throw RuntimeError(RuntimeError::PathFileAccess,
-                           QStringLiteral("The repair journal %1 is damaged: %2").arg(root.shown(probe.file()), error));
-    if (journal->stamp != stamp)
-        throw RuntimeError(
-            RuntimeError::PathFileAccess,
-            QStringLiteral("The repair journal %1 belongs to another folder").arg(root.shown(probe.file())));
-    return *journal;
-}
-
-std::optional<QString> unfinishedRepair(VolumeRoot& root)
-{
-    for (const QString& stamp : journalStamps(root)) {
-        bool finished = false;
-        skipOnError([&] { finished = loadJournal(root, stamp).finished; });
-        if (!finished)
-            return stamp;
-    }
-    return std::nullopt;
+    file->markFinished();
 }
 
 } // namespace vt::repair

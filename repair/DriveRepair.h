@@ -1,5 +1,6 @@
 #pragma once
 
+#include "repair/JournalFile.h"
 #include "repair/RepairJournal.h"
 
 #include <QDateTime>
@@ -18,7 +19,8 @@ class VolumeRoot;
 // - the content of a blank-named folder moves back to the root where no name collides (a
 //   colliding item stays and is reported); the emptied folder goes into the quarantine, a folder
 //   that keeps items is made visible instead.
-// Every step is written to the journal before it starts and after it is done.
+// Every step is written to the journal before it starts and after it is done. The drive is locked
+// while it runs, and the work is done as the user who owns the drive.
 class DriveRepair {
 public:
     explicit DriveRepair(VolumeRoot& root);
@@ -34,18 +36,7 @@ public:
     void run(RepairJournal& journal, int stopAfter = -1);
 
 private:
-    void save(const RepairJournal& journal);
-
     VolumeRoot& m_root;
 };
-
-// Whether the root holds a repair journal that is not finished; its stamp, if so.
-std::optional<QString> unfinishedRepair(VolumeRoot& root);
-
-// The journal of a stamp as stored on the drive; raises a RuntimeError when it is absent or damaged.
-RepairJournal loadJournal(VolumeRoot& root, const QString& stamp);
-
-// The stamps of the quarantine folders that hold a journal, oldest first.
-QStringList journalStamps(VolumeRoot& root);
 
 } // namespace vt::repair

@@ -2,18 +2,71 @@
 
 #include "platform/RuntimeError.h"
 #include "repair/DriveInspector.h"
-#include "repair/DriveRepair.h"
+#include "repair/JournalFile.h"
+#include "repair/MountOwner.h"
 #include "repair/VolumeRoot.h"
 
-#include <QJsonDocument>
-
-#include <cerrno>
+#include <algorithm>
 
 namespace vt::repair {
+
+namespace {
+
+QString undoText(const RepairStep& step)
+{
+    if (step.kind == RepairStep::Kind::Move)
+        return QStringLiteral("move %1 back to %2").arg(shownPath(step.to), shownPath(step.path));
+    return QStringLiteral("set the attributes of %1 back to %2")
+        .arg(shownPath(step.path), attributeLetters(step.before));
+}
+
+} // namespace
 
 DriveUndo::DriveUndo(VolumeRoot& root)
     : m_root(root)
 {
+}
+
+std::vector<std::size_t> DriveUndo::order(const RepairJournal& journal)
+{
+    std::vector<std::size_t> order;
+    for (std::size_t i = journal.steps.size(); i-- > 0;)
+        order.push_back(i);
+    const auto isMove = [&](std::size_t i) { return journal.steps[i].kind == RepairStep::Kind::Move; };
+    for (auto run = order.begin(); run != order.end();) {
+        auto end = std::find_if_not(run, order.end(), isMove);
+        std::stable_sort(run, end, [&](std::size_t a, std::size_t b) {
+            const RepairStep& x = journal.steps[a];
+            const RepairStep& y = journal.steps[b];
+            return std::pair(x.path.size(), x.position) < std::pair(y.path.size(), y.position);
+        });
+        run = end == run ? end + 1 : end;
+    }
+    return order;
+}
+
+QString DriveUndo::pick(const QString& wanted)
+{
+    if (!wanted.isEmpty())
+        return wanted;
+    const QStringList stamps = journalStamps(m_root);
+    if (stamps.isEmpty())
+        throw RuntimeError(RuntimeError::FileNotFound,
+                           QStringLiteral("Drive %1 holds no repair to undo").arg(m_root.shown()));
+    return stamps.last();
+}
+
+UndoPreview DriveUndo::preview(const QString& wanted)
+{
+    UndoPreview preview;
+    preview.stamp = pick(wanted);
+    const RepairJournal journal = loadJournal(m_root, preview.stamp);
+    for (std::size_t i : order(journal)) {
+        const RepairStep& step = journal.steps[i];
+        if (step.state == RepairStep::State::Started || step.state == RepairStep::State::Done)
+            preview.steps.append(undoText(step));
+    }
+    return preview;
 }
 
 UndoOutcome DriveUndo::undo(const QString& wanted)
@@ -23,34 +76,15 @@ UndoOutcome DriveUndo::undo(const QString& wanted)
             RuntimeError::PermissionDenied,
             QStringLiteral("Drive %1 is read-only (mounted read-only or write-protected); nothing was changed")
                 .arg(m_root.shown()));
-    QString stamp = wanted;
-    if (stamp.isEmpty()) {
-        const QStringList stamps = journalStamps(m_root);
-        if (stamps.isEmpty())
-            throw RuntimeError(RuntimeError::FileNotFound,
-                               QStringLiteral("Drive %1 holds no repair to undo").arg(m_root.shown()));
-        stamp = stamps.last();
-    }
-    RepairJournal journal = loadJournal(m_root, stamp);
+    const DriveLock lock(m_root);
+    const MountOwner owner(m_root);
     UndoOutcome outcome;
-    outcome.stamp = stamp;
+    outcome.stamp = pick(wanted);
+    RepairJournal journal = loadJournal(m_root, outcome.stamp);
+    JournalFile file = JournalFile::open(m_root, journal);
 
-    // Backwards, with each run of moves put back in the entries' former order in their folders
-    // (parents before their content), so that a directory lists in its former order again.
-    std::vector<RepairStep*> order;
-    for (auto step = journal.steps.rbegin(); step != journal.steps.rend(); ++step)
-        order.push_back(&*step);
-    for (auto run = order.begin(); run != order.end();) {
-        auto end = run;
-        while (end != order.end() && (*end)->kind == RepairStep::Kind::Move)
-            ++end;
-        std::stable_sort(run, end, [](const RepairStep* a, const RepairStep* b) {
-            return std::pair(a->path.size(), a->position) < std::pair(b->path.size(), b->position);
-        });
-        run = end == run ? end + 1 : end;
-    }
-
-    for (RepairStep* step : order) {
+    for (std::size_t index : order(journal)) {
+        RepairStep* step = &journal.steps[index];
         if (step->state == RepairStep::State::Planned || step->state == RepairStep::State::Undone)
             continue;
         try {
@@ -71,15 +105,30 @@ UndoOutcome DriveUndo::undo(const QString& wanted)
                 }
                 // Only at its source: the step was cut off before the move happened.
             } else {
+                const bool movedBack
+                    = std::all_of(journal.steps.begin(), journal.steps.end(), [&](const RepairStep& s) {
+                          return s.kind != RepairStep::Kind::Move || s.path != step->path
+                              || s.state == RepairStep::State::Undone || s.state == RepairStep::State::Planned;
+                      });
+                if (!movedBack) {
+                    // The item it belongs to is not back in its place (an item put there since): leave that alone.
+                    outcome.problems.append(
+                        QStringLiteral("the attributes of %1 stay: the item the repair moved is not back")
+                            .arg(shownPath(step->path)));
+                    continue;
+                }
                 if (!m_root.entry(step->path)) {
                     outcome.problems.append(QStringLiteral("%1 is gone from the drive").arg(shownPath(step->path)));
                     continue;
                 }
                 m_root.setAttributes(step->path, step->before);
+                if (step->mode >= 0)
+                    m_root.setWriteBits(step->path, static_cast<mode_t>(step->mode));
                 outcome.done.append(QStringLiteral("set the attributes of %1 back to %2")
                                         .arg(shownPath(step->path), attributeLetters(step->before)));
             }
             step->state = RepairStep::State::Undone;
+            file.mark(index, step->state);
         } catch (const RuntimeError& error) {
             outcome.problems.append(error.description());
         }
@@ -87,17 +136,20 @@ UndoOutcome DriveUndo::undo(const QString& wanted)
 
     if (!outcome.complete()) {
         // Keep the journal and what is left in the quarantine, with the steps taken back marked.
-        journal.finished = true;
-        m_root.writeFile(journal.file(), QJsonDocument(journal.toJson()).toJson(QJsonDocument::Indented));
+        file.markFinished();
         return outcome;
     }
-    m_root.removeFile(journal.file());
+    const EntryPath quarantineRoot {QByteArray(kQuarantineFolder)};
+    const bool quarantineWasThere = std::any_of(journal.folders.begin(), journal.folders.end(),
+                                                [&](const FolderTimes& f) { return f.path == quarantineRoot; });
     EntryPath unfinishedWrite = journal.file();
     unfinishedWrite.last() += ".new";
     if (m_root.entry(unfinishedWrite))
         skipOnError([&] { m_root.removeFile(unfinishedWrite); });
+    m_root.removeFile(journal.file());
     skipOnError([&] { m_root.removeFolder(journal.folder()); });
-    skipOnError([&] { m_root.removeFolder({QByteArray(kQuarantineFolder)}); }); // only when empty
+    if (!quarantineWasThere)
+        skipOnError([&] { m_root.removeFolder(quarantineRoot); }); // only when empty
     for (const FolderTimes& folder : journal.folders)
         if (m_root.entry(folder.path))
             skipOnError([&] { m_root.setTimes(folder.path, folder.times); });

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "repair/RepairJournal.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace vt::repair {
 
@@ -15,20 +19,36 @@ struct UndoOutcome {
     bool complete() const { return problems.isEmpty(); }
 };
 
+// What undo would do, for people to agree to before it acts on a journal found on the drive.
+struct UndoPreview {
+    QString stamp;
+    QStringList steps; // one line per step it takes back, in the order it takes them
+};
+
 // Takes a repair back by replaying its journal backwards: every moved entry returns where it was
-// and gets its original attributes, then the quarantine folder and its journal go and the folders'
-// times are set back, so that the drive lists as it did before the repair. It works from the state
-// of the drive, not only from the journal: a step the journal holds as started is checked on the
-// drive (was the entry moved or not), so a repair cut off part-way is completed backwards, and
-// running undo twice does no harm.
+// and gets its original attributes and permissions, then the quarantine folder and its journal go
+// and the folders' times are set back. It works from the state of the drive, not only from the
+// journal: a step the journal holds as started is checked on the drive (was the entry moved or
+// not), so a repair cut off part-way is completed backwards, and running undo twice does no harm.
+// The journal is read as untrusted input: only the changes repair makes are taken back, and no
+// permission, attribute or time of a file with other names (hard links) is changed.
 class DriveUndo {
 public:
     explicit DriveUndo(VolumeRoot& root);
+    // The steps undo would take for `stamp` (the newest repair when empty); nothing is changed.
+    // Raises a RuntimeError when the drive holds no such journal or it cannot be read.
+    UndoPreview preview(const QString& stamp = {});
     // Undoes the repair of `stamp`, or the newest one when `stamp` is empty. Raises a RuntimeError
-    // when the drive is read-only or holds no such journal.
+    // when the drive is read-only, busy, or holds no such journal.
     UndoOutcome undo(const QString& stamp = {});
 
+    // The steps of a journal in the order undo takes them back (indices into its steps): backwards,
+    // with each run of moves put in the entries' former order in their folders (parents first).
+    static std::vector<std::size_t> order(const RepairJournal& journal);
+
 private:
+    QString pick(const QString& stamp);
+
     VolumeRoot& m_root;
 };
 

@@ -33,6 +33,8 @@ public:
                 return error;
         }
         const mode_t mode = status.st_mode & 07777;
+        if (((attributes & AttrReadOnly) != 0) == ((mode & S_IWUSR) == 0))
+            return 0; // read-only as asked: the other permissions stay as they are
         const mode_t wanted = (attributes & AttrReadOnly) ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);
         if (wanted == mode)
             return 0;

@@ -1,15 +1,19 @@
 #include "repair/RepairJournal.h"
 
+#include "platform/files/FileSystem.h"
 #include "repair/DriveInspector.h"
 #include "repair/Finding.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+
+#include <set>
 
 namespace vt::repair {
 
 namespace {
 
-const QString kFormat = QStringLiteral("vantrel-repair-journal/1");
+const QString kFormat = QStringLiteral("vantrel-repair-journal/2");
 
 QString stateName(RepairStep::State state)
 {
@@ -86,6 +90,8 @@ QJsonObject RepairJournal::toJson() const
         } else {
             item.insert(QStringLiteral("before"), step.before);
             item.insert(QStringLiteral("after"), step.after);
+            if (step.mode >= 0)
+                item.insert(QStringLiteral("mode"), step.mode);
         }
         stepArray.append(item);
     }
@@ -151,12 +157,124 @@ std::optional<RepairJournal> RepairJournal::fromJson(const QJsonObject& json, QS
             step.kind = RepairStep::Kind::SetAttributes;
             step.before = before.toInt() & 0x3F;
             step.after = after.toInt() & 0x3F;
+            const QJsonValue mode = item.value(QStringLiteral("mode"));
+            if (!mode.isUndefined()) {
+                if (!mode.isDouble() || mode.toInteger(-1) < 0 || mode.toInteger(-1) > 07777)
+                    return fail(QStringLiteral("step %1 of the journal is damaged").arg(index));
+                step.mode = static_cast<int>(mode.toInteger());
+            }
         }
         journal.steps.push_back(step);
     }
     for (const QJsonValue& value : json.value(QStringLiteral("leftAlone")).toArray())
         journal.leftAlone.append(value.toString());
     return journal;
+}
+
+QByteArray journalHeader(const RepairJournal& journal)
+{
+    return QJsonDocument(journal.toJson()).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QByteArray journalStateLine(std::size_t index, RepairStep::State state)
+{
+    return "{\"step\":" + QByteArray::number(static_cast<qulonglong>(index)) + ",\"state\":\""
+        + stateName(state).toLatin1() + "\"}\n";
+}
+
+QByteArray journalFinishedLine()
+{
+    return QByteArrayLiteral("{\"finished\":true}\n");
+}
+
+std::optional<RepairJournal> parseJournal(const QByteArray& bytes, QString* error)
+{
+    const auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    const qsizetype headerEnd = bytes.indexOf('\n');
+    if (headerEnd < 0)
+        return fail(QStringLiteral("the plan is cut off"));
+    QJsonParseError parseError {};
+    const QJsonDocument header = QJsonDocument::fromJson(bytes.left(headerEnd), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !header.isObject())
+        return fail(parseError.errorString());
+    std::optional<RepairJournal> journal = RepairJournal::fromJson(header.object(), error);
+    if (!journal)
+        return journal;
+    int lineNumber = 1;
+    for (qsizetype at = headerEnd + 1; at < bytes.size();) {
+        ++lineNumber;
+        const qsizetype end = bytes.indexOf('\n', at);
+        if (end < 0)
+            break; // the last line was cut off while it was written: that change is not known to have started
+        const QJsonDocument line = QJsonDocument::fromJson(bytes.mid(at, end - at), &parseError);
+        at = end + 1;
+        const QJsonObject item = line.object();
+        if (parseError.error != QJsonParseError::NoError || !line.isObject())
+            return fail(QStringLiteral("line %1 of the journal is damaged").arg(lineNumber));
+        if (item.size() == 1 && item.value(QStringLiteral("finished")).toBool()) {
+            journal->finished = true;
+            continue;
+        }
+        const qint64 index = item.value(QStringLiteral("step")).toInteger(-1);
+        const auto state = stateFrom(item.value(QStringLiteral("state")).toString());
+        if (item.size() != 2 || index < 0 || index >= static_cast<qint64>(journal->steps.size()) || !state)
+            return fail(QStringLiteral("line %1 of the journal is damaged").arg(lineNumber));
+        journal->steps[static_cast<std::size_t>(index)].state = *state;
+    }
+    if (!hasRepairShapes(*journal, error))
+        return std::nullopt;
+    return journal;
+}
+
+bool hasRepairShapes(const RepairJournal& journal, QString* error)
+{
+    const auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QString quarantineName = QString::fromLatin1(kQuarantineFolder).toCaseFolded();
+    const auto inQuarantine
+        = [&](const EntryPath& path) { return decodeName(path.first()).toCaseFolded() == quarantineName; };
+    const EntryPath ownFolder = journal.folder();
+    std::set<EntryPath> quarantined, moved, folders {EntryPath {}, EntryPath {QByteArray(kQuarantineFolder)}};
+    for (const RepairStep& step : journal.steps) {
+        if (step.kind != RepairStep::Kind::Move)
+            continue;
+        const bool intoQuarantine = step.to.size() == 3 && step.to.mid(0, 2) == ownFolder
+            && step.to.last().endsWith(".quarantined") && !inQuarantine(step.path);
+        const bool outOfBlankFolder = step.path.size() == 2 && step.to.size() == 1 && step.path.last() == step.to.last()
+            && isBlankOrControlName(decodeName(step.path.first())) && !inQuarantine(step.path);
+        if (!intoQuarantine && !outOfBlankFolder)
+            return fail(QStringLiteral("the journal moves %1 to %2, which is no change a repair makes")
+                            .arg(shownPath(step.path), shownPath(step.to)));
+        if (!moved.insert(step.path).second || !moved.insert(step.to).second)
+            return fail(QStringLiteral("the journal moves %1 twice").arg(shownPath(step.path)));
+        if (intoQuarantine)
+            quarantined.insert(step.path);
+        folders.insert(step.path.mid(0, step.path.size() - 1));
+    }
+    constexpr int kHiddenSystem = AttrHidden | AttrSystem;
+    constexpr int kChangeable = AttrReadOnly | AttrHidden | AttrSystem | AttrArchive;
+    for (const RepairStep& step : journal.steps) {
+        if (step.kind != RepairStep::Kind::SetAttributes)
+            continue;
+        const bool beforeQuarantine = quarantined.count(step.path) && step.after == (step.before & ~kChangeable);
+        const bool unhidden = (step.before & kHiddenSystem) && step.after == (step.before & ~kHiddenSystem);
+        if (inQuarantine(step.path) || step.before == step.after || (!beforeQuarantine && !unhidden))
+            return fail(QStringLiteral("the journal sets the attributes of %1 from %2 to %3, which is no change a "
+                                       "repair makes")
+                            .arg(shownPath(step.path), attributeLetters(step.before), attributeLetters(step.after)));
+    }
+    for (const FolderTimes& folder : journal.folders)
+        if (!folders.count(folder.path))
+            return fail(QStringLiteral("the journal sets the times of %1, which a repair never changes")
+                            .arg(shownPath(folder.path)));
+    return true;
 }
 
 QString stepText(const RepairStep& step)

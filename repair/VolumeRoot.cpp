@@ -39,6 +39,13 @@ void checkPath(const EntryPath& path, const QString& shown)
                                QStringLiteral("Not a path within the drive: %1").arg(shown));
 }
 
+[[noreturn]] void throwOtherNames(const QString& failure, const QString& shown)
+{
+    throw RuntimeError(
+        RuntimeError::PermissionDenied,
+        QStringLiteral("%1 %2: the file has other names (hard links) too, so it is left as it is").arg(failure, shown));
+}
+
 } // namespace
 
 std::unique_ptr<VolumeRoot> VolumeRoot::open(const QString& folder, const QString& shown, EntryAttributes& attributes)
@@ -207,8 +214,11 @@ QByteArray VolumeRoot::read(const EntryPath& path, qint64 limit)
     if (path.isEmpty())
         throwFileError(EISDIR, failure, m_shown);
     const UniqueFd folder = openFolder(parentOf(path), failure);
-    UniqueFd fd(
-        ::openat(folder.get(), path.last().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // Reading leaves the access time alone where the system allows it: a file may have other names.
+    constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    UniqueFd fd(::openat(folder.get(), path.last().constData(), flags | O_NOATIME));
+    if (!fd && errno == EPERM)
+        fd = UniqueFd(::openat(folder.get(), path.last().constData(), flags));
     if (!fd)
         throwFileError(errno, failure, shown(path));
     struct stat status { };
@@ -245,6 +255,8 @@ void VolumeRoot::setAttributes(const EntryPath& path, int attributes)
         throwFileError(errno, failure, shown(path));
     if (!hasOwnAttributes(status))
         return; // a link has none; its target is never opened
+    if (S_ISREG(status.st_mode) && status.st_nlink > 1)
+        throwOtherNames(failure, shown(path)); // the same file may be reached from outside the drive
     const UniqueFd fd = openEntry(folder.get(), path.last(), status, failure, path);
     if (const int error = m_attributes.write(fd.get(), status, attributes); error != 0)
         throwFileError(error, failure, shown(path));
@@ -298,34 +310,29 @@ void VolumeRoot::removeFile(const EntryPath& path)
         throwFileError(errno, failure, shown(path));
 }
 
-void VolumeRoot::writeFile(const EntryPath& path, const QByteArray& bytes)
+void VolumeRoot::setWriteBits(const EntryPath& path, mode_t mode)
 {
-    const QString failure = QStringLiteral("Cannot write");
+    const QString failure = QStringLiteral("Cannot set the permissions of");
     checkPath(path, shown(path));
     const UniqueFd folder = openFolder(parentOf(path), failure);
-    const QByteArray temporary = path.last() + ".new";
-    {
-        UniqueFd fd(
-            ::openat(folder.get(), temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
-        if (!fd)
-            throwFileError(errno, failure, shown(path));
-        qsizetype written = 0;
-        while (written < bytes.size()) {
-            const ssize_t put
-                = ::write(fd.get(), bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
-            if (put < 0) {
-                if (errno == EINTR)
-                    continue;
-                throwFileError(errno, failure, shown(path));
-            }
-            written += put;
-        }
-        if (::fsync(fd.get()) != 0)
-            throwFileError(errno, failure, shown(path));
-    }
-    if (::renameat(folder.get(), temporary.constData(), folder.get(), path.last().constData()) != 0)
+    struct stat status { };
+    if (::fstatat(folder.get(), path.last().constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         throwFileError(errno, failure, shown(path));
-    ::fsync(folder.get());
+    if ((status.st_mode & 07777) == (mode & 07777))
+        return;
+    if (!hasOwnAttributes(status) || (status.st_mode & 07777 & ~mode_t(0222)) != (mode & 07777 & ~mode_t(0222)))
+        throw RuntimeError(RuntimeError::PathFileAccess,
+                           QStringLiteral("%1 %2: it is not as the repair left it").arg(failure, shown(path)));
+    if (S_ISREG(status.st_mode) && status.st_nlink > 1)
+        throwOtherNames(failure, shown(path));
+    const UniqueFd fd = openEntry(folder.get(), path.last(), status, failure, path);
+    if (::fchmod(fd.get(), mode & 07777) != 0)
+        throwFileError(errno, failure, shown(path));
+}
+
+UniqueFd VolumeRoot::folder(const EntryPath& path)
+{
+    return openFolder(path, QStringLiteral("Cannot open the folder"));
 }
 
 VolumeRoot::Times VolumeRoot::times(const EntryPath& path)
@@ -347,7 +354,13 @@ void VolumeRoot::setTimes(const EntryPath& path, const Times& times)
         return;
     }
     const UniqueFd folder = openFolder(parentOf(path), failure);
-    if (::utimensat(folder.get(), path.last().constData(), values, AT_SYMLINK_NOFOLLOW) != 0)
+    struct stat status { };
+    if (::fstatat(folder.get(), path.last().constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        throwFileError(errno, failure, shown(path));
+    if (!S_ISDIR(status.st_mode))
+        throwFileError(ENOTDIR, failure, shown(path), true);
+    const UniqueFd fd = openEntry(folder.get(), path.last(), status, failure, path);
+    if (::futimens(fd.get(), values) != 0)
         throwFileError(errno, failure, shown(path));
 }
 

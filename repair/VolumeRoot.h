@@ -59,8 +59,11 @@ public:
     void makeFolder(const EntryPath& path);
     void removeFolder(const EntryPath& path);
     void removeFile(const EntryPath& path);
-    // Writes a file whole: a temporary file beside it, flushed, then renamed over it.
-    void writeFile(const EntryPath& path, const QByteArray& bytes);
+    // Puts back the write permissions of a file or folder as `mode` holds them; every other bit
+    // must already be as in `mode`, and a file with other names (hard links) is refused.
+    void setWriteBits(const EntryPath& path, mode_t mode);
+    // A folder below the root, opened for work relative to it.
+    UniqueFd folder(const EntryPath& path);
 
     // The access and modification times of an entry, and setting them back.
     struct Times {
@@ -68,6 +71,7 @@ public:
         struct timespec modified { };
     };
     Times times(const EntryPath& path);
+    // Only a folder's times are set back; anything else is refused.
     void setTimes(const EntryPath& path, const Times& times);
 
 private:

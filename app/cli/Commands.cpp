@@ -49,6 +49,13 @@ constexpr CliOption kRepairOptions[] {
     {.name = "all", .description = "also take suspicious programs and shortcuts and a harmless autorun.inf"},
 };
 
+constexpr CliOption kUndoOptions[] {
+    {.name = "yes", .description = "take the journal's steps back without showing them and asking first"},
+    {.name = "set-aside",
+     .description = "keep a journal that cannot be replayed under another name, so the drive "
+                    "can be repaired again"},
+};
+
 constexpr CliCommand kCommands[] {
     {.name = "drives",
      .summary = "list the drive roots the main window lists: root, type code (0 unknown, 2 removable,\n"
@@ -75,10 +82,12 @@ constexpr CliCommand kCommands[] {
      .run = &runRepair,
      .options = kRepairOptions},
     {.name = "undo",
-     .usage = "<root> [<stamp>]",
-     .summary = "take a repair back from its journal (the newest without a stamp), a cut-off one too;\n"
-                "      exit 0 undone, 3 nothing to undo, 1 failure, 2 usage error",
-     .run = &runUndo},
+     .usage = "<root> [<stamp>] [--yes] [--set-aside]",
+     .summary = "take a repair back from its journal (the newest without a stamp), a cut-off one too,\n"
+                "      after showing its steps and asking; exit 0 undone, 3 nothing to undo or not agreed,\n"
+                "      1 failure, 2 usage error",
+     .run = &runUndo,
+     .options = kUndoOptions},
     {.name = "theme",
      .summary = "list a theme's pictures (index, width, height, MarginX, MarginY), render one picture or a\n"
                 "      contact sheet of its styles to PNG, or pack bitmaps into a theme file; exit 1 load or\n"

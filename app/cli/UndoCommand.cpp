@@ -8,21 +8,56 @@
 
 namespace vt::cli {
 
-int runUndo(const QStringList& arguments, QTextStream& out, QTextStream& err)
+namespace {
+
+bool agreed(QTextStream& in, QTextStream& out)
 {
-    if (arguments.isEmpty() || arguments.size() > 2 || !isRootArgument(arguments[0])
-        || (arguments.size() == 2 && arguments[1].startsWith(QLatin1Char('-')))) {
-        err << "usage: vantrel undo <root> [<stamp>]   (the stamp names a folder of VANTREL.QUARANTINE; the newest by "
-               "default)\n";
+    out << "Take these steps back? [y/N] ";
+    out.flush();
+    const QString answer = in.readLine().trimmed().toLower();
+    return answer == QLatin1String("y") || answer == QLatin1String("yes");
+}
+
+} // namespace
+
+int runUndo(const QStringList& arguments, QTextStream& in, QTextStream& out, QTextStream& err)
+{
+    QStringList rest = arguments;
+    const bool yes = rest.removeAll(QStringLiteral("--yes")) > 0;
+    const bool setAside = rest.removeAll(QStringLiteral("--set-aside")) > 0;
+    if (rest.isEmpty() || rest.size() > 2 || !isRootArgument(rest[0])
+        || (rest.size() == 2 && rest[1].startsWith(QLatin1Char('-')))) {
+        err << "usage: vantrel undo <root> [<stamp>] [--yes] [--set-aside]   (the stamp names a folder of "
+               "VANTREL.QUARANTINE; the newest by default)\n";
         return kExitUsage;
     }
     try {
-        RepairRoot root = openRepairRoot(arguments[0], repairAttributes());
-        if (arguments.size() == 1 && repair::journalStamps(*root.volume).isEmpty()) {
+        RepairRoot root = openRepairRoot(rest[0], repairAttributes());
+        if (rest.size() == 1 && repair::journalStamps(*root.volume).isEmpty()) {
             out << "No repair to undo on drive " << root.shown << ".\n";
             return kExitNothing;
         }
-        const repair::UndoOutcome outcome = repair::DriveUndo(*root.volume).undo(arguments.value(1));
+        repair::DriveUndo undo(*root.volume);
+        if (setAside) {
+            const QString stamp = rest.size() == 2 ? rest[1] : repair::journalStamps(*root.volume).last();
+            const QString kept = [&] {
+                const repair::DriveLock lock(*root.volume);
+                return repair::setJournalAside(*root.volume, stamp);
+            }();
+            out << "The journal of repair " << stamp << " is set aside as " << kept << "; nothing else was changed.\n";
+            return kExitOk;
+        }
+        if (!yes) {
+            const repair::UndoPreview preview = undo.preview(rest.value(1));
+            out << "Undoing repair " << preview.stamp << " of drive " << root.shown << " takes these steps:\n";
+            for (const QString& line : preview.steps)
+                out << "  " << line << '\n';
+            if (!agreed(in, out)) {
+                out << "Nothing was changed.\n";
+                return kExitNothing;
+            }
+        }
+        const repair::UndoOutcome outcome = undo.undo(rest.value(1));
         out << "Undoing repair " << outcome.stamp << " of drive " << root.shown << ":\n";
         for (const QString& line : outcome.done)
             out << "  " << line << '\n';
@@ -32,12 +67,21 @@ int runUndo(const QStringList& arguments, QTextStream& out, QTextStream& err)
             err << "vantrel undo: the journal and the rest of the quarantine stay on the drive\n";
             return kExitFailure;
         }
-        out << "Done: the drive is as it was before the repair.\n";
+        out << "Done: every step of the repair is taken back.\n";
         return kExitOk;
     } catch (const RuntimeError& error) {
         err << "vantrel undo: " << error.description() << '\n';
+        if (error.description().contains(QLatin1String(" is damaged: ")))
+            err << "vantrel undo: to keep it under another name and repair the drive again: vantrel undo " << rest[0]
+                << (rest.size() == 2 ? QStringLiteral(" ") + rest[1] : QString()) << " --set-aside\n";
         return kExitFailure;
     }
+}
+
+int runUndo(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QTextStream in(stdin);
+    return runUndo(arguments, in, out, err);
 }
 
 int runUndo(const QStringList& arguments)

@@ -119,9 +119,9 @@ TEST_F(RepairCommandsTest, ADryRunChangesNothingRepairAndUndoRoundTrip)
     EXPECT_NE(listing(), before);
     EXPECT_EQ(run(&runRepair, {"E:"}).status, kExitNothing);
 
-    const RunResult undone = run(&runUndo, {"E:"});
+    const RunResult undone = run(&runUndo, {"E:", "--yes"});
     EXPECT_EQ(undone.status, kExitOk) << undone.err.toStdString();
-    EXPECT_TRUE(undone.out.endsWith(QStringLiteral("Done: the drive is as it was before the repair.\n")));
+    EXPECT_TRUE(undone.out.endsWith(QStringLiteral("Done: every step of the repair is taken back.\n")));
     EXPECT_EQ(listing(), before);
 }
 
@@ -135,7 +135,7 @@ TEST_F(RepairCommandsTest, ARepairCutOffByTheTestSwitchIsCompletedByUndo)
     EXPECT_EQ(cut.status, kExitFailure);
     EXPECT_EQ(cut.err, QStringLiteral("vantrel repair: The repair was cut off after step 4 of 10\n"));
     EXPECT_EQ(run(&runRepair, {"E:"}).status, kExitFailure); // not while that one is unfinished
-    EXPECT_EQ(run(&runUndo, {"E:"}).status, kExitOk);
+    EXPECT_EQ(run(&runUndo, {"E:", "--yes"}).status, kExitOk);
     EXPECT_EQ(listing(), before);
 }
 

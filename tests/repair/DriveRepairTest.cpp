@@ -98,10 +98,13 @@ TEST_F(DriveRepairTest, QuarantinesTheMalwareUnhidesTheUserAndUndoPutsEverything
 
     QFile file(at(kQuarantine + "journal.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
-    EXPECT_TRUE(json.value("finished").toBool());
-    for (const QJsonValue& step : json.value("steps").toArray())
-        EXPECT_EQ(step.toObject().value("state").toString(), QStringLiteral("done"));
+    QString error;
+    const auto stored = parseJournal(file.readAll(), &error);
+    ASSERT_TRUE(stored) << error.toStdString();
+    EXPECT_TRUE(stored->finished);
+    EXPECT_EQ(stored->steps.size(), journal.steps.size());
+    for (const RepairStep& step : stored->steps)
+        EXPECT_EQ(step.state, RepairStep::State::Done) << stepText(step).toStdString();
 
     // Inspecting the repaired drive finds nothing left to do but Windows' own entries.
     const InspectionReport after = DriveInspector(*m_root).inspect();
@@ -129,7 +132,7 @@ TEST_F(DriveRepairTest, UndoCompletesARepairCutOffAfterAnyStep)
         const RepairJournal stored = loadJournal(*m_root, journal.stamp);
         EXPECT_FALSE(stored.finished);
         EXPECT_EQ(stored.steps[cut].state, RepairStep::State::Started) << cut;
-        EXPECT_EQ(unfinishedRepair(*m_root), journal.stamp);
+        EXPECT_EQ(unfinishedRepair(*m_root).value_or(UnfinishedRepair {}).stamp, journal.stamp);
 
         const UndoOutcome undone = DriveUndo(*m_root).undo();
         EXPECT_TRUE(undone.complete()) << cut << undone.problems.join('\n').toStdString();
@@ -225,9 +228,11 @@ TEST_F(DriveRepairTest, ADamagedOrHostileJournalIsRefusedWithAClearMessage)
     const QString journalPath = QStringLiteral("E:\\/VANTREL.QUARANTINE\\1\\journal.json").replace("\\/", "\\");
     const std::vector<Case> cases {
         {"{ not json", QStringLiteral("The repair journal %1 is damaged: ").arg(journalPath)},
-        {R"({"format":"vantrel-repair-journal/1","stamp":"1","steps":[{"action":"move","path":[".."],"to":["x"],"state":"done"}]})",
+        {R"({"format":"vantrel-repair-journal/2","stamp":"1","steps":[{"action":"move","path":[".."],"to":["x"],"state":"done"}]})"
+         "\n",
          QStringLiteral("The repair journal %1 is damaged: step 1 of the journal is damaged").arg(journalPath)},
-        {R"({"format":"vantrel-repair-journal/1","stamp":"1","steps":[{"action":"move","path":["a/b"],"to":["x"],"state":"done"}]})",
+        {R"({"format":"vantrel-repair-journal/2","stamp":"1","steps":[{"action":"move","path":["a/b"],"to":["x"],"state":"done"}]})"
+         "\n",
          QStringLiteral("The repair journal %1 is damaged: step 1 of the journal is damaged").arg(journalPath)},
     };
     for (const Case& c : cases) {

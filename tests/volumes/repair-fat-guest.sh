@@ -107,7 +107,7 @@ if grep -qE '::/autorun\.inf$|::/[A-Za-z]+\.lnk$|jwgkvsq\.exe$' attributes.txt; 
 
 # undo: as before.
 mount_stick "$infected"
-as_owner "$vantrel" undo "$mnt" > undo.txt 2>&1
+as_owner "$vantrel" undo "$mnt" --yes > undo.txt 2>&1
 expect_status 0 $? "undo"
 cat undo.txt
 unmount_and_check "$infected" "undo"
@@ -122,8 +122,8 @@ expect_line cut.txt 'The repair was cut off after step 4 of ' "the cut is report
 unmount_and_check "$infected" "the cut-off repair"
 mount_stick "$infected"
 cat "$mnt"/VANTREL.QUARANTINE/*/journal.json > cut-journal.json
-expect_line cut-journal.json '"state": "started"' "the journal holds the cut-off step as started"
-as_owner "$vantrel" undo "$mnt" > undo-cut.txt 2>&1
+expect_line cut-journal.json '"state":"started"' "the journal holds the cut-off step as started"
+as_owner "$vantrel" undo "$mnt" --yes > undo-cut.txt 2>&1
 expect_status 0 $? "undo of the cut-off repair"
 unmount_and_check "$infected" "undo of the cut-off repair"
 snapshot "$infected" after-undo-cut.txt

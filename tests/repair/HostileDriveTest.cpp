@@ -1,0 +1,365 @@
+#include "repair/DriveInspector.h"
+#include "repair/DriveRepair.h"
+#include "repair/DriveUndo.h"
+#include "repair/EntryAttributes.h"
+#include "repair/JournalFile.h"
+#include "repair/VolumeRoot.h"
+
+#include "platform/RuntimeError.h"
+#include "support/InfectedDrive.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vt::repair {
+namespace {
+
+using test::infected::put;
+const QDateTime kNow(QDate(2026, 12, 13), QTime(2, 19, 55), Qt::UTC);
+const QByteArray kVirus = "[AutoRun]\r\nopen=RECYCLER\\x.exe\r\nshellexecute=RECYCLER\\x.exe\r\n";
+const QByteArray kOutsideBytes = "the user's own file, outside the drive\n";
+
+// A drive that is a folder, beside a file of the user's on the same file system, which nothing the
+// drive holds may change: its bytes, mode and times are compared after every case.
+class HostileDriveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_drive = m_base.filePath(QStringLiteral("drive"));
+        m_outside = m_base.filePath(QStringLiteral("outside.txt"));
+        QDir().mkpath(m_drive);
+        put(m_outside, kOutsideBytes);
+        ::chmod(path(m_outside), 0444);
+        const struct timespec times[2] = {{1000000000, 5}, {1100000000, 7}};
+        ::utimensat(AT_FDCWD, path(m_outside), times, AT_SYMLINK_NOFOLLOW);
+        m_before = outsideState();
+        m_root = VolumeRoot::open(m_drive, QStringLiteral("E:\\"), *m_attributes);
+    }
+    void TearDown() override { EXPECT_EQ(outsideState(), m_before); }
+
+    static QByteArray path(const QString& name) { return QFile::encodeName(name); }
+    QString at(const QString& name) const { return m_drive + QLatin1Char('/') + name; }
+    QString outsideState() const
+    {
+        struct stat status { };
+        ::lstat(path(m_outside), &status);
+        // Read without touching the access time, which is part of what is compared.
+        QFile file;
+        const int fd = ::open(path(m_outside), O_RDONLY | O_NOATIME | O_CLOEXEC);
+        file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+        return QStringLiteral("mode %1 accessed %2.%3 modified %4.%5 bytes %6")
+            .arg(status.st_mode, 0, 8)
+            .arg(status.st_atim.tv_sec)
+            .arg(status.st_atim.tv_nsec)
+            .arg(status.st_mtim.tv_sec)
+            .arg(status.st_mtim.tv_nsec)
+            .arg(QString::fromLatin1(file.readAll()));
+    }
+    void linkOutsideAs(const QString& name)
+    {
+        ASSERT_EQ(::link(path(m_outside), path(at(name))), 0) << name.toStdString();
+    }
+    RepairJournal plan() { return DriveRepair(*m_root).plan(DriveInspector(*m_root).inspect(), false, kNow); }
+    mode_t mode(const QString& name) const
+    {
+        struct stat status { };
+        ::lstat(path(at(name)), &status);
+        return status.st_mode & 07777;
+    }
+    // A journal as someone other than this program may have written it: a plan line, state lines.
+    void plantJournal(const QByteArray& steps, const QByteArray& folders = "[]", const QByteArray& states = {})
+    {
+        put(at(QStringLiteral("VANTREL.QUARANTINE/1/journal.json")),
+            R"({"format":"vantrel-repair-journal/2","stamp":"1","folders":)" + folders + R"(,"steps":)" + steps + "}\n"
+                + states);
+    }
+    QString undoFailure()
+    {
+        try {
+            const UndoOutcome outcome = DriveUndo(*m_root).undo();
+            return outcome.problems.join(QLatin1Char('\n'));
+        } catch (const RuntimeError& error) {
+            return error.description();
+        }
+    }
+
+    QTemporaryDir m_base;
+    QString m_drive, m_outside, m_before;
+    std::unique_ptr<EntryAttributes> m_attributes = makeNativeEntryAttributes();
+    std::unique_ptr<VolumeRoot> m_root;
+};
+
+TEST_F(HostileDriveTest, APlantedJournalIsRefusedWithNothingChanged)
+{
+    struct Case {
+        const char* what;
+        QByteArray steps, folders, states;
+        QString message;
+    };
+    const QString damaged = QStringLiteral("The repair journal E:\\VANTREL.QUARANTINE\\1\\journal.json is damaged: ");
+    const std::vector<Case> cases {
+        {"moves the user's file into the quarantine",
+         R"([{"action":"move","path":["VANTREL.QUARANTINE","1","x"],"to":["thesis.docx"],"state":"done"}])",
+         "[]",
+         {},
+         damaged + "the journal moves VANTREL.QUARANTINE\\1\\x to thesis.docx, which is no change a repair makes"},
+        {"moves into the quarantine under a name that would start",
+         R"([{"action":"move","path":["thesis.docx"],"to":["VANTREL.QUARANTINE","1","thesis.docx"],"state":"done"}])",
+         "[]",
+         {},
+         damaged
+             + "the journal moves thesis.docx to VANTREL.QUARANTINE\\1\\thesis.docx, which is no change a repair "
+               "makes"},
+        {"moves between two folders of the user",
+         R"([{"action":"move","path":["Documents","thesis.docx"],"to":["thesis.docx"],"state":"done"}])",
+         "[]",
+         {},
+         damaged + "the journal moves Documents\\thesis.docx to thesis.docx, which is no change a repair makes"},
+        {"makes a file read-only",
+         R"([{"action":"set-attributes","path":["thesis.docx"],"before":1,"after":0,"state":"done"}])",
+         "[]",
+         {},
+         damaged
+             + "the journal sets the attributes of thesis.docx from R---- to -----, which is no change a repair "
+               "makes"},
+        {"sets the times of a file",
+         R"([])",
+         R"([{"path":["outside.txt"],"accessed":[0,0],"modified":[0,0]}])",
+         {},
+         damaged + "the journal sets the times of outside.txt, which a repair never changes"},
+        {"marks a step that is not there", R"([])", "[]", "{\"step\":0,\"state\":\"done\"}\n",
+         damaged + "line 2 of the journal is damaged"},
+        {"has a damaged line before the last", R"([])", "[]", "{\"finished\":tru\n{\"finished\":true}\n",
+         damaged + "line 2 of the journal is damaged"},
+    };
+    put(at(QStringLiteral("thesis.docx")), "chapter one");
+    put(at(QStringLiteral("Documents/thesis.docx")), "chapter two");
+    for (const Case& c : cases) {
+        plantJournal(c.steps, c.folders, c.states);
+        EXPECT_EQ(undoFailure(), c.message) << c.what;
+        EXPECT_TRUE(QFile::exists(at(QStringLiteral("thesis.docx")))) << c.what;
+        EXPECT_TRUE(QFile::exists(at(QStringLiteral("Documents/thesis.docx")))) << c.what;
+    }
+}
+
+TEST_F(HostileDriveTest, NothingIsChangedThroughAHardLinkToAFileOutsideTheDrive)
+{
+    struct Case {
+        const char* what;
+        QString link;
+        QByteArray steps, folders;
+        QString problem; // what undo reports, empty when it completes
+    };
+    const std::vector<Case> cases {
+        {"a step that makes the link visible again", QStringLiteral("link.txt"),
+         R"([{"action":"set-attributes","path":["link.txt"],"before":2,"after":0,"state":"done"}])", "[]",
+         QStringLiteral("Cannot set the attributes of E:\\link.txt: the file has other names (hard links) too, so it "
+                        "is left as it is")},
+        {"a step that puts its permissions back", QStringLiteral("link.txt"),
+         R"([{"action":"set-attributes","path":["link.txt"],"before":3,"after":1,"mode":420,"state":"done"}])", "[]",
+         QStringLiteral("Cannot set the attributes of E:\\link.txt: the file has other names (hard links) too, so it "
+                        "is left as it is")},
+        {"a folder entry that names the link", QStringLiteral("link"),
+         R"([{"action":"move","path":["link","x"],"to":["VANTREL.QUARANTINE","1","x.quarantined"],"state":"planned"}])",
+         R"([{"path":["link"],"accessed":[0,0],"modified":[0,0]}])", QString()},
+        {"the journal's temporary", QStringLiteral("VANTREL.QUARANTINE/1/journal.json.new"), "[]", "[]", QString()},
+    };
+    for (const Case& c : cases) {
+        plantJournal(c.steps, c.folders);
+        linkOutsideAs(c.link);
+        EXPECT_EQ(undoFailure(), c.problem) << c.what;
+        QFile::remove(at(c.link));
+        QDir(at(QStringLiteral("VANTREL.QUARANTINE"))).removeRecursively();
+    }
+}
+
+TEST_F(HostileDriveTest, AJournalThatIsNoFileOfOursIsNeitherWrittenNorWaitedOn)
+{
+    // A hard link as the journal: undo would append to the file outside.
+    plantJournal("[]");
+    QFile::remove(at(QStringLiteral("VANTREL.QUARANTINE/1/journal.json")));
+    put(m_base.filePath(QStringLiteral("journal.json")),
+        R"({"format":"vantrel-repair-journal/2","stamp":"1","folders":[],"steps":[]})"
+        "\n");
+    ASSERT_EQ(::link(path(m_base.filePath(QStringLiteral("journal.json"))),
+                     path(at(QStringLiteral("VANTREL.QUARANTINE/1/journal.json")))),
+              0);
+    EXPECT_EQ(undoFailure(),
+              QStringLiteral("The repair journal E:\\VANTREL.QUARANTINE\\1\\journal.json is not a file "
+                             "this program wrote (it has other names too); nothing was changed"));
+    QFile::remove(at(QStringLiteral("VANTREL.QUARANTINE/1/journal.json")));
+
+    // A FIFO as the journal, and one where its temporary goes: undo neither waits on them nor writes
+    // through them.
+    const QString journalFile = QStringLiteral("VANTREL.QUARANTINE/1/journal.json");
+    ASSERT_EQ(::mkfifo(path(at(journalFile)).constData(), 0644), 0);
+    EXPECT_TRUE(undoFailure().startsWith(QStringLiteral("Cannot read E:\\VANTREL.QUARANTINE\\1\\journal.json: ")));
+    QDir(at(QStringLiteral("VANTREL.QUARANTINE"))).removeRecursively();
+    put(at(QStringLiteral("autorun.inf")), kVirus);
+    RepairJournal journal = plan();
+    EXPECT_THROW(DriveRepair(*m_root).run(journal, 0), RuntimeError);
+    const QString temporary = QStringLiteral("VANTREL.QUARANTINE/%1/journal.json.new").arg(journal.stamp);
+    ASSERT_EQ(::mkfifo(path(at(temporary)).constData(), 0644), 0);
+    EXPECT_EQ(undoFailure(), QString());
+    EXPECT_TRUE(QFile::exists(at(QStringLiteral("autorun.inf"))));
+    EXPECT_FALSE(QFileInfo::exists(at(QStringLiteral("VANTREL.QUARANTINE"))));
+}
+
+TEST_F(HostileDriveTest, AHardLinkedAutorunIsQuarantinedWithItsPermissionsLeftAlone)
+{
+    put(m_outside, kVirus); // a file of the user's that happens to read like a worm's autorun.inf
+    ::chmod(path(m_outside), 0444);
+    m_before = outsideState();
+    linkOutsideAs(QStringLiteral("autorun.inf"));
+    RepairJournal journal = plan();
+    ASSERT_FALSE(journal.steps.empty());
+    for (const RepairStep& step : journal.steps)
+        EXPECT_EQ(step.kind, RepairStep::Kind::Move) << stepText(step).toStdString();
+    DriveRepair(*m_root).run(journal);
+    EXPECT_EQ(outsideState(), m_before);
+    EXPECT_TRUE(DriveUndo(*m_root).undo().complete());
+    EXPECT_TRUE(QFile::exists(at(QStringLiteral("autorun.inf"))));
+}
+
+TEST_F(HostileDriveTest, UndoPutsPermissionsBackBitForBit)
+{
+    const std::vector<mode_t> modes {0464, 0474, 0444, 0400, 0555, 0466};
+    for (mode_t wanted : modes) {
+        put(at(QStringLiteral("autorun.inf")), kVirus);
+        ::chmod(path(at(QStringLiteral("autorun.inf"))), wanted);
+        RepairJournal journal = plan();
+        DriveRepair(*m_root).run(journal);
+        EXPECT_TRUE(DriveUndo(*m_root).undo().complete());
+        EXPECT_EQ(mode(QStringLiteral("autorun.inf")), wanted) << std::oct << wanted;
+        QFile::remove(at(QStringLiteral("autorun.inf")));
+    }
+}
+
+TEST_F(HostileDriveTest, ForgedPermissionsAreNeverPutOnAFile)
+{
+    put(at(QStringLiteral(".notes.txt")), "mine");
+    ::chmod(path(at(QStringLiteral(".notes.txt"))), 0644);
+    plantJournal(
+        R"([{"action":"set-attributes","path":[".notes.txt"],"before":2,"after":0,"mode":3583,"state":"done"}])");
+    EXPECT_EQ(undoFailure(),
+              QStringLiteral("Cannot set the permissions of E:\\.notes.txt: it is not as the repair "
+                             "left it"));
+    EXPECT_EQ(mode(QStringLiteral(".notes.txt")), mode_t(0644));
+}
+
+TEST_F(HostileDriveTest, AJournalNoUndoCanReplayIsSetAsideInsteadOfHoldingUpTheRepair)
+{
+    put(at(QStringLiteral("autorun.inf")), kVirus);
+    put(at(QStringLiteral("VANTREL.QUARANTINE/1/journal.json")), "{ damaged");
+    RepairJournal journal = plan();
+    try {
+        DriveRepair(*m_root).run(journal);
+        FAIL() << "a repair ran past the damaged journal";
+    } catch (const RuntimeError& error) {
+        EXPECT_TRUE(error.description().startsWith(
+            QStringLiteral("The repair journal E:\\VANTREL.QUARANTINE\\1\\journal.json is damaged: ")))
+            << error.description().toStdString();
+        EXPECT_TRUE(error.description().endsWith(QStringLiteral("set it aside (it is kept, renamed) to repair the "
+                                                                "drive again (vantrel undo --set-aside)")));
+    }
+    EXPECT_EQ(setJournalAside(*m_root, QStringLiteral("1")),
+              QStringLiteral("E:\\VANTREL.QUARANTINE\\1\\journal.json.set-aside"));
+    DriveRepair(*m_root).run(journal);
+    EXPECT_FALSE(QFile::exists(at(QStringLiteral("autorun.inf"))));
+    QFile kept(at(QStringLiteral("VANTREL.QUARANTINE/1/journal.json.set-aside")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("{ damaged"));
+}
+
+TEST_F(HostileDriveTest, AJournalTooLargeIsReportedAsSuch)
+{
+    plantJournal("[]");
+    ASSERT_EQ(::truncate(path(at(QStringLiteral("VANTREL.QUARANTINE/1/journal.json"))), (qint64(32) << 20) + 1), 0);
+    EXPECT_EQ(undoFailure(),
+              QStringLiteral("The repair journal E:\\VANTREL.QUARANTINE\\1\\journal.json is too large: "
+                             "33 MB, where a journal holds at most 32 MB"));
+}
+
+TEST_F(HostileDriveTest, AQuarantineThatIsNoFolderStopsTheRepairBeforeAnyChange)
+{
+    const std::vector<std::function<void(const QByteArray&)>> plantings {
+        [](const QByteArray& name) { put(QFile::decodeName(name), "not a folder"); },
+        [this](const QByteArray& name) { ASSERT_EQ(::symlink(path(m_base.path()).constData(), name.constData()), 0); },
+        [](const QByteArray& name) { ASSERT_EQ(::mkfifo(name.constData(), 0644), 0); },
+    };
+    put(at(QStringLiteral("autorun.inf")), kVirus);
+    for (const auto& plant : plantings) {
+        plant(path(at(QStringLiteral("VANTREL.QUARANTINE"))));
+        RepairJournal journal = plan();
+        try {
+            DriveRepair(*m_root).run(journal);
+            FAIL() << "a repair ran with no quarantine folder";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.description(),
+                      QStringLiteral("E:\\VANTREL.QUARANTINE is not a folder, so nothing can be put into the "
+                                     "quarantine; nothing was changed. Rename or delete it, then repair the drive "
+                                     "again"));
+        }
+        EXPECT_TRUE(QFile::exists(at(QStringLiteral("autorun.inf"))));
+        ::unlink(path(at(QStringLiteral("VANTREL.QUARANTINE"))));
+    }
+}
+
+TEST_F(HostileDriveTest, ASecondRepairOrUndoIsRefusedWhileOneHoldsTheDrive)
+{
+    put(at(QStringLiteral("autorun.inf")), kVirus);
+    RepairJournal journal = plan();
+    const auto other = VolumeRoot::open(m_drive, QStringLiteral("E:\\"), *m_attributes);
+    const QString busy
+        = QStringLiteral("Drive E:\\ is being repaired or undone already; nothing was changed. Try again when that has "
+                         "finished");
+    {
+        const DriveLock lock(*other);
+        try {
+            DriveRepair(*m_root).run(journal);
+            FAIL() << "two repairs at once";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.description(), busy);
+        }
+    }
+    DriveRepair(*m_root).run(journal);
+    const DriveLock lock(*other);
+    EXPECT_EQ(undoFailure(), busy);
+    EXPECT_FALSE(QFile::exists(at(QStringLiteral("autorun.inf"))));
+}
+
+TEST_F(HostileDriveTest, TheQuarantineAndJournalBelongToTheDrivesOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to own a drive as another user";
+    put(at(QStringLiteral("autorun.inf")), kVirus);
+    ::chown(path(at(QStringLiteral("autorun.inf"))), 4321, 4322);
+    ::chown(path(m_drive), 4321, 4322);
+    RepairJournal journal = plan();
+    DriveRepair(*m_root).run(journal);
+    for (const QString& made :
+         {QStringLiteral("VANTREL.QUARANTINE"), QStringLiteral("VANTREL.QUARANTINE/") + journal.stamp,
+          QStringLiteral("VANTREL.QUARANTINE/") + journal.stamp + QStringLiteral("/journal.json")}) {
+        struct stat status { };
+        ASSERT_EQ(::lstat(path(at(made)), &status), 0) << made.toStdString();
+        EXPECT_EQ(status.st_uid, 4321u) << made.toStdString();
+        EXPECT_EQ(status.st_gid, 4322u) << made.toStdString();
+    }
+    EXPECT_EQ(::getuid(), 0u);
+    EXPECT_TRUE(DriveUndo(*m_root).undo().complete());
+    EXPECT_TRUE(QFile::exists(at(QStringLiteral("autorun.inf"))));
+}
+
+} // namespace
+} // namespace vt::repair
