@@ -5,7 +5,9 @@
 #include "repair/LaunchTarget.h"
 #include "repair/VolumeRoot.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace vt::repair {
 
@@ -112,6 +114,21 @@ QStringList foreignRecycleItems(VolumeRoot& root, const VolumeEntry& bin)
     return foreign;
 }
 
+QString entryKindWords(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return QStringLiteral("a symbolic link");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe (FIFO)");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    return S_ISREG(mode) ? QStringLiteral("a file") : QStringLiteral("an entry of unknown kind");
+}
+
 class Inspection {
 public:
     explicit Inspection(VolumeRoot& root)
@@ -122,28 +139,68 @@ public:
     std::vector<Finding> run()
     {
         const std::vector<VolumeEntry> entries = m_root.list({});
-        for (const VolumeEntry& entry : entries)
-            if (hiddenAndSystem(entry.attributes))
-                m_hiddenNames.append(nameOf(entry));
-        for (const VolumeEntry& entry : entries)
-            if (sameName(nameOf(entry), QStringLiteral("autorun.inf")))
-                inspectAutorun(entry);
-        for (const VolumeEntry& entry : entries)
-            if (entry.isFile() && nameOf(entry).endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
-                inspectShortcut(entry);
-        for (const VolumeEntry& entry : entries)
-            if (entry.isFolder() && isBlankOrControlName(nameOf(entry)))
-                inspectBlankFolder(entry);
-        for (const VolumeEntry& entry : entries)
-            inspectHidden(entry);
+        std::vector<const VolumeEntry*> readable;
+        for (const VolumeEntry& entry : entries) {
+            if ((entry.isFile() || entry.isFolder()) && entry.unreadable.isEmpty())
+                readable.push_back(&entry);
+            else
+                reportUnreadable(entry, entry.unreadable);
+        }
+        for (const VolumeEntry* entry : readable)
+            if (hiddenAndSystem(entry->attributes))
+                m_hiddenNames.insert(nameOf(*entry).toCaseFolded());
+        // Each entry is inspected on its own: one that fails is reported in its own line and the
+        // rest of the drive is still inspected.
+        for (const VolumeEntry* entry : readable)
+            if (sameName(nameOf(*entry), QStringLiteral("autorun.inf")))
+                guarded(*entry, [&] { inspectAutorun(*entry); });
+        for (const VolumeEntry* entry : readable)
+            if (entry->isFile() && nameOf(*entry).endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
+                guarded(*entry, [&] { inspectShortcut(*entry); });
+        for (const VolumeEntry* entry : readable)
+            if (entry->isFolder() && isBlankOrControlName(nameOf(*entry)))
+                guarded(*entry, [&] { inspectBlankFolder(*entry); });
+        for (const VolumeEntry* entry : readable)
+            guarded(*entry, [&] { inspectHidden(*entry); });
 
         std::vector<Finding> findings = std::move(m_autorun);
-        for (auto* group : {&m_missing, &m_programs, &m_shortcuts, &m_blank, &m_hidden, &m_windows})
+        for (auto* group : {&m_missing, &m_programs, &m_shortcuts, &m_blank, &m_hidden, &m_windows, &m_unreadable})
             findings.insert(findings.end(), group->begin(), group->end());
         return findings;
     }
 
 private:
+    template <typename Step>
+    void guarded(const VolumeEntry& entry, Step step)
+    {
+        try {
+            step();
+        } catch (const RuntimeError& error) {
+            reportUnreadable(entry, error.description());
+        }
+    }
+
+    // An entry that cannot be inspected, in its own line. What is not a file or folder is named
+    // for what it is and never opened; autorun.inf and shortcuts that cannot be checked are
+    // suspicious, anything else is only noted.
+    void reportUnreadable(const VolumeEntry& entry, const QString& error)
+    {
+        Finding finding;
+        finding.kind = FindingKind::Unreadable;
+        finding.path = entry.path;
+        finding.shown = shownPath(entry.path);
+        finding.attributes = entry.attributes;
+        finding.isFolder = entry.isFolder();
+        const QString name = nameOf(entry);
+        const bool startsSomething = sameName(name, QStringLiteral("autorun.inf"))
+            || name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive);
+        finding.verdict = startsSomething ? Verdict::Suspicious : Verdict::Harmless;
+        const QString what = entryKindWords(entry.status.st_mode);
+        finding.reason = error.isEmpty() ? QStringLiteral("%1, not a file or folder; not opened").arg(what)
+                                         : QStringLiteral("cannot be read: %1").arg(error);
+        m_unreadable.push_back(finding);
+    }
+
     void inspectAutorun(const VolumeEntry& entry)
     {
         Finding finding = describe(entry.isFolder() ? FindingKind::AutorunFolder : FindingKind::Autorun, entry, m_root);
@@ -155,18 +212,26 @@ private:
         }
         const AutorunContents contents = parseAutorun(m_root.read(entry.path, kReadLimit));
         std::vector<VolumeEntry> started;
+        QSet<EntryPath> startedPaths;
         QStringList outside;
+        QSet<QString> outsideFolded;
+        const auto addOutside = [&](const QString& name) {
+            if (!outsideFolded.contains(name.toCaseFolded())) {
+                outsideFolded.insert(name.toCaseFolded());
+                outside.append(name);
+            }
+        };
         for (const AutorunEntry& command : contents.commands) {
             const LaunchTarget target = analyseCommandLine(command.value, m_root);
             for (const VolumeEntry& file : target.startedFiles)
-                if (std::none_of(started.begin(), started.end(),
-                                 [&](const VolumeEntry& e) { return e.path == file.path; }))
+                if (!startedPaths.contains(file.path)) {
+                    startedPaths.insert(file.path);
                     started.push_back(file);
+                }
             for (const QString& missing : target.notOnDrive)
-                if (!outside.contains(missing, Qt::CaseInsensitive))
-                    outside.append(missing);
-            if (target.startedFiles.empty() && target.notOnDrive.isEmpty() && !outside.contains(target.program))
-                outside.append(target.program);
+                addOutside(missing);
+            if (target.startedFiles.empty() && target.notOnDrive.isEmpty())
+                addOutside(target.program);
         }
         const bool startsHidden = std::any_of(started.begin(), started.end(),
                                               [](const VolumeEntry& e) { return hiddenOrSystem(e.attributes); });
@@ -255,7 +320,9 @@ private:
         finding.actionNeedsAll = finding.verdict == Verdict::Suspicious;
         QString twin = nameOf(entry);
         twin.chop(4);
-        if (finding.verdict != Verdict::Harmless && m_hiddenNames.contains(twin, Qt::CaseInsensitive))
+        if (finding.verdict != Verdict::Harmless)
+            m_plantedTwins.insert(twin.toCaseFolded());
+        if (finding.verdict != Verdict::Harmless && m_hiddenNames.contains(twin.toCaseFolded()))
             finding.reason += QStringLiteral(", in place of the hidden item %1").arg(twin);
         if (finding.verdict != Verdict::Harmless)
             for (const VolumeEntry& file : started) {
@@ -315,31 +382,26 @@ private:
         finding.verdict = Verdict::Suspicious;
         finding.action = RepairAction::Unhide;
         finding.reason = QStringLiteral("hidden and system, as the shortcut virus hides the user's items");
-        const bool hasTwin = std::any_of(m_shortcuts.begin(), m_shortcuts.end(), [&](const Finding& shortcut) {
-            return shortcut.verdict != Verdict::Harmless && sameName(shortcut.shown, name + QStringLiteral(".lnk"));
-        });
-        if (hasTwin)
+        if (m_plantedTwins.contains(name.toCaseFolded()))
             finding.reason += QStringLiteral("; a planted shortcut stands in for it");
         m_hidden.push_back(finding);
     }
 
-    bool isProgram(const EntryPath& path) const
-    {
-        return std::any_of(m_programs.begin(), m_programs.end(), [&](const Finding& f) { return f.path == path; });
-    }
+    bool isProgram(const EntryPath& path) const { return m_programIndex.contains(path); }
 
     // A file something starts: malicious when hidden or system, or when what starts it is malicious.
     void addProgram(const VolumeEntry& file, const QString& starter, bool starterMalicious)
     {
-        for (Finding& known : m_programs)
-            if (known.path == file.path) {
-                known.reason.replace(QStringLiteral("; "), QStringLiteral(", %1; ").arg(starter));
-                if (starterMalicious) {
-                    known.verdict = Verdict::Malicious;
-                    known.actionNeedsAll = false;
-                }
-                return;
+        if (const auto at = m_programIndex.constFind(file.path); at != m_programIndex.cend()) {
+            Finding& known = m_programs[*at];
+            known.reason.replace(QStringLiteral("; "), QStringLiteral(", %1; ").arg(starter));
+            if (starterMalicious) {
+                known.verdict = Verdict::Malicious;
+                known.actionNeedsAll = false;
             }
+            return;
+        }
+        m_programIndex.insert(file.path, m_programs.size());
         Finding finding = describe(FindingKind::Program, file, m_root);
         finding.verdict
             = hiddenOrSystem(file.attributes) || starterMalicious ? Verdict::Malicious : Verdict::Suspicious;
@@ -353,8 +415,10 @@ private:
     }
 
     VolumeRoot& m_root;
-    QStringList m_hiddenNames;
-    std::vector<Finding> m_autorun, m_missing, m_programs, m_shortcuts, m_blank, m_hidden, m_windows;
+    QSet<QString> m_hiddenNames;                  // case-folded names of the root's hidden and system items
+    QSet<QString> m_plantedTwins;                 // case-folded names that a planted shortcut stands in for
+    QHash<EntryPath, std::size_t> m_programIndex; // where each started file is in m_programs
+    std::vector<Finding> m_autorun, m_missing, m_programs, m_shortcuts, m_blank, m_hidden, m_windows, m_unreadable;
 };
 
 } // namespace

@@ -34,6 +34,8 @@ QString kindName(FindingKind kind)
         return QStringLiteral("windows-entry");
     case FindingKind::AutorunFolder:
         return QStringLiteral("autorun-folder");
+    case FindingKind::Unreadable:
+        return QStringLiteral("unreadable");
     }
     return {};
 }

@@ -23,6 +23,7 @@ enum class FindingKind {
     HiddenEntry,   // a user's item with hidden and system set
     WindowsEntry,  // System Volume Information, the recycle bins, desktop.ini
     AutorunFolder, // a folder named autorun.inf
+    Unreadable,    // an entry that cannot be inspected: a link, a FIFO, a device, a socket, no permission
 };
 
 // What repair does about a finding.

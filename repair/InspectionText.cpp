@@ -1,6 +1,7 @@
 #include "repair/InspectionText.h"
 
 #include "repair/DriveInspector.h"
+#include "repair/ShownText.h"
 
 #include <QJsonArray>
 
@@ -42,6 +43,13 @@ QJsonObject shortcutJson(const ShortcutInfo& info)
                         {QStringLiteral("description"), info.description}};
 }
 
+// Whether every component of a path is stored as UTF-8, so that its shown text is its name.
+bool isUtf8Path(const EntryPath& path)
+{
+    return std::all_of(path.begin(), path.end(),
+                       [](const QByteArray& name) { return decodeName(name).toUtf8() == name; });
+}
+
 QString actionText(const Finding& finding)
 {
     switch (finding.action) {
@@ -62,22 +70,23 @@ QString actionText(const Finding& finding)
 
 QString inspectionText(const InspectionReport& report)
 {
-    QString text = QStringLiteral("Drive %1\n").arg(report.root);
+    QString text = QStringLiteral("Drive %1\n").arg(escapedText(report.root));
     if (report.findings.empty())
         text += QStringLiteral("  nothing found\n");
     for (const Finding& finding : report.findings) {
         text += QStringLiteral("%1  %2  %3\n")
                     .arg(verdictName(finding.verdict).toUpper().leftJustified(10),
-                         finding.found ? attributeLetters(finding.attributes) : QStringLiteral("     "), finding.shown);
-        text += QStringLiteral("            %1\n").arg(finding.reason);
+                         finding.found ? attributeLetters(finding.attributes) : QStringLiteral("     "),
+                         escapedText(finding.shown));
+        text += QStringLiteral("            %1\n").arg(escapedText(finding.reason));
         if (finding.autorun)
             for (const AutorunEntry& command : finding.autorun->commands)
-                text += QStringLiteral("            %1=%2\n").arg(command.key, command.value);
+                text += QStringLiteral("            %1=%2\n").arg(escapedText(command.key), escapedText(command.value));
         if (finding.shortcut)
             text += QStringLiteral("            -> %1\n")
-                        .arg(QStringLiteral("%1 %2")
-                                 .arg(finding.shortcut->program(), finding.shortcut->arguments)
-                                 .trimmed());
+                        .arg(escapedText(QStringLiteral("%1 %2")
+                                             .arg(finding.shortcut->program(), finding.shortcut->arguments)
+                                             .trimmed()));
         text += QStringLiteral("            %1\n").arg(actionText(finding));
     }
     text += QStringLiteral("%1 malicious, %2 suspicious, %3 harmless\n")
@@ -98,6 +107,8 @@ QJsonObject inspectionJson(const InspectionReport& report)
                           {QStringLiteral("action"), actionName(finding.action)},
                           {QStringLiteral("actionNeedsAll"), finding.actionNeedsAll},
                           {QStringLiteral("found"), finding.found}};
+        if (!isUtf8Path(finding.path))
+            item.insert(QStringLiteral("pathBytes"), pathToJson(finding.path));
         if (finding.found) {
             item.insert(QStringLiteral("attributes"), finding.attributes);
             item.insert(QStringLiteral("attributeLetters"), attributeLetters(finding.attributes));

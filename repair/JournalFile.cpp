@@ -107,6 +107,7 @@ JournalFile JournalFile::create(VolumeRoot& root, const RepairJournal& journal)
     }
     if (::fsync(folder.get()) != 0)
         throwFileError(errno, failure, shown);
+    root.forgetListings();
     return JournalFile(std::move(fd), shown);
 }
 

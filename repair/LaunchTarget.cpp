@@ -159,9 +159,15 @@ LaunchTarget analyseCommandLine(const QString& commandLine, VolumeRoot& root)
         return analyseLaunch(line.mid(1), QString(), root);
     }
     // Unquoted: try "a", "a b", "a b c" ... as Windows does, and take the first file that exists.
+    // Windows starts no program from a longer path than MAX_PATH, so the runs stop there.
     const QStringList pieces = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString candidate;
     for (qsizetype count = 1; count <= pieces.size(); ++count) {
-        const QString candidate = pieces.mid(0, count).join(QLatin1Char(' '));
+        if (count > 1)
+            candidate += QLatin1Char(' ');
+        candidate += pieces[count - 1];
+        if (candidate.size() > kLongestProgramPath)
+            break;
         const auto components = drivePathComponents(candidate);
         if (!components)
             continue;

@@ -10,6 +10,9 @@
 
 namespace vt::repair {
 
+// The longest path from which Windows starts a program (MAX_PATH).
+inline constexpr qsizetype kLongestProgramPath = 260;
+
 // What a command line (of an autorun.inf key or a shortcut) starts, looked up on the drive.
 struct LaunchTarget {
     QString program;                           // the program as written

@@ -143,31 +143,59 @@ std::optional<VolumeEntry> VolumeRoot::entry(const EntryPath& path)
 std::optional<VolumeEntry> VolumeRoot::find(const QStringList& components)
 {
     EntryPath path;
-    UniqueFd folder(::dup(m_root.get()));
-    if (!folder)
-        throwFileError(errno, QStringLiteral("Cannot read"), m_shown, true);
     for (qsizetype i = 0; i < components.size(); ++i) {
         const QString& component = components[i];
         if (component.isEmpty() || component == QLatin1String(".") || component == QLatin1String("..")
             || component.contains(QLatin1Char('/')) || component.contains(QChar(0)))
             return std::nullopt;
-        const auto found = findEntry(folder.get(), component, shown(path + EntryPath {QFile::encodeName(component)}));
-        if (!found)
-            return std::nullopt;
-        path.append(found->name);
-        if (i + 1 < components.size()) {
-            if (!S_ISDIR(found->status.st_mode))
-                return std::nullopt;
-            UniqueFd next(::openat(folder.get(), found->name.constData(), kFolderFlags));
-            if (!next)
-                return std::nullopt;
-            folder = std::move(next);
+        const Listing* folder = nullptr;
+        if (path.isEmpty()) {
+            folder = &listing(path);
+        } else {
+            try {
+                folder = &listing(path);
+            } catch (const RuntimeError&) {
+                return std::nullopt; // a folder that cannot be read holds nothing that can be started
+            }
         }
+        const auto candidates = folder->byFoldedName.constFind(component.toCaseFolded());
+        if (candidates == folder->byFoldedName.cend())
+            return std::nullopt;
+        const QByteArray exact = QFile::encodeName(component);
+        std::size_t chosen = candidates->front();
+        for (const std::size_t position : *candidates)
+            if (folder->entries[position].name() == exact) {
+                chosen = position;
+                break;
+            }
+        const VolumeEntry& found = folder->entries[chosen];
+        if (i + 1 < components.size() && !found.isFolder())
+            return std::nullopt;
+        if (i + 1 == components.size())
+            return found;
+        path = found.path;
     }
-    return entry(path);
+    return std::nullopt;
+}
+
+const VolumeRoot::Listing& VolumeRoot::listing(const EntryPath& folderPath)
+{
+    if (const auto known = m_listings.find(folderPath); known != m_listings.end())
+        return known->second;
+    Listing made;
+    made.entries = readFolder(folderPath);
+    for (std::size_t i = 0; i < made.entries.size(); ++i)
+        made.byFoldedName[decodeName(made.entries[i].name()).toCaseFolded()].push_back(i);
+    return m_listings.insert_or_assign(folderPath, std::move(made)).first->second;
 }
 
 std::vector<VolumeEntry> VolumeRoot::list(const EntryPath& folderPath)
+{
+    m_listings.erase(folderPath); // a listing asked for is read afresh
+    return listing(folderPath).entries;
+}
+
+std::vector<VolumeEntry> VolumeRoot::readFolder(const EntryPath& folderPath)
 {
     const UniqueFd folder = openFolder(folderPath, QStringLiteral("Cannot read the folder"));
     std::vector<QByteArray> names;
@@ -181,9 +209,14 @@ std::vector<VolumeEntry> VolumeRoot::list(const EntryPath& folderPath)
         if (::fstatat(folder.get(), name.constData(), &item.status, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // gone since the listing
         if (hasOwnAttributes(item.status)) {
-            const UniqueFd fd = openEntry(folder.get(), name, item.status,
-                                          QStringLiteral("Cannot read the attributes of"), item.path);
-            item.attributes = m_attributes.read(fd.get(), item.status, name);
+            try {
+                const UniqueFd fd = openEntry(folder.get(), name, item.status,
+                                              QStringLiteral("Cannot read the attributes of"), item.path);
+                item.attributes = m_attributes.read(fd.get(), item.status, name);
+            } catch (const RuntimeError& error) {
+                item.attributes = item.isFolder() ? 16 : 0;
+                item.unreadable = error.description();
+            }
         }
         entries.push_back(std::move(item));
     }
@@ -245,6 +278,7 @@ QByteArray VolumeRoot::read(const EntryPath& path, qint64 limit)
 
 void VolumeRoot::setAttributes(const EntryPath& path, int attributes)
 {
+    forgetListings();
     const QString failure = QStringLiteral("Cannot set the attributes of");
     checkPath(path, shown(path));
     if (path.isEmpty())
@@ -264,6 +298,7 @@ void VolumeRoot::setAttributes(const EntryPath& path, int attributes)
 
 void VolumeRoot::move(const EntryPath& from, const EntryPath& to)
 {
+    forgetListings();
     const QString failure = QStringLiteral("Cannot move");
     checkPath(from, shown(from));
     checkPath(to, shown(to));
@@ -285,6 +320,7 @@ void VolumeRoot::move(const EntryPath& from, const EntryPath& to)
 
 void VolumeRoot::makeFolder(const EntryPath& path)
 {
+    forgetListings();
     const QString failure = QStringLiteral("Cannot make the folder");
     checkPath(path, shown(path));
     const UniqueFd folder = openFolder(parentOf(path), failure);
@@ -294,6 +330,7 @@ void VolumeRoot::makeFolder(const EntryPath& path)
 
 void VolumeRoot::removeFolder(const EntryPath& path)
 {
+    forgetListings();
     const QString failure = QStringLiteral("Cannot remove the folder");
     checkPath(path, shown(path));
     const UniqueFd folder = openFolder(parentOf(path), failure);
@@ -303,6 +340,7 @@ void VolumeRoot::removeFolder(const EntryPath& path)
 
 void VolumeRoot::removeFile(const EntryPath& path)
 {
+    forgetListings();
     const QString failure = QStringLiteral("Cannot delete");
     checkPath(path, shown(path));
     const UniqueFd folder = openFolder(parentOf(path), failure);
@@ -312,6 +350,7 @@ void VolumeRoot::removeFile(const EntryPath& path)
 
 void VolumeRoot::setWriteBits(const EntryPath& path, mode_t mode)
 {
+    forgetListings();
     const QString failure = QStringLiteral("Cannot set the permissions of");
     checkPath(path, shown(path));
     const UniqueFd folder = openFolder(parentOf(path), failure);
@@ -345,6 +384,7 @@ VolumeRoot::Times VolumeRoot::times(const EntryPath& path)
 
 void VolumeRoot::setTimes(const EntryPath& path, const Times& times)
 {
+    forgetListings();
     const QString failure = QStringLiteral("Cannot set the times of");
     checkPath(path, shown(path));
     const struct timespec values[2] = {times.accessed, times.modified};

@@ -3,10 +3,12 @@
 #include "platform/files/UniqueFd.h"
 #include "repair/EntryPath.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <sys/stat.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,6 +22,7 @@ struct VolumeEntry {
     EntryPath path;
     struct stat status { };
     int attributes = 0; // read-only 1, hidden 2, system 4, directory 16, archive 32
+    QString unreadable; // why the entry itself cannot be opened (its attributes are then unknown)
     bool isFolder() const { return S_ISDIR(status.st_mode); }
     bool isFile() const { return S_ISREG(status.st_mode); }
     QByteArray name() const { return path.isEmpty() ? QByteArray() : path.last(); }
@@ -43,11 +46,18 @@ public:
     // The entry at an exact path, or nothing when some component does not exist.
     std::optional<VolumeEntry> entry(const EntryPath& path);
     // The entry a Windows path names, each component matched as Windows matches names (the exact
-    // name first, otherwise without regard to case). Nothing when absent or when a component is
-    // not a plain name ("..", empty); a path is never resolved outside the root.
+    // name first, otherwise without regard to case). Nothing when absent, when a folder on the way
+    // cannot be read or when a component is not a plain name ("..", empty); a path is never
+    // resolved outside the root. Each folder is listed once and then looked up in a case-folded
+    // index, so that looking up many names costs no more than listing the folders they lie in.
     std::optional<VolumeEntry> find(const QStringList& components);
-    // The entries of a folder, in name order.
+    // The entries of a folder, in name order. An entry whose attributes cannot be read (a folder
+    // without read permission) is listed with the reason in `unreadable`; only a folder that
+    // cannot be listed at all raises an error.
     std::vector<VolumeEntry> list(const EntryPath& folder);
+    // Forgets the listings that `find` looks names up in; every change made through this root
+    // does so itself.
+    void forgetListings() { m_listings.clear(); }
     // The names of a folder in the order the volume stores them (on FAT, the directory's order).
     std::vector<QByteArray> storedOrder(const EntryPath& folder);
     // At most `limit` bytes from the start of a file.
@@ -79,9 +89,18 @@ private:
     UniqueFd openEntry(int folderFd, const QByteArray& name, const struct stat& status, const QString& failure,
                        const EntryPath& path);
 
+    // A folder's entries as listed, with the positions of each case-folded name in name order.
+    struct Listing {
+        std::vector<VolumeEntry> entries;
+        QHash<QString, std::vector<std::size_t>> byFoldedName;
+    };
+    const Listing& listing(const EntryPath& folder);
+    std::vector<VolumeEntry> readFolder(const EntryPath& folder);
+
     UniqueFd m_root;
     QString m_shown;
     EntryAttributes& m_attributes;
+    std::map<EntryPath, Listing> m_listings;
 };
 
 } // namespace vt::repair

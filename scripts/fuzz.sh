@@ -6,16 +6,19 @@
 #   scripts/fuzz.sh bmp_decoder 600       # Picture::fromBmp on arbitrary bytes
 #   scripts/fuzz.sh form_reader 600       # FormFile::parse on arbitrary form files
 #   scripts/fuzz.sh design_host 600       # a form loaded into the design surface, each button resized
+#   scripts/fuzz.sh autorun_parser 600    # parseAutorun and the command-line splitter on arbitrary bytes
+#   scripts/fuzz.sh shortcut_reader 600   # readShortcut (liblnk) on arbitrary bytes
 #
 # New inputs the fuzzer finds go to build/fuzz/work_<harness>/ (the committed seeds stay as they
 # are); a crash, leak or sanitizer report stops the run, leaves its input in
 # build/fuzz/findings_<harness>/ and makes the script fail. Copy a reproducer into
-# fuzz/repro_theme/, fuzz/repro_bmp/ or fuzz/repro_form/ to keep it in the normal test suite.
+# fuzz/repro_theme/, fuzz/repro_bmp/, fuzz/repro_form/, fuzz/repro_autorun/ or
+# fuzz/repro_shortcut/ to keep it in the normal test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [[ $# -ne 2 ]]; then
-    echo "usage: scripts/fuzz.sh theme_loader|bmp_decoder|form_reader|design_host SECONDS" >&2
+    echo "usage: scripts/fuzz.sh theme_loader|bmp_decoder|form_reader|design_host|autorun_parser|shortcut_reader SECONDS" >&2
     exit 2
 fi
 harness=${1#fuzz_}
@@ -24,7 +27,9 @@ case "$harness" in
     theme_loader) corpus=fuzz/corpus_theme ;;
     bmp_decoder) corpus=fuzz/corpus_bmp ;;
     form_reader|design_host) corpus=fuzz/corpus_form ;;
-    *) echo "scripts/fuzz.sh: unknown harness '$1' (theme_loader, bmp_decoder, form_reader or design_host)" >&2; exit 2 ;;
+    autorun_parser) corpus=fuzz/corpus_autorun ;;
+    shortcut_reader) corpus=fuzz/corpus_shortcut ;;
+    *) echo "scripts/fuzz.sh: unknown harness '$1' (see the list above)" >&2; exit 2 ;;
 esac
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "scripts/fuzz.sh: SECONDS must be a whole number" >&2; exit 2; }
 

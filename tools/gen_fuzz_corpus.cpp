@@ -1,8 +1,9 @@
 // Writes the fuzz harnesses' seed corpora: gen_fuzz_corpus FUZZ_FOLDER (the repository's fuzz/)
-// fills FUZZ_FOLDER/corpus_theme, FUZZ_FOLDER/corpus_bmp and FUZZ_FOLDER/corpus_form, and writes the
-// form reproducers to FUZZ_FOLDER/repro_form.
+// fills FUZZ_FOLDER/corpus_theme, FUZZ_FOLDER/corpus_bmp, FUZZ_FOLDER/corpus_form, corpus_autorun and
+// corpus_shortcut, and writes the form reproducers to FUZZ_FOLDER/repro_form.
 #include "tools/FormSeeds.h"
 #include "tools/FuzzSeeds.h"
+#include "tools/StickSeeds.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
     const bool written = writeSeeds(QDir(fuzz.filePath(QStringLiteral("corpus_theme"))), vt::tools::themeSeeds(), err)
         && writeSeeds(QDir(fuzz.filePath(QStringLiteral("corpus_bmp"))), vt::tools::bmpSeeds(), err)
         && writeSeeds(QDir(fuzz.filePath(QStringLiteral("corpus_form"))), vt::tools::formSeeds(), err)
-        && writeSeeds(QDir(fuzz.filePath(QStringLiteral("repro_form"))), vt::tools::formReproducers(), err);
+        && writeSeeds(QDir(fuzz.filePath(QStringLiteral("repro_form"))), vt::tools::formReproducers(), err)
+        && writeSeeds(QDir(fuzz.filePath(QStringLiteral("corpus_autorun"))), vt::tools::autorunSeeds(), err)
+        && writeSeeds(QDir(fuzz.filePath(QStringLiteral("corpus_shortcut"))), vt::tools::shortcutSeeds(), err);
     return written ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "platform/RuntimeError.h"
 #include "repair/DriveInspector.h"
 #include "repair/InspectionText.h"
+#include "repair/ShownText.h"
 
 #include <QJsonDocument>
 
@@ -27,7 +28,7 @@ int runInspect(const QStringList& arguments, QTextStream& out, QTextStream& err)
             out << repair::inspectionText(report);
         return report.hasProblems() ? kExitFindings : kExitOk;
     } catch (const RuntimeError& error) {
-        err << "vantrel inspect: " << error.description() << '\n';
+        err << "vantrel inspect: " << repair::escapedText(error.description()) << '\n';
         return kExitFailure;
     }
 }

@@ -1,0 +1,43 @@
+#include "repair/ShownText.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace vt::repair {
+namespace {
+
+TEST(ShownText, EscapesWhatWouldDriveATerminalAndKeepsTheRest)
+{
+    struct Case {
+        QString text;
+        QString shown;
+    };
+    const std::vector<Case> cases {
+        {QStringLiteral("Photos"), QStringLiteral("Photos")},
+        {QStringLiteral("RECYCLER\\S-1-5\\x.exe"), QStringLiteral("RECYCLER\\S-1-5\\x.exe")},
+        {QStringLiteral("Fotos de Mar\u00eda \u5199\u771f"), QStringLiteral("Fotos de Mar\u00eda \u5199\u771f")},
+        {QStringLiteral("a\x1b[2Jb"), QStringLiteral("a\\x1b[2Jb")},
+        {QStringLiteral("line\nHARMLESS\r\tz"), QStringLiteral("line\\nHARMLESS\\r\\tz")},
+        {QString(QChar(0)) + QStringLiteral("\x07\x7f"), QStringLiteral("\\x00\\x07\\x7f")},
+        {QStringLiteral("\u009b31m"), QStringLiteral("\\x9b31m")},                     // the one-byte CSI
+        {QStringLiteral("photo\u202egpj.exe"), QStringLiteral("photo\\u202egpj.exe")}, // reads as "photoexe.jpg"
+        {QStringLiteral("\U0001F600"), QStringLiteral("\U0001F600")},                  // a pair stays whole
+        {QString(QChar(0xD800)) + QStringLiteral("x"), QStringLiteral("\\ud800x")},    // a lone half does not
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(escapedText(c.text), c.shown) << c.text.toStdString();
+}
+
+TEST(ShownText, CutsLongTextsAndSaysHowMuchWasLeftOut)
+{
+    EXPECT_EQ(escapedText(QStringLiteral("abcdef"), 4), QStringLiteral("abcd... (2 more characters)"));
+    EXPECT_EQ(escapedText(QStringLiteral("abcd"), 4), QStringLiteral("abcd"));
+    EXPECT_EQ(escapedText(QString(8 << 20, QLatin1Char('A'))),
+              QString(kShownTextLimit, QLatin1Char('A')) + QStringLiteral("... (8388208 more characters)"));
+    // A cut never splits a surrogate pair: the whole pair goes.
+    EXPECT_EQ(escapedText(QStringLiteral("ab\U0001F600"), 3), QStringLiteral("ab... (2 more characters)"));
+}
+
+} // namespace
+} // namespace vt::repair
