@@ -7,6 +7,8 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
+    # Whole-process timing and peak memory for bench/startup.sh.
+    hyperfine time jq
     liblnk-dev libbfio-dev
     fonts-dejavu-core
     # The Tahoma the captions were laid out for, and Qt's own translations for message boxes.
