@@ -6,6 +6,7 @@
 #   scripts/fuzz.sh bmp_decoder 600       # Picture::fromBmp on arbitrary bytes
 #   scripts/fuzz.sh form_reader 600       # FormFile::parse on arbitrary form files
 #   scripts/fuzz.sh design_host 600       # a form loaded into the design surface, each button resized
+#   scripts/fuzz.sh journal_reader 600    # a repair journal as a stick may hold it, and undo's plan for it
 #
 # New inputs the fuzzer finds go to build/fuzz/work_<harness>/ (the committed seeds stay as they
 # are); a crash, leak or sanitizer report stops the run, leaves its input in
@@ -15,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [[ $# -ne 2 ]]; then
-    echo "usage: scripts/fuzz.sh theme_loader|bmp_decoder|form_reader|design_host SECONDS" >&2
+    echo "usage: scripts/fuzz.sh theme_loader|bmp_decoder|form_reader|design_host|journal_reader SECONDS" >&2
     exit 2
 fi
 harness=${1#fuzz_}
@@ -24,7 +25,8 @@ case "$harness" in
     theme_loader) corpus=fuzz/corpus_theme ;;
     bmp_decoder) corpus=fuzz/corpus_bmp ;;
     form_reader|design_host) corpus=fuzz/corpus_form ;;
-    *) echo "scripts/fuzz.sh: unknown harness '$1' (theme_loader, bmp_decoder, form_reader or design_host)" >&2; exit 2 ;;
+    journal_reader) corpus=fuzz/corpus_journal ;;
+    *) echo "scripts/fuzz.sh: unknown harness '$1' (theme_loader, bmp_decoder, form_reader, design_host or journal_reader)" >&2; exit 2 ;;
 esac
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "scripts/fuzz.sh: SECONDS must be a whole number" >&2; exit 2; }
 
