@@ -14,7 +14,10 @@ bool agreed(QTextStream& in, QTextStream& out)
 {
     out << "Take these steps back? [y/N] ";
     out.flush();
-    const QString answer = in.readLine().trimmed().toLower();
+    const QString line = in.readLine();
+    if (line.isNull())
+        out << '\n'; // no answer at all: end the question's line
+    const QString answer = line.trimmed().toLower();
     return answer == QLatin1String("y") || answer == QLatin1String("yes");
 }
 
