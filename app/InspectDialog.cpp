@@ -82,6 +82,15 @@ void InspectDialog::repair()
     try {
         RepairRoot root = openRepairRoot(m_root, repairAttributes());
         repair::DriveRepair repair(*root.volume);
+        // A journal nobody can replay would hold up every repair: offer to set it aside, kept.
+        if (const auto unfinished = repair::unfinishedRepair(*root.volume); unfinished && unfinished->damage) {
+            if (messageBox.show(m_texts.setAsideQuestion(m_root, *unfinished->damage),
+                                MessageBoxService::StyleYesNoInformation)
+                != MessageBoxService::Yes)
+                return;
+            const repair::DriveLock lock(*root.volume);
+            repair::setJournalAside(*root.volume, unfinished->stamp);
+        }
         const repair::InspectionReport report = repair::DriveInspector(*root.volume).inspect();
         repair::RepairJournal journal = repair.plan(report, false, QDateTime::currentDateTimeUtc());
         if (journal.steps.empty()) {

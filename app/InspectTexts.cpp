@@ -44,4 +44,15 @@ QString InspectTexts::failed(const QString& root, const QString& reason) const
         .arg(root, reason);
 }
 
+QString InspectTexts::setAsideQuestion(const QString& root, const QString& reason) const
+{
+    return (english ? QStringLiteral("Drive %1 holds a repair journal that cannot be read:\r\n\r\n%2\r\n\r\nSet it "
+                                     "aside and repair the drive? The journal is kept under another name; that "
+                                     "repair cannot be undone.")
+                    : QStringLiteral("La unidad %1 tiene un registro de reparación que no se puede leer:\r\n\r\n%2"
+                                     "\r\n\r\n¿Apartarlo y reparar la unidad? El registro se conserva con otro "
+                                     "nombre; esa reparación no se podrá deshacer."))
+        .arg(root, reason);
+}
+
 } // namespace vt

@@ -27,6 +27,7 @@ struct InspectTexts {
     QString question(const QString& root, int steps) const;
     QString repaired(const QString& root, const QString& stamp) const;
     QString failed(const QString& root, const QString& reason) const;
+    QString setAsideQuestion(const QString& root, const QString& reason) const;
 };
 
 } // namespace vt

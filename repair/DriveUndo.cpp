@@ -69,7 +69,35 @@ UndoPreview DriveUndo::preview(const QString& wanted)
     return preview;
 }
 
-UndoOutcome DriveUndo::undo(const QString& wanted)
+// What an undo cut off after it removed its journal leaves: empty folders in the quarantine, and
+// the quarantine itself when it is empty. Only an empty folder is ever removed.
+void DriveUndo::tidy()
+{
+    const EntryPath quarantineRoot {QByteArray(kQuarantineFolder)};
+    const auto quarantine = m_root.entry(quarantineRoot);
+    if (!quarantine || !quarantine->isFolder())
+        return;
+    bool empty = true;
+    for (const VolumeEntry& entry : m_root.list(quarantineRoot)) {
+        if (entry.isFolder() && m_root.list(entry.path).empty()
+            && skipOnError([&] { m_root.removeFolder(entry.path); }))
+            continue;
+        empty = false;
+    }
+    if (empty)
+        skipOnError([&] { m_root.removeFolder(quarantineRoot); });
+}
+
+void DriveUndo::tidyLeftovers()
+{
+    if (m_root.readOnly())
+        return;
+    const DriveLock lock(m_root);
+    const MountOwner owner(m_root);
+    tidy();
+}
+
+UndoOutcome DriveUndo::undo(const QString& wanted, int stopAfter)
 {
     if (m_root.readOnly())
         throw RuntimeError(
@@ -78,6 +106,13 @@ UndoOutcome DriveUndo::undo(const QString& wanted)
                 .arg(m_root.shown()));
     const DriveLock lock(m_root);
     const MountOwner owner(m_root);
+    int changes = 0;
+    const auto changed = [&] {
+        if (++changes == stopAfter)
+            throw RuntimeError(RuntimeError::PathFileAccess,
+                               QStringLiteral("The undo was cut off after change %1").arg(changes));
+    };
+    tidy();
     UndoOutcome outcome;
     outcome.stamp = pick(wanted);
     RepairJournal journal = loadJournal(m_root, outcome.stamp);
@@ -93,6 +128,7 @@ UndoOutcome DriveUndo::undo(const QString& wanted)
                 const bool atSource = m_root.entry(step->path).has_value();
                 if (atTarget && !atSource) {
                     m_root.move(step->to, step->path);
+                    changed();
                     outcome.done.append(
                         QStringLiteral("moved %1 back to %2").arg(shownPath(step->to), shownPath(step->path)));
                 } else if (atTarget && atSource) {
@@ -124,12 +160,15 @@ UndoOutcome DriveUndo::undo(const QString& wanted)
                 m_root.setAttributes(step->path, step->before);
                 if (step->mode >= 0)
                     m_root.setWriteBits(step->path, static_cast<mode_t>(step->mode));
+                changed();
                 outcome.done.append(QStringLiteral("set the attributes of %1 back to %2")
                                         .arg(shownPath(step->path), attributeLetters(step->before)));
             }
             step->state = RepairStep::State::Undone;
             file.mark(index, step->state);
         } catch (const RuntimeError& error) {
+            if (stopAfter >= 0 && changes == stopAfter)
+                throw;
             outcome.problems.append(error.description());
         }
     }
@@ -142,16 +181,28 @@ UndoOutcome DriveUndo::undo(const QString& wanted)
     const EntryPath quarantineRoot {QByteArray(kQuarantineFolder)};
     const bool quarantineWasThere = std::any_of(journal.folders.begin(), journal.folders.end(),
                                                 [&](const FolderTimes& f) { return f.path == quarantineRoot; });
+    // The times of the folders the removals below do not touch go back first, while the journal
+    // still holds them; only the root's and the quarantine's follow the removals.
+    const auto touchedByRemoval = [&](const EntryPath& path) { return path.isEmpty() || path == quarantineRoot; };
+    for (const FolderTimes& folder : journal.folders)
+        if (!touchedByRemoval(folder.path) && m_root.entry(folder.path)) {
+            skipOnError([&] { m_root.setTimes(folder.path, folder.times); });
+            changed();
+        }
     EntryPath unfinishedWrite = journal.file();
     unfinishedWrite.last() += ".new";
     if (m_root.entry(unfinishedWrite))
         skipOnError([&] { m_root.removeFile(unfinishedWrite); });
     m_root.removeFile(journal.file());
+    changed();
     skipOnError([&] { m_root.removeFolder(journal.folder()); });
-    if (!quarantineWasThere)
+    changed();
+    if (!quarantineWasThere) {
         skipOnError([&] { m_root.removeFolder(quarantineRoot); }); // only when empty
+        changed();
+    }
     for (const FolderTimes& folder : journal.folders)
-        if (m_root.entry(folder.path))
+        if (touchedByRemoval(folder.path) && m_root.entry(folder.path))
             skipOnError([&] { m_root.setTimes(folder.path, folder.times); });
     return outcome;
 }

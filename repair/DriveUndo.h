@@ -39,8 +39,13 @@ public:
     // Raises a RuntimeError when the drive holds no such journal or it cannot be read.
     UndoPreview preview(const QString& stamp = {});
     // Undoes the repair of `stamp`, or the newest one when `stamp` is empty. Raises a RuntimeError
-    // when the drive is read-only, busy, or holds no such journal.
-    UndoOutcome undo(const QString& stamp = {});
+    // when the drive is read-only, busy, or holds no such journal. `stopAfter` (a count of changes,
+    // or -1) ends the run right after that many changes to the drive, as a pulled stick would: the
+    // tests use it to cut an undo at every point.
+    UndoOutcome undo(const QString& stamp = {}, int stopAfter = -1);
+    // Removes what an undo cut off after it removed its journal leaves behind: empty folders in
+    // the quarantine, and the quarantine when it is empty then (undo does this first as well).
+    void tidyLeftovers();
 
     // The steps of a journal in the order undo takes them back (indices into its steps): backwards,
     // with each run of moves put in the entries' former order in their folders (parents first).
@@ -48,6 +53,7 @@ public:
 
 private:
     QString pick(const QString& stamp);
+    void tidy();
 
     VolumeRoot& m_root;
 };

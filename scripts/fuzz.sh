@@ -8,6 +8,7 @@
 #   scripts/fuzz.sh design_host 600       # a form loaded into the design surface, each button resized
 #   scripts/fuzz.sh autorun_parser 600    # parseAutorun and the command-line splitter on arbitrary bytes
 #   scripts/fuzz.sh shortcut_reader 600   # readShortcut (liblnk) on arbitrary bytes
+#   scripts/fuzz.sh journal_reader 600    # a repair journal as a stick may hold it, and undo's plan for it
 #
 # New inputs the fuzzer finds go to build/fuzz/work_<harness>/ (the committed seeds stay as they
 # are); a crash, leak or sanitizer report stops the run, leaves its input in
@@ -18,7 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [[ $# -ne 2 ]]; then
-    echo "usage: scripts/fuzz.sh theme_loader|bmp_decoder|form_reader|design_host|autorun_parser|shortcut_reader SECONDS" >&2
+    echo "usage: scripts/fuzz.sh theme_loader|bmp_decoder|form_reader|design_host|autorun_parser|shortcut_reader|journal_reader SECONDS" >&2
     exit 2
 fi
 harness=${1#fuzz_}
@@ -29,6 +30,7 @@ case "$harness" in
     form_reader|design_host) corpus=fuzz/corpus_form ;;
     autorun_parser) corpus=fuzz/corpus_autorun ;;
     shortcut_reader) corpus=fuzz/corpus_shortcut ;;
+    journal_reader) corpus=fuzz/corpus_journal ;;
     *) echo "scripts/fuzz.sh: unknown harness '$1' (see the list above)" >&2; exit 2 ;;
 esac
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "scripts/fuzz.sh: SECONDS must be a whole number" >&2; exit 2; }

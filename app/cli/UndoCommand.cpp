@@ -14,7 +14,10 @@ bool agreed(QTextStream& in, QTextStream& out)
 {
     out << "Take these steps back? [y/N] ";
     out.flush();
-    const QString answer = in.readLine().trimmed().toLower();
+    const QString line = in.readLine();
+    if (line.isNull())
+        out << '\n'; // no answer at all: end the question's line
+    const QString answer = line.trimmed().toLower();
     return answer == QLatin1String("y") || answer == QLatin1String("yes");
 }
 
@@ -34,6 +37,7 @@ int runUndo(const QStringList& arguments, QTextStream& in, QTextStream& out, QTe
     try {
         RepairRoot root = openRepairRoot(rest[0], repairAttributes());
         if (rest.size() == 1 && repair::journalStamps(*root.volume).isEmpty()) {
+            repair::DriveUndo(*root.volume).tidyLeftovers();
             out << "No repair to undo on drive " << root.shown << ".\n";
             return kExitNothing;
         }

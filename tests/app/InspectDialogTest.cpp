@@ -156,5 +156,25 @@ TEST_F(InspectDialogTest, FollowsTheEnglishFlagAndReportsAFailingDrive)
     EXPECT_EQ(dialog.findings().topLevelItemCount(), 0);
 }
 
+TEST_F(InspectDialogTest, ADamagedJournalIsSetAsideOnlyWhenTheUserAgrees)
+{
+    test::infected::put(QDir(m_drive.path()).filePath("VANTREL.QUARANTINE/20250101-000000/journal.json"), "{ damaged");
+    InspectDialog& dialog = openReport();
+    m_services.messageBox.answer = MessageBoxService::No;
+    dialog.repairButton().click();
+    ASSERT_EQ(m_services.messageBox.shown.size(), 1u);
+    EXPECT_EQ(m_services.messageBox.shown[0].style, 68);
+    EXPECT_TRUE(m_services.messageBox.shown[0].text.startsWith(QStringLiteral(
+        "La unidad E:\\ tiene un registro de reparación que no se puede leer:\r\n\r\nThe repair journal ")));
+    EXPECT_TRUE(onDrive("VANTREL.QUARANTINE/20250101-000000/journal.json"));
+    EXPECT_TRUE(onDrive("autorun.inf"));
+
+    m_services.messageBox.answer = MessageBoxService::Yes;
+    dialog.repairButton().click();
+    EXPECT_FALSE(onDrive("VANTREL.QUARANTINE/20250101-000000/journal.json"));
+    EXPECT_TRUE(onDrive("VANTREL.QUARANTINE/20250101-000000/journal.json.set-aside"));
+    EXPECT_FALSE(onDrive("autorun.inf"));
+}
+
 } // namespace
 } // namespace vt

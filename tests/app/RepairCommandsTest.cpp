@@ -125,6 +125,54 @@ TEST_F(RepairCommandsTest, ADryRunChangesNothingRepairAndUndoRoundTrip)
     EXPECT_EQ(listing(), before);
 }
 
+TEST_F(RepairCommandsTest, UndoShowsTheJournalsStepsAndActsOnlyWhenTheUserAgrees)
+{
+    test::infected::make(m_e.path(), m_attributes);
+    const QStringList before = listing();
+    ASSERT_EQ(run(&runRepair, {"E:"}).status, kExitOk);
+    const QStringList repaired = listing();
+    struct Case {
+        QString answer;
+        int status;
+        QStringList listing;
+    };
+    for (const Case& c :
+         {Case {QString(), kExitNothing, repaired}, Case {QStringLiteral("n\n"), kExitNothing, repaired},
+          Case {QStringLiteral("yes\n"), kExitOk, before}}) {
+        SCOPED_TRACE(c.answer.toStdString());
+        QString answer = c.answer, out, err;
+        QTextStream in(&answer), outStream(&out), errStream(&err);
+        EXPECT_EQ(runUndo({"E:"}, in, outStream, errStream), c.status) << err.toStdString();
+        outStream.flush();
+        EXPECT_TRUE(out.startsWith(QStringLiteral("Undoing repair 2")));
+        EXPECT_TRUE(out.contains(QStringLiteral("  move VANTREL.QUARANTINE\\")));
+        EXPECT_TRUE(out.contains(QStringLiteral("\\autorun.inf.quarantined back to autorun.inf\n")));
+        EXPECT_TRUE(out.contains(QStringLiteral("Take these steps back? [y/N] ")));
+        EXPECT_EQ(listing(), c.listing);
+    }
+}
+
+TEST_F(RepairCommandsTest, ADamagedJournalIsSetAsideSoTheDriveCanBeRepairedAgain)
+{
+    test::infected::make(m_e.path(), m_attributes);
+    test::infected::put(m_e.filePath(QStringLiteral("VANTREL.QUARANTINE/20250101-000000/journal.json")), "{ damaged");
+    const RunResult refused = run(&runRepair, {"E:"});
+    EXPECT_EQ(refused.status, kExitFailure);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("(vantrel undo --set-aside)"))) << refused.err.toStdString();
+    const RunResult undo = run(&runUndo, {"E:", "--yes"});
+    EXPECT_EQ(undo.status, kExitFailure);
+    EXPECT_TRUE(undo.err.endsWith(QStringLiteral(
+        "vantrel undo: to keep it under another name and repair the drive again: vantrel undo E: --set-aside\n")))
+        << undo.err.toStdString();
+    const RunResult aside = run(&runUndo, {"E:", "--set-aside"});
+    EXPECT_EQ(aside.status, kExitOk) << aside.err.toStdString();
+    EXPECT_EQ(aside.out,
+              QStringLiteral("The journal of repair 20250101-000000 is set aside as "
+                             "E:\\VANTREL.QUARANTINE\\20250101-000000\\journal.json.set-aside; nothing "
+                             "else was changed.\n"));
+    EXPECT_EQ(run(&runRepair, {"E:"}).status, kExitOk);
+}
+
 TEST_F(RepairCommandsTest, ARepairCutOffByTheTestSwitchIsCompletedByUndo)
 {
     test::infected::make(m_e.path(), m_attributes);

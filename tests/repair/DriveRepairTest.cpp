@@ -140,6 +140,43 @@ TEST_F(DriveRepairTest, UndoCompletesARepairCutOffAfterAnyStep)
     }
 }
 
+TEST_F(DriveRepairTest, AnUndoCutOffAtAnyPointIsCompletedByTheNextUndo)
+{
+    // Every change an undo makes: ten steps taken back, the other folders' times set back, the
+    // journal, its folder and the quarantine removed.
+    for (int cut = 1;; ++cut) {
+        useRoot(m_dir.filePath(QStringLiteral("undo-cut%1").arg(cut)));
+        test::infected::make(m_path, m_attributes);
+        const auto before = snapshot();
+        RepairJournal journal = plan();
+        DriveRepair(*m_root).run(journal);
+        try {
+            DriveUndo(*m_root).undo({}, cut);
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.description(), QStringLiteral("The undo was cut off after change %1").arg(cut));
+            const bool journalKept = exists(kQuarantine + "journal.json");
+            if (journalKept) {
+                const UndoOutcome undone = DriveUndo(*m_root).undo();
+                EXPECT_TRUE(undone.complete()) << cut << undone.problems.join('\n').toStdString();
+                EXPECT_EQ(snapshot(), before) << "undo cut after change " << cut;
+            } else {
+                // Cut between removing its journal and setting the root's time back: the next undo
+                // removes the empty folders left; the root's time is lost with the journal.
+                DriveUndo(*m_root).tidyLeftovers();
+                auto after = snapshot();
+                after.erase(".");
+                auto wanted = before;
+                wanted.erase(".");
+                EXPECT_EQ(after, wanted) << "undo cut after change " << cut;
+            }
+            continue;
+        }
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_GE(cut, 14);
+        break;
+    }
+}
+
 TEST_F(DriveRepairTest, KeepsALabelOnlyAutorunUnlessAskedForEverything)
 {
     test::infected::makeLabelOnly(m_path, m_attributes);
