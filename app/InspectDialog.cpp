@@ -5,6 +5,7 @@
 #include "platform/services/Services.h"
 #include "repair/DriveInspector.h"
 #include "repair/DriveRepair.h"
+#include "repair/ShownText.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -61,17 +62,19 @@ void InspectDialog::inspect()
         RepairRoot root = openRepairRoot(m_root, repairAttributes());
         const repair::InspectionReport report = repair::DriveInspector(*root.volume).inspect();
         for (const repair::Finding& finding : report.findings) {
-            auto* item
-                = new QTreeWidgetItem(m_findings, {m_texts.verdict(finding.verdict), finding.shown, finding.reason});
+            // Names from the stick are shown escaped, so that a newline cannot make a second line.
+            const QString shown = repair::escapedText(finding.shown);
+            const QString reason = repair::escapedText(finding.reason);
+            auto* item = new QTreeWidgetItem(m_findings, {m_texts.verdict(finding.verdict), shown, reason});
             for (int column = 0; column < 3; ++column)
-                item->setToolTip(column, finding.shown + QStringLiteral(": ") + finding.reason);
+                item->setToolTip(column, shown + QStringLiteral(": ") + reason);
         }
         const repair::RepairJournal plan
             = repair::DriveRepair(*root.volume).plan(report, false, QDateTime::currentDateTimeUtc());
         m_repair->setEnabled(!plan.steps.empty());
         m_status->setText(report.hasProblems() ? QString() : m_texts.nothingFound());
     } catch (const RuntimeError& error) {
-        m_status->setText(m_texts.failed(m_root, error.description()));
+        m_status->setText(m_texts.failed(m_root, repair::escapedText(error.description())));
     }
     m_findings->header()->resizeSections(QHeaderView::ResizeToContents);
 }

@@ -163,6 +163,7 @@ public:
         for (const VolumeEntry* entry : readable)
             guarded(*entry, [&] { inspectHidden(*entry); });
 
+        describePrograms();
         std::vector<Finding> findings = std::move(m_autorun);
         for (auto* group : {&m_missing, &m_programs, &m_shortcuts, &m_blank, &m_hidden, &m_windows, &m_unreadable})
             findings.insert(findings.end(), group->begin(), group->end());
@@ -394,7 +395,7 @@ private:
     {
         if (const auto at = m_programIndex.constFind(file.path); at != m_programIndex.cend()) {
             Finding& known = m_programs[*at];
-            known.reason.replace(QStringLiteral("; "), QStringLiteral(", %1; ").arg(starter));
+            m_programStarters[*at].append(starter);
             if (starterMalicious) {
                 known.verdict = Verdict::Malicious;
                 known.actionNeedsAll = false;
@@ -407,17 +408,28 @@ private:
             = hiddenOrSystem(file.attributes) || starterMalicious ? Verdict::Malicious : Verdict::Suspicious;
         finding.action = RepairAction::Quarantine;
         finding.actionNeedsAll = finding.verdict != Verdict::Malicious;
-        finding.reason = QStringLiteral("started by %1; %2 %3 of %4 bytes")
-                             .arg(starter, attributeWords(file.attributes),
-                                  finding.executable ? QStringLiteral("Windows program") : QStringLiteral("file"))
-                             .arg(finding.size);
         m_programs.push_back(finding);
+        m_programStarters.push_back({starter});
+    }
+
+    // A program's reason names everything that starts it, so it is written once all are known.
+    void describePrograms()
+    {
+        for (std::size_t i = 0; i < m_programs.size(); ++i) {
+            Finding& program = m_programs[i];
+            program.reason
+                = QStringLiteral("started by %1; %2 %3 of %4 bytes")
+                      .arg(m_programStarters[i].join(QStringLiteral(", ")), attributeWords(program.attributes),
+                           program.executable ? QStringLiteral("Windows program") : QStringLiteral("file"),
+                           QString::number(program.size));
+        }
     }
 
     VolumeRoot& m_root;
     QSet<QString> m_hiddenNames;                  // case-folded names of the root's hidden and system items
     QSet<QString> m_plantedTwins;                 // case-folded names that a planted shortcut stands in for
     QHash<EntryPath, std::size_t> m_programIndex; // where each started file is in m_programs
+    std::vector<QStringList> m_programStarters;   // what starts each of m_programs, in order found
     std::vector<Finding> m_autorun, m_missing, m_programs, m_shortcuts, m_blank, m_hidden, m_windows, m_unreadable;
 };
 

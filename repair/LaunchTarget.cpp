@@ -2,7 +2,7 @@
 
 #include "platform/RuntimeError.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace vt::repair {
 
@@ -92,7 +92,17 @@ std::optional<QStringList> drivePathComponents(const QString& word)
     if (path.size() >= 2 && path[1] == QLatin1Char(':') && path[0].isLetter())
         path = path.mid(2);
     QStringList components;
-    for (const QString& part : path.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts)) {
+    // Split by hand: a regular expression finds nothing in text that is not valid UTF-16 (a lone
+    // surrogate from a UTF-16 autorun.inf), which would leave the separators inside one component.
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= path.size(); ++i)
+        if (i == path.size() || path[i] == QLatin1Char('\\') || path[i] == QLatin1Char('/')) {
+            if (i > start)
+                parts.append(path.mid(start, i - start));
+            start = i + 1;
+        }
+    for (const QString& part : parts) {
         if (part == QLatin1String("."))
             continue;
         if (part == QLatin1String(".."))
@@ -178,7 +188,8 @@ LaunchTarget analyseCommandLine(const QString& commandLine, VolumeRoot& root)
     const QStringList words = splitCommandWords(line);
     if (words.isEmpty())
         return {};
-    const qsizetype firstBlank = line.indexOf(QRegularExpression(QStringLiteral("\\s")));
+    const auto blank = std::find_if(line.begin(), line.end(), [](QChar c) { return c.isSpace(); });
+    const qsizetype firstBlank = blank == line.end() ? -1 : blank - line.begin();
     return analyseLaunch(words.first(), firstBlank < 0 ? QString() : line.mid(firstBlank + 1), root);
 }
 

@@ -63,6 +63,66 @@ QString field(liblnk_file_t* file, SizeGetter sizeOf, TextGetter textOf)
                              static_cast<qsizetype>(qstrnlen(reinterpret_cast<const char*>(text.data()), size)));
 }
 
+std::uint32_t littleEndian(const QByteArray& bytes, qsizetype at, int size)
+{
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
+    return value;
+}
+
+// liblnk allocates each part of a shortcut at the size the file declares before it reads the part,
+// so a few hundred bytes declaring a link information of 4 GB make it ask for 4 GB. The parts are
+// walked here first, after the published shell-link layout, and a part declared larger than the
+// bytes left is refused with its name. A file that ends early is left to liblnk, which says so.
+QString oversizedPart(const QByteArray& bytes)
+{
+    constexpr qsizetype kHeaderSize = 76;
+    constexpr std::uint32_t kHasIdList = 0x1, kHasLinkInfo = 0x2, kIsUnicode = 0x80;
+    if (bytes.size() < kHeaderSize)
+        return {};
+    const std::uint32_t flags = littleEndian(bytes, 20, 4);
+    qsizetype at = kHeaderSize;
+    const auto left = [&] { return static_cast<quint64>(bytes.size() - at); };
+    if (flags & kHasIdList) {
+        if (left() < 2)
+            return {};
+        const quint64 size = littleEndian(bytes, at, 2);
+        if (size > left() - 2)
+            return QStringLiteral("its item list claims %1 bytes, more than the file holds").arg(size);
+        at += 2 + static_cast<qsizetype>(size);
+    }
+    if (flags & kHasLinkInfo) {
+        if (left() < 4)
+            return {};
+        const quint64 size = littleEndian(bytes, at, 4);
+        if (size > left())
+            return QStringLiteral("its link information claims %1 bytes, more than the file holds").arg(size);
+        at += std::max<qsizetype>(static_cast<qsizetype>(size), 4);
+    }
+    // Name, relative path, working folder, arguments and icon location: a count of characters each.
+    for (const std::uint32_t flag : {0x4u, 0x8u, 0x10u, 0x20u, 0x40u}) {
+        if (!(flags & flag))
+            continue;
+        if (left() < 2)
+            return {};
+        const quint64 size = quint64(littleEndian(bytes, at, 2)) * ((flags & kIsUnicode) ? 2 : 1);
+        if (size > left() - 2)
+            return QStringLiteral("one of its texts claims %1 bytes, more than the file holds").arg(size);
+        at += 2 + static_cast<qsizetype>(size);
+    }
+    // Extra data blocks, each with its size first, until a size below 4 ends them.
+    while (left() >= 4) {
+        const quint64 size = littleEndian(bytes, at, 4);
+        if (size < 4)
+            break;
+        if (size > left())
+            return QStringLiteral("an extra data block claims %1 bytes, more than the file holds").arg(size);
+        at += static_cast<qsizetype>(size);
+    }
+    return {};
+}
+
 } // namespace
 
 QString ShortcutInfo::program() const
@@ -76,6 +136,11 @@ QString ShortcutInfo::program() const
 
 std::optional<ShortcutInfo> readShortcut(const QByteArray& bytes, QString* error)
 {
+    if (const QString oversized = oversizedPart(bytes); !oversized.isEmpty()) {
+        if (error)
+            *error = oversized;
+        return std::nullopt;
+    }
     // liblnk reads through libbfio. Its memory-range reader (libbfio 20170123, as Debian 12 ships
     // it) copies past the end of the range when a file is shorter than a read asks for, so the
     // bytes go into an anonymous in-memory file instead, which liblnk opens by its /proc name and

@@ -247,6 +247,27 @@ TEST_F(HostileStickTest, EscapesControlCharactersInNamesSoThatNoLineIsForged)
     EXPECT_FALSE(text.contains(QStringLiteral("\nHARMLESS")));
 }
 
+// Forty planted shortcuts whose names hold "; " all start the same program; its reason names each
+// of them once (a reason rewritten at every "; " would double with every shortcut).
+TEST_F(HostileStickTest, NamesEveryShortcutThatStartsAProgramOnce)
+{
+    plantTheUsualWorm();
+    QStringList starters {QStringLiteral("Photos.lnk")};
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QStringLiteral("Fotos; %1.lnk").arg(i, 2, 10, QLatin1Char('0'));
+        put(QDir(m_root).filePath(name), test::infected::planted(name.chopped(4)));
+        starters.append(name);
+    }
+    starters.sort(Qt::CaseInsensitive);
+    const InspectionReport report = inspect();
+    const auto program = std::find_if(report.findings.begin(), report.findings.end(),
+                                      [](const Finding& f) { return f.kind == FindingKind::Program; });
+    ASSERT_NE(program, report.findings.end());
+    EXPECT_EQ(program->reason,
+              QStringLiteral("started by %1; hidden and system Windows program of %2 bytes")
+                  .arg(starters.join(QStringLiteral(", ")), QString::number(program->size)));
+}
+
 TEST_F(HostileStickTest, KeepsTheExactBytesOfNamesThatAreNotUtf8InJson)
 {
     plantTheUsualWorm();

@@ -39,6 +39,10 @@ TEST(LaunchTarget, NamesDrivePathsAndNothingBeyondTheDrive)
         {QStringLiteral("\\\\server\\share\\x.exe"), std::nullopt},
         {QStringLiteral("http://example.com/x.exe"), std::nullopt},
         {QStringLiteral("E:\\"), std::nullopt},
+        // A lone surrogate, as a damaged UTF-16 autorun.inf gives, splits like any other text.
+        {QStringLiteral("RECYCLER\\x") + QChar(0xD800) + QStringLiteral(".exe"),
+         QStringList {"RECYCLER", QStringLiteral("x") + QChar(0xD800) + QStringLiteral(".exe")}},
+        {QChar(0xDC00) + QStringLiteral("\\..\\..\\etc\\passwd"), std::nullopt},
     };
     for (const auto& [word, components] : cases)
         EXPECT_EQ(drivePathComponents(word), components) << word.toStdString();

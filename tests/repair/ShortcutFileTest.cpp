@@ -2,8 +2,11 @@
 #include "repair/ShortcutWriter.h"
 
 #include "support/QtPrinters.h"
+#include "support/SourceTree.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace vt::repair {
 namespace {
@@ -54,6 +57,58 @@ TEST(ShortcutFile, RefusesBytesThatAreNoShortcut)
         EXPECT_FALSE(readShortcut(bytes, &error).has_value()) << bytes.toHex().toStdString();
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+void putLittleEndian32(QByteArray& bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A shortcut of a few hundred bytes may declare parts of gigabytes; the reader would ask for that
+// much memory before finding the file short. Such a part is refused by name, nothing allocated.
+TEST(ShortcutFile, RefusesAPartDeclaredLargerThanTheFile)
+{
+    ShortcutFields fields;
+    fields.localPath = QStringLiteral("C:\\Windows\\System32\\cmd.exe");
+    fields.description = QStringLiteral("Photos");
+    const QByteArray good = writeShortcut(fields);
+    ASSERT_TRUE(readShortcut(good).has_value());
+    const qsizetype linkInfo = 76; // no item list: the link information follows the header
+    const quint32 linkInfoSize = static_cast<quint8>(good[linkInfo]) | (static_cast<quint8>(good[linkInfo + 1]) << 8);
+
+    struct Case {
+        const char* name;
+        std::function<void(QByteArray&)> patch;
+        QString error;
+    };
+    const std::vector<Case> cases {
+        {"link information", [&](QByteArray& b) { putLittleEndian32(b, linkInfo, 0xEFEFEFEF); },
+         QStringLiteral("its link information claims 4025479151 bytes, more than the file holds")},
+        {"the description's length",
+         [&](QByteArray& b) {
+             b[linkInfo + linkInfoSize] = '\xFF';
+             b[linkInfo + linkInfoSize + 1] = '\xFF';
+         },
+         QStringLiteral("one of its texts claims 131070 bytes, more than the file holds")},
+        {"the closing block", [&](QByteArray& b) { putLittleEndian32(b, b.size() - 4, 0x7FFFFFFF); },
+         QStringLiteral("an extra data block claims 2147483647 bytes, more than the file holds")},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes = good;
+        c.patch(bytes);
+        QString error;
+        EXPECT_FALSE(readShortcut(bytes, &error).has_value()) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+
+    // The input the fuzzer found: 263 bytes declaring a link information of 4025479151 bytes.
+    const QByteArray found = test::fileContents(test::sourceTree().filePath(
+        QStringLiteral("fuzz/repro_shortcut/link_information_declared_4025479151_bytes.lnk")));
+    ASSERT_EQ(found.size(), 263);
+    QString error;
+    EXPECT_FALSE(readShortcut(found, &error).has_value());
+    EXPECT_EQ(error, QStringLiteral("its link information claims 4025479151 bytes, more than the file holds"));
 }
 
 } // namespace
