@@ -22,6 +22,7 @@ namespace {
 InspectDialog::InspectDialog(const QString& root, InspectTexts texts, QWidget* parent)
     : QDialog(parent)
     , m_root(root)
+    , m_volume(volumeOfRoot(root))
     , m_texts(texts)
 {
     setObjectName(QStringLiteral("InspectDialog"));
@@ -58,7 +59,7 @@ void InspectDialog::inspect()
     m_findings->clear();
     m_repair->setEnabled(false);
     try {
-        RepairRoot root = openRepairRoot(m_root, repairAttributes());
+        RepairRoot root = openHeldRoot(m_root, m_volume, repairAttributes());
         const repair::InspectionReport report = repair::DriveInspector(*root.volume).inspect();
         for (const repair::Finding& finding : report.findings) {
             auto* item
@@ -71,7 +72,7 @@ void InspectDialog::inspect()
         m_repair->setEnabled(!plan.steps.empty());
         m_status->setText(report.hasProblems() ? QString() : m_texts.nothingFound());
     } catch (const RuntimeError& error) {
-        m_status->setText(m_texts.failed(m_root, error.description()));
+        m_status->setText(m_texts.failed(m_root, error.descriptionIn(m_texts.english)));
     }
     m_findings->header()->resizeSections(QHeaderView::ResizeToContents);
 }
@@ -80,7 +81,7 @@ void InspectDialog::repair()
 {
     MessageBoxService& messageBox = services().messageBox();
     try {
-        RepairRoot root = openRepairRoot(m_root, repairAttributes());
+        RepairRoot root = openHeldRoot(m_root, m_volume, repairAttributes());
         repair::DriveRepair repair(*root.volume);
         const repair::InspectionReport report = repair::DriveInspector(*root.volume).inspect();
         repair::RepairJournal journal = repair.plan(report, false, QDateTime::currentDateTimeUtc());
@@ -95,7 +96,7 @@ void InspectDialog::repair()
         repair.run(journal);
         messageBox.show(m_texts.repaired(m_root, journal.stamp), MessageBoxService::StyleOk);
     } catch (const RuntimeError& error) {
-        messageBox.show(m_texts.failed(m_root, error.description()), MessageBoxService::StyleCritical);
+        messageBox.show(m_texts.failed(m_root, error.descriptionIn(m_texts.english)), MessageBoxService::StyleCritical);
     }
     inspect();
 }

@@ -1,5 +1,6 @@
 #include "repair/DriveRepair.h"
 
+#include "platform/JsonErrorText.h"
 #include "platform/RuntimeError.h"
 #include "platform/files/FileSystem.h"
 #include "repair/DriveInspector.h"
@@ -291,7 +292,7 @@ RepairJournal loadJournal(VolumeRoot& root, const QString& stamp)
                            QStringLiteral("Drive %1 holds no repair journal %2").arg(root.shown(), stamp));
     QJsonParseError parseError {};
     const QJsonDocument document = QJsonDocument::fromJson(root.read(probe.file(), qint64(16) << 20), &parseError);
-    QString error = parseError.error == QJsonParseError::NoError ? QString() : parseError.errorString();
+    QString error = jsonErrorText(parseError);
     std::optional<RepairJournal> journal;
     if (error.isEmpty())
         journal = RepairJournal::fromJson(document.object(), &error);
