@@ -59,9 +59,9 @@ public:
 //
 // The letters of mounted volumes stay with them across refreshes (see lettersForMounts), and across
 // programs too: the letters given are kept in the file "drive-letters" of the folder
-// $XDG_RUNTIME_DIR/vantrel, which every run reads and writes back, so the window and each command
-// line run name a volume by the same letter for as long as it stays mounted. Without
-// XDG_RUNTIME_DIR the letters are kept only for the life of the table.
+// $XDG_RUNTIME_DIR/vantrel (or /run/user/<uid>/vantrel), which every run reads and writes back, so
+// the window and each command line run name a volume by the same letter for as long as it stays
+// mounted. Without either folder the letters are kept only for the life of the table.
 std::unique_ptr<DriveTable> makeNativeDriveTable();
 
 // A table of exactly the entries given; every other letter answers 1.

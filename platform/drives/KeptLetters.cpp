@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
-#include <QUrl>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -74,9 +73,15 @@ QByteArray formatKeptLetters(const std::vector<DriveEntry>& entries)
 
 QString keptLettersPath()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty() || !QDir::isAbsolutePath(runtime))
-        return {};
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty() || !QDir::isAbsolutePath(runtime)) {
+        // A shell without the variable (a console login, su) still has the session's folder.
+        runtime = QStringLiteral("/run/user/%1").arg(::getuid());
+        struct stat status { };
+        if (::lstat(QFile::encodeName(runtime).constData(), &status) != 0 || !S_ISDIR(status.st_mode)
+            || status.st_uid != ::getuid())
+            return {};
+    }
     return runtime + QStringLiteral("/vantrel/drive-letters");
 }
 

@@ -18,8 +18,8 @@ namespace vt {
 std::vector<DriveEntry> parseKeptLetters(const QByteArray& text);
 QByteArray formatKeptLetters(const std::vector<DriveEntry>& entries);
 
-// The file of kept letters of this user: $XDG_RUNTIME_DIR/vantrel/drive-letters, or empty text
-// when XDG_RUNTIME_DIR is not set (or is not an absolute path).
+// The file of kept letters of this user: $XDG_RUNTIME_DIR/vantrel/drive-letters, or without that
+// variable /run/user/<uid>/vantrel/drive-letters where the user has that folder; else empty text.
 QString keptLettersPath();
 
 // Reads the letters kept in `path`, has `assign` work out the new ones from them and writes those
