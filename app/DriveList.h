@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/drives/DriveTable.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -18,6 +20,10 @@ public:
     virtual void append(const QString& entry) = 0;
     // The text of the selected entry, or empty text when none is selected.
     virtual QString selectedText() const = 0;
+    // The volume the selected entry stood for when it was selected (its folder and device), so
+    // that a press can tell whether its letter still names that volume; an entry with empty folder
+    // when the list holds no volumes (a command line names its root itself).
+    virtual DriveEntry selectedVolume() const { return {}; }
 };
 
 } // namespace vt

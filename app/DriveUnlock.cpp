@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kDriveNotInUse = 1;
 constexpr int kQueryMask = AttrHidden | AttrSystem | AttrDirectory; // 22
+// The attributes a reset clears and a failed deletion puts back.
+constexpr int kKeptAttributes = AttrReadOnly | AttrHidden | AttrSystem | AttrArchive;
 const QString kAutorunName = QStringLiteral("autorun.inf");
 
 // Removes leading and trailing blanks (spaces only, as the query's answer is trimmed).
@@ -90,6 +92,21 @@ UnlockOutcome DriveUnlock::reparaautorun()
         return outcome;
     outcome.path = outcome.root + kAutorunName;
 
+    // The press acts only on the volume that was selected, wherever the letters went since.
+    const DriveEntry selected = m_list.selectedVolume();
+    const auto otherVolume = [&](const QString& now) {
+        outcome.result = UnlockOutcome::Result::OtherVolume;
+        outcome.selectedFolder = selected.folder;
+        outcome.currentFolder = now;
+        return outcome;
+    };
+    if (!selected.folder.isEmpty()) {
+        services().drives().refresh();
+        const DriveEntry now = services().drives().entryOf(outcome.root[0]);
+        if (!now.sameVolume(selected))
+            return otherVolume(now.folder);
+    }
+
     // The open root lives for this press only.
     const ScopeGuard closeRoot([this] {
         m_root.reset();
@@ -102,6 +119,9 @@ UnlockOutcome DriveUnlock::reparaautorun()
         m_root = services().files().openFolder(outcome.root);
         m_rootPath = outcome.root;
         volume = m_root->volume();
+        // The folder opened must still be that volume's mount, not one mounted over it meanwhile.
+        if (!selected.device.isEmpty() && !volume.mountPoint.isEmpty() && volume.mountPoint != selected.folder)
+            return otherVolume(volume.mountPoint);
         outcome.fileSystem = volume.fileSystem;
         outcome.stage = UnlockOutcome::Stage::Query;
         existearchivo(outcome.path);
@@ -124,6 +144,7 @@ UnlockOutcome DriveUnlock::reparaautorun()
         outcome.result = UnlockOutcome::Result::Failed;
         outcome.errorCode = error.code();
         outcome.detail = error.description();
+        outcome.spanishDetail = error.descriptionIn(false);
         return outcome;
     }
     if (volume.readOnly) {
@@ -138,20 +159,32 @@ UnlockOutcome DriveUnlock::reparaautorun()
     for (UnlockedEntry& entry : outcome.entries) {
         UnlockOutcome::Stage stage = UnlockOutcome::Stage::ResetAttributes;
         try {
-            if (m_root->attributes(entry.name) & AttrDirectory) {
+            const int before = m_root->attributes(entry.name);
+            if (before & AttrDirectory) {
                 entry.handling = UnlockedEntry::Handling::Folder;
                 folder = true;
                 continue;
             }
             entry.links = m_root->linkCount(entry.name);
+            bool reset = false;
             if (entry.links > 1)
                 entry.handling = UnlockedEntry::Handling::HardLink;
             else if (volume.store == AttributeStore::Unreachable)
                 entry.handling = UnlockedEntry::Handling::Unreachable;
-            else
+            else {
                 m_root->setAttributes(entry.name, AttrNormal);
+                reset = true;
+            }
             stage = UnlockOutcome::Stage::Delete;
-            m_root->remove(entry.name);
+            try {
+                m_root->remove(entry.name);
+            } catch (const RuntimeError&) {
+                // A file that stays keeps the attributes it had: the press changes nothing it
+                // could not finish. Should even that fail, the deletion's failure is the one told.
+                if (reset)
+                    skipOnError([&] { m_root->setAttributes(entry.name, before & kKeptAttributes); });
+                throw;
+            }
             if (entry.handling == UnlockedEntry::Handling::NotReached)
                 entry.handling = UnlockedEntry::Handling::Cleared;
         } catch (const RuntimeError& error) {
@@ -162,6 +195,7 @@ UnlockOutcome DriveUnlock::reparaautorun()
                 outcome.stage = stage;
                 outcome.errorCode = error.code();
                 outcome.detail = error.description();
+                outcome.spanishDetail = error.descriptionIn(false);
                 outcome.path = outcome.root + entry.name;
             }
         }
@@ -183,6 +217,7 @@ UnlockOutcome DriveUnlock::reparaautorun()
         outcome.result = UnlockOutcome::Result::Failed;
         outcome.errorCode = error.code();
         outcome.detail = error.description();
+        outcome.spanishDetail = error.descriptionIn(false);
         return outcome;
     }
     if (!outcome.leftOver.isEmpty()) {
@@ -219,6 +254,10 @@ void DriveUnlock::unlockClicked()
         messageBox.show(selectDriveMessage(), MessageBoxService::StyleOk);
         return;
     }
+    if (outcome.result == UnlockOutcome::Result::OtherVolume) {
+        messageBox.show(otherVolumeMessage(outcome), MessageBoxService::StyleCritical);
+        return;
+    }
     if (outcome.result == UnlockOutcome::Result::Failed) {
         messageBox.show(unlockFailureMessage(outcome), MessageBoxService::StyleCritical);
         return;
@@ -231,7 +270,8 @@ void DriveUnlock::unlockClicked()
         services().launcher().launch(QStringLiteral("explorer.exe ") + kBrenvaxAddress,
                                      CommandLauncher::MaximisedWithFocus);
     } catch (const RuntimeError& error) {
-        messageBox.show(browserFailureMessage(kBrenvaxAddress, error.description()), MessageBoxService::StyleCritical);
+        messageBox.show(browserFailureMessage(kBrenvaxAddress, error.descriptionIn(false)),
+                        MessageBoxService::StyleCritical);
     }
 }
 

@@ -37,6 +37,7 @@ struct UnlockOutcome {
         NothingFound, // the root holds no autorun.inf: nothing was changed
         Removed,      // every autorun.inf was removed and none is left
         Failed,       // something is left or a step failed; see stage, errorCode and detail
+        OtherVolume,  // the letter no longer names the volume that was selected: nothing was touched
     };
     // The step that failed.
     enum class Stage { None, OpenRoot, Query, ReadOnly, IsFolder, ResetAttributes, Delete, StillThere };
@@ -48,9 +49,12 @@ struct UnlockOutcome {
     Stage stage = Stage::None;
     int errorCode = 0;                  // the RuntimeError number of the failure
     QString detail;                     // the platform's description of the failure (names path and reason)
+    QString spanishDetail;              // the same whole in Spanish, for the window's messages
     std::vector<UnlockedEntry> entries; // every autorun.inf found, in name order
     QString fileSystem;                 // the volume's file system, as VolumeFacts names it
     QStringList leftOver;               // names still there after the press (Stage::StillThere)
+    QString selectedFolder;             // OtherVolume: where the selected volume was mounted
+    QString currentFolder;              // OtherVolume: what the letter names now (empty: nothing)
 
     // The entries that went, and whether the press had anything to say beyond "removed": several
     // names, a hard link, or attributes that could not be read.
@@ -79,6 +83,10 @@ struct UnlockOutcome {
 //   unlinking needs no write permission on the file itself.
 // - On a volume that keeps attributes but gives no way to read them (exfat-fuse) the file is
 //   deleted without a reset, and the result says so rather than claiming they were cleared.
+// - The list holds the volume that was selected, not only its letter. At the press the drive
+//   table is read again and, once the root is open, the mount it is on is asked for too: when the
+//   letter no longer names that volume (it was unmounted, or another took its place) nothing is
+//   touched and the press is refused with a message that says so ("OtherVolume").
 // - A volume mounted read-only is reported as such before anything is tried on it.
 // - An autorun.inf that is a folder is reported and left as it is, attributes included.
 // - The result message is shown exactly as written whenever one file was cleared and removed.

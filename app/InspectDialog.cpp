@@ -23,6 +23,7 @@ namespace {
 InspectDialog::InspectDialog(const QString& root, InspectTexts texts, QWidget* parent)
     : QDialog(parent)
     , m_root(root)
+    , m_volume(volumeOfRoot(root))
     , m_texts(texts)
 {
     setObjectName(QStringLiteral("InspectDialog"));
@@ -59,7 +60,7 @@ void InspectDialog::inspect()
     m_findings->clear();
     m_repair->setEnabled(false);
     try {
-        RepairRoot root = openRepairRoot(m_root, repairAttributes());
+        RepairRoot root = openHeldRoot(m_root, m_volume, repairAttributes());
         const repair::InspectionReport report = repair::DriveInspector(*root.volume).inspect();
         for (const repair::Finding& finding : report.findings) {
             // Names from the stick are shown escaped, so that a newline cannot make a second line.
@@ -74,7 +75,7 @@ void InspectDialog::inspect()
         m_repair->setEnabled(!plan.steps.empty());
         m_status->setText(report.hasProblems() ? QString() : m_texts.nothingFound());
     } catch (const RuntimeError& error) {
-        m_status->setText(m_texts.failed(m_root, repair::escapedText(error.description())));
+        m_status->setText(m_texts.failed(m_root, repair::escapedText(error.descriptionIn(m_texts.english))));
     }
     m_findings->header()->resizeSections(QHeaderView::ResizeToContents);
 }
@@ -83,7 +84,7 @@ void InspectDialog::repair()
 {
     MessageBoxService& messageBox = services().messageBox();
     try {
-        RepairRoot root = openRepairRoot(m_root, repairAttributes());
+        RepairRoot root = openHeldRoot(m_root, m_volume, repairAttributes());
         repair::DriveRepair repair(*root.volume);
         // A journal nobody can replay would hold up every repair: offer to set it aside, kept.
         if (const auto unfinished = repair::unfinishedRepair(*root.volume); unfinished && unfinished->damage) {
@@ -107,7 +108,7 @@ void InspectDialog::repair()
         repair.run(journal);
         messageBox.show(m_texts.repaired(m_root, journal.stamp), MessageBoxService::StyleOk);
     } catch (const RuntimeError& error) {
-        messageBox.show(m_texts.failed(m_root, error.description()), MessageBoxService::StyleCritical);
+        messageBox.show(m_texts.failed(m_root, error.descriptionIn(m_texts.english)), MessageBoxService::StyleCritical);
     }
     inspect();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/InspectTexts.h"
+#include "platform/drives/DriveTable.h"
 
 #include <QDialog>
 
@@ -30,6 +31,7 @@ public:
 
 private:
     QString m_root;
+    DriveEntry m_volume; // the volume the root named when the report was opened
     InspectTexts m_texts;
     QTreeWidget* m_findings;
     QLabel* m_status;

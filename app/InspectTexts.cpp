@@ -39,8 +39,9 @@ QString InspectTexts::repaired(const QString& root, const QString& stamp) const
 
 QString InspectTexts::failed(const QString& root, const QString& reason) const
 {
-    return (english ? QStringLiteral("Drive %1 could not be inspected or repaired:\r\n\r\n%2")
-                    : QStringLiteral("No se pudo inspeccionar o reparar la unidad %1:\r\n\r\n%2"))
+    // A root ends in "\\"; a colon after it would read "E:\\:".
+    return (english ? QStringLiteral("Drive %1 could not be inspected or repaired.\r\n\r\n%2")
+                    : QStringLiteral("No se pudo inspeccionar o reparar la unidad %1.\r\n\r\n%2"))
         .arg(root, reason);
 }
 

@@ -23,13 +23,44 @@ RepairRoot openRepairRoot(const QString& text, repair::EntryAttributes& attribut
     if (const auto letter = driveLetterOfRoot(text)) {
         root.shown = driveRoot(*letter);
         if (GetDriveTypeA(root.shown) == DriveNoRootDir)
-            throw RuntimeError(RuntimeError::PathNotFound, QStringLiteral("Drive %1 is not in use").arg(root.shown));
+            throw RuntimeError(RuntimeError::PathNotFound, QStringLiteral("Drive %1 is not in use").arg(root.shown))
+                .inSpanish(QStringLiteral("La unidad %1 no está en uso").arg(root.shown));
         root.folder = services().drives().folderOf(*letter);
     } else {
         root.shown = text;
         root.folder = text;
     }
     root.volume = repair::VolumeRoot::open(root.folder, root.shown, attributes);
+    return root;
+}
+
+DriveEntry volumeOfRoot(const QString& root)
+{
+    const auto letter = driveLetterOfRoot(root);
+    return letter ? services().drives().entryOf(*letter) : DriveEntry {};
+}
+
+RepairRoot openHeldRoot(const QString& text, const DriveEntry& volume, repair::EntryAttributes& attributes)
+{
+    if (!volume.folder.isEmpty()) {
+        services().drives().refresh();
+        const DriveEntry now = volumeOfRoot(text);
+        if (!now.sameVolume(volume))
+            throw RuntimeError(RuntimeError::PathNotFound,
+                               QStringLiteral("Drive %1 no longer names the volume at %2; nothing was changed")
+                                   .arg(text, volume.folder))
+                .inSpanish(QStringLiteral("La unidad %1 ya no es el volumen de %2; no se cambió nada")
+                               .arg(text, volume.folder));
+    }
+    RepairRoot root = openRepairRoot(text, attributes);
+    // The folder opened must be that volume's own mount, not one mounted over it meanwhile.
+    const QString mountPoint = root.volume ? root.volume->mountPoint() : QString();
+    if (!volume.device.isEmpty() && !mountPoint.isEmpty() && mountPoint != volume.folder)
+        throw RuntimeError(
+            RuntimeError::PathNotFound,
+            QStringLiteral("Drive %1 no longer names the volume at %2; nothing was changed").arg(text, volume.folder))
+            .inSpanish(
+                QStringLiteral("La unidad %1 ya no es el volumen de %2; no se cambió nada").arg(text, volume.folder));
     return root;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/drives/DriveTable.h"
 #include "repair/EntryAttributes.h"
 #include "repair/VolumeRoot.h"
 
@@ -23,6 +24,15 @@ bool isRootArgument(const QString& text);
 
 // Opens the root; raises a RuntimeError for a letter not in use or a root that cannot be opened.
 RepairRoot openRepairRoot(const QString& text, repair::EntryAttributes& attributes);
+
+// The volume a drive root ("E:\\") names now, for a window that acts on that drive later; an entry
+// with empty folder for any other text.
+DriveEntry volumeOfRoot(const QString& root);
+
+// Opens the root as openRepairRoot does once the letter is known to name `volume` still (read
+// again from the mounts at this moment): otherwise raises a RuntimeError that says so, and
+// nothing is opened. A volume with empty folder is not checked.
+RepairRoot openHeldRoot(const QString& text, const DriveEntry& volume, repair::EntryAttributes& attributes);
 
 // The attributes the commands use: the native ones unless a test installed others.
 repair::EntryAttributes& repairAttributes();

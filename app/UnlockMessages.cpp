@@ -5,12 +5,28 @@
 #include "platform/RuntimeError.h"
 
 #include <QStringList>
+#include <QTextBoundaryFinder>
 
 namespace vt {
 
 namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
+const QChar kWordJoiner(0x2060);
+
+// The text with a word joiner wherever a line could break inside it, so that it wraps as one word.
+QString unbreakable(const QString& text)
+{
+    QString joined;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        breaks.setPosition(i);
+        if (i > 0 && breaks.isAtBoundary())
+            joined += kWordJoiner;
+        joined += text[i];
+    }
+    return joined;
+}
 
 QString reasonFor(const UnlockOutcome& outcome)
 {
@@ -32,9 +48,10 @@ QString stepSentence(const UnlockOutcome& outcome)
 {
     switch (outcome.stage) {
     case UnlockOutcome::Stage::OpenRoot:
-        return QStringLiteral("No se pudo abrir la unidad %1: %2.").arg(outcome.root, reasonFor(outcome));
+        // A root ends in "\\"; a colon after it would read "E:\\:".
+        return QStringLiteral("No se pudo abrir la unidad %1 (%2).").arg(outcome.root, reasonFor(outcome));
     case UnlockOutcome::Stage::Query:
-        return QStringLiteral("No se pudo buscar autorun.inf en la unidad %1: %2.")
+        return QStringLiteral("No se pudo buscar autorun.inf en la unidad %1 (%2).")
             .arg(outcome.root, reasonFor(outcome));
     case UnlockOutcome::Stage::ReadOnly:
         return QStringLiteral("La unidad %1 está montada solo para lectura; no se cambió nada.").arg(outcome.root);
@@ -109,18 +126,30 @@ QString unlockFailureMessage(const UnlockOutcome& outcome)
     const QStringList removed = removedLines(outcome);
     if (!removed.isEmpty())
         lines << QString() << removed;
-    if (!outcome.detail.isEmpty())
-        lines << QString() << QStringLiteral("Detalle: %1").arg(outcome.detail);
+    if (!outcome.spanishDetail.isEmpty())
+        lines << QString() << QStringLiteral("Detalle: %1").arg(outcome.spanishDetail);
     return lines.join(kLineBreak);
+}
+
+QString otherVolumeMessage(const UnlockOutcome& outcome)
+{
+    const QString first = outcome.currentFolder.isEmpty()
+        ? QStringLiteral("La unidad %1 que seleccionó (%2) ya no está disponible.")
+              .arg(outcome.root, outcome.selectedFolder)
+        : QStringLiteral("La unidad %1 ya no es la que seleccionó: era %2 y ahora es %3.")
+              .arg(outcome.root, outcome.selectedFolder, outcome.currentFolder);
+    return QStringList {first, QString(),
+                        QStringLiteral("No se cambió nada. Seleccione de nuevo la unidad en la lista.")}
+        .join(kLineBreak);
 }
 
 QString unlockFactsMessage(const UnlockOutcome& outcome)
 {
     QStringList lines;
     if (outcome.removedCount() > 1)
-        lines << QStringLiteral("Se eliminaron %1 archivos autorun.inf de la unidad %2:")
-                     .arg(outcome.removedCount())
+        lines << QStringLiteral("De la unidad %1 se eliminaron %2 archivos autorun.inf:")
                      .arg(outcome.root)
+                     .arg(outcome.removedCount())
               << QString();
     lines << removedLines(outcome);
     return lines.join(kLineBreak);
@@ -132,7 +161,9 @@ QString browserFailureMessage(const QString& address, const QString& detail)
     const QString first = name.isEmpty()
         ? QStringLiteral("No se pudo abrir el sitio %1 en el navegador.").arg(address)
         : QStringLiteral("No se pudo abrir el sitio de %1 (%2) en el navegador.").arg(name, address);
-    return QStringList {first, QString(), QStringLiteral("Detalle: %1").arg(detail)}.join(kLineBreak);
+    QString message = QStringList {first, QString(), QStringLiteral("Detalle: %1").arg(detail)}.join(kLineBreak);
+    // An address is read and copied whole: it is never broken across two lines of the box.
+    return message.replace(address, unbreakable(address));
 }
 
 } // namespace vt

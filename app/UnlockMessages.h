@@ -19,6 +19,10 @@ QString selectDriveMessage();
 // platform's own description follows as a detail line.
 QString unlockFailureMessage(const UnlockOutcome& outcome);
 
+// The selected letter no longer names the volume that was selected: names both, says that nothing
+// was changed and asks for the drive to be selected again.
+QString otherVolumeMessage(const UnlockOutcome& outcome);
+
 // What a successful press has to say beyond the result message: several names removed, a hard
 // link unlinked without touching the file, attributes that could not be read. One line per entry.
 QString unlockFactsMessage(const UnlockOutcome& outcome);

@@ -154,16 +154,12 @@ void frmindex::Form_Load()
 
 void frmindex::drivesChanged()
 {
-    const QString selected = m_List1->Text();
+    // The selection follows the volume, not the letter: should the letter come to name another
+    // volume, that one is not selected in its place.
+    const DriveEntry selected = m_List1->selectedVolume();
     services().drives().refresh();
     m_unlock->Load();
-    for (int i = 0; i < m_List1->ListCount(); ++i) {
-        if (!selected.isEmpty() && m_List1->List(i) == selected) {
-            m_List1->setListIndex(i);
-            return;
-        }
-    }
-    m_List1->setListIndex(-1);
+    m_List1->selectVolume(selected);
 }
 
 void frmindex::cmd_desbloquear_Click()
@@ -190,7 +186,7 @@ void frmindex::lbllink_Click()
         services().launcher().launch(commandLine, CommandLauncher::MaximisedWithFocus);
     } catch (const RuntimeError& e) {
         // A browser that cannot be started is reported; the window stays as it was.
-        services().messageBox().show(browserFailureMessage(kMakerAddress, e.description()),
+        services().messageBox().show(browserFailureMessage(kMakerAddress, e.descriptionIn(false)),
                                      MessageBoxService::StyleCritical);
     }
 }

@@ -24,8 +24,10 @@ class PictureBox;
 // file is read at run time. Building the window runs its Load event, which fills the drive list.
 //
 // The drive list follows the drives while the window is open: when a volume is mounted or
-// unmounted, or VANTREL_DRIVES changes, the list is filled again as Load fills it, and the drive
-// that was selected stays selected when it is still there; otherwise nothing is selected.
+// unmounted, or VANTREL_DRIVES changes, the list is filled again as Load fills it. A mounted volume
+// keeps its letter for as long as it stays mounted. The selection holds the volume, not the letter:
+// it stays on that volume while it is there, otherwise nothing is selected, and a press of the
+// button first makes sure that the letter still names the volume that was selected.
 //
 // The window has a fixed border with a minimise button and no maximise button: its background is
 // drawn for exactly its size. Fonts the machine lacks ("MS Sans Serif", "Tahoma") are asked for by

@@ -17,6 +17,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -127,7 +128,11 @@ bool DesignerWindow::mayLeaveForm()
 {
     if (!m_modified)
         return true;
-    const QString question = QStringLiteral("Save the changes to %1?").arg(QFileInfo(m_path).fileName());
+    // Asked in the language the box's own buttons speak: the system's.
+    const QString name = QFileInfo(m_path).fileName();
+    const QString question = QLocale().language() == QLocale::Spanish
+        ? QStringLiteral("¿Guardar los cambios en %1?").arg(name)
+        : QStringLiteral("Save the changes to %1?").arg(name);
     switch (services().messageBox().show(question, MessageBoxService::StyleYesNoCancelQuestion)) {
     case MessageBoxService::Yes:
         return save();

@@ -34,6 +34,8 @@ public:
 
     // The description of a number, as in the list above; an empty text for a number not in it.
     static QString describe(Code code);
+    // The same in Spanish.
+    static QString describeInSpanish(Code code);
 
     RuntimeError(int code, QString description)
         : std::runtime_error(description.toStdString())
@@ -49,11 +51,37 @@ public:
     }
 
     int code() const { return m_code; }
+    // The description in English, as the command line and the logs give it.
     const QString& description() const { return m_description; }
+
+    // Marks the error as the failure of a system call: its errno value and the path or drive it
+    // concerned, so that a window can give the reason in its own language.
+    RuntimeError& fromSystem(int error, QString subject)
+    {
+        m_systemError = error;
+        m_subject = std::move(subject);
+        return *this;
+    }
+    // Gives the description in Spanish as well, for an error the program words itself.
+    RuntimeError& inSpanish(QString description)
+    {
+        m_spanish = std::move(description);
+        return *this;
+    }
+    int systemError() const { return m_systemError; }
+    const QString& subject() const { return m_subject; }
+
+    // The description whole in one language: English as given; Spanish as given, or for a system
+    // call's failure the reason in Spanish followed by the subject in brackets, or else the
+    // number's own Spanish description. Never a mix of the two.
+    QString descriptionIn(bool english) const;
 
 private:
     int m_code;
     QString m_description;
+    QString m_spanish;
+    int m_systemError = 0;
+    QString m_subject;
 };
 
 // Runs one step of a routine that goes on past failures: a RuntimeError ends the step and is

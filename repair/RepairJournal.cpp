@@ -1,5 +1,6 @@
 #include "repair/RepairJournal.h"
 
+#include "platform/JsonErrorText.h"
 #include "platform/files/FileSystem.h"
 #include "repair/DriveInspector.h"
 #include "repair/Finding.h"
@@ -200,7 +201,7 @@ std::optional<RepairJournal> parseJournal(const QByteArray& bytes, QString* erro
     QJsonParseError parseError {};
     const QJsonDocument header = QJsonDocument::fromJson(bytes.left(headerEnd), &parseError);
     if (parseError.error != QJsonParseError::NoError || !header.isObject())
-        return fail(parseError.errorString());
+        return fail(jsonErrorText(parseError));
     std::optional<RepairJournal> journal = RepairJournal::fromJson(header.object(), error);
     if (!journal)
         return journal;

@@ -3,6 +3,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/files/EntryLookup.h"
 #include "platform/files/FileError.h"
+#include "platform/files/VolumeFacts.h"
 #include "repair/EntryAttributes.h"
 
 #include <QFile>
@@ -75,6 +76,11 @@ bool VolumeRoot::readOnly() const
 {
     struct statvfs info { };
     return ::fstatvfs(m_root.get(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
+}
+
+QString VolumeRoot::mountPoint() const
+{
+    return volumeFactsOf(m_root.get()).mountPoint;
 }
 
 UniqueFd VolumeRoot::openFolder(const EntryPath& folder, const QString& failure)

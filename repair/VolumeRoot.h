@@ -42,6 +42,8 @@ public:
     QString shown(const EntryPath& path) const;
     // Whether the volume is mounted read-only (or write-protected).
     bool readOnly() const;
+    // Where the mount the root is on is mounted; empty text when it cannot be told.
+    QString mountPoint() const;
 
     // The entry at an exact path, or nothing when some component does not exist.
     std::optional<VolumeEntry> entry(const EntryPath& path);

@@ -106,6 +106,7 @@ int runUnlock(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return kExitNothing;
     case UnlockOutcome::Result::Failed:
     case UnlockOutcome::Result::NoSelection:
+    case UnlockOutcome::Result::OtherVolume:
         break;
     }
     printRemoved(outcome, folder, out);

@@ -1,5 +1,6 @@
 #include "platform/controls/FormFile.h"
 
+#include "platform/JsonErrorText.h"
 #include "platform/LoadBudget.h"
 #include "platform/Numbers.h"
 #include "platform/RuntimeError.h"
@@ -222,7 +223,7 @@ FormData formFromJson(const QByteArray& json, LoadBudget& budget)
     QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
-        fail(QStringLiteral("it is not valid JSON (%1 at offset %2)").arg(error.errorString()).arg(error.offset));
+        fail(QStringLiteral("it is not valid JSON (%1)").arg(jsonErrorText(error)));
     if (!document.isObject())
         fail(QStringLiteral("it holds no form object"));
     const QJsonObject root = document.object();

@@ -1,6 +1,7 @@
 #include "platform/drives/DriveOverride.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -27,6 +28,12 @@ std::vector<DriveEntry> parseDriveOverrides(const QString& text, QStringList* pr
             note(problems, QStringLiteral("'%1' does not start with a drive letter and '='").arg(item));
             continue;
         }
+        // "E=/a:2,F=/b:2" reads as one entry with a strange folder; it is two meant as such.
+        static const QRegularExpression joined(QStringLiteral(",\\s*[A-Za-z]="));
+        if (item.contains(joined)) {
+            note(problems, QStringLiteral("'%1' holds two entries joined by ','; separate them with ';'").arg(item));
+            continue;
+        }
         QString folder = item.mid(2);
         int type = DriveFixed;
         const qsizetype colon = folder.lastIndexOf(QLatin1Char(':'));
@@ -46,7 +53,7 @@ std::vector<DriveEntry> parseDriveOverrides(const QString& text, QStringList* pr
         const auto same = [letter](const DriveEntry& e) { return e.letter == letter; };
         entries.erase(std::remove_if(entries.begin(), entries.end(), same), entries.end());
         if (type != DriveNoRootDir)
-            entries.push_back({letter, QDir::cleanPath(QDir::current().absoluteFilePath(folder)), type});
+            entries.push_back({letter, QDir::cleanPath(QDir::current().absoluteFilePath(folder)), type, {}});
     }
     return entries;
 }

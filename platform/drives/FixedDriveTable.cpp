@@ -13,8 +13,10 @@ public:
     {
         for (const DriveEntry& entry : entries) {
             const QChar letter = entry.letter.toUpper();
-            if (letter >= QLatin1Char('A') && letter <= QLatin1Char('Z') && entry.type != DriveNoRootDir)
+            if (letter >= QLatin1Char('A') && letter <= QLatin1Char('Z') && entry.type != DriveNoRootDir) {
                 m_entries[indexOf(letter)] = entry;
+                m_entries[indexOf(letter)].letter = letter;
+            }
         }
     }
 
@@ -33,6 +35,14 @@ public:
         if (upper < QLatin1Char('A') || upper > QLatin1Char('Z'))
             return {};
         return m_entries[indexOf(upper)].folder;
+    }
+
+    DriveEntry entryOf(QChar letter) override
+    {
+        const QChar upper = letter.toUpper();
+        if (upper < QLatin1Char('A') || upper > QLatin1Char('Z'))
+            return {};
+        return m_entries[indexOf(upper)];
     }
 
 private:

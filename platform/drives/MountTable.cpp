@@ -9,6 +9,11 @@
 #include <array>
 #include <map>
 
+#if defined(__linux__)
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
+
 namespace vt {
 
 namespace {
@@ -132,13 +137,15 @@ std::vector<MountEntry> parseMountInfo(const QByteArray& text)
         QString options = QString::fromUtf8(fields[5]);
         if (dash + 3 < fields.size())
             options += QLatin1Char(',') + QString::fromUtf8(fields[dash + 3]);
-        mounts.push_back({decodeMountPath(fields[3]), decodeMountPath(fields[4]), QString::fromUtf8(fields[dash + 1]),
-                          decodeMountPath(fields[dash + 2]), QString::fromUtf8(fields[2]), options});
+        mounts.push_back({fields[0].toInt(), decodeMountPath(fields[3]), decodeMountPath(fields[4]),
+                          QString::fromUtf8(fields[dash + 1]), decodeMountPath(fields[dash + 2]),
+                          QString::fromUtf8(fields[2]), options});
     }
     return mounts;
 }
 
-std::vector<DriveEntry> lettersForMounts(const std::vector<MountEntry>& mounts, const MountProbes& probes)
+std::vector<DriveEntry> lettersForMounts(const std::vector<MountEntry>& mounts, const MountProbes& probes,
+                                         const std::vector<DriveEntry>& shown)
 {
     // The last mount of a mount point is the one that shows.
     std::map<QString, const MountEntry*> visible;
@@ -146,24 +153,47 @@ std::vector<DriveEntry> lettersForMounts(const std::vector<MountEntry>& mounts, 
         visible[mount.mountPoint] = &mount;
 
     std::array<const MountEntry*, 26> byLetter {};
-    std::vector<const MountEntry*> others;
+    // Letters a list may still show for a volume that is gone: not handed out in this call.
+    std::array<bool, 26> held {};
+    const auto indexOf = [](QChar letter) { return static_cast<std::size_t>(letter.unicode() - u'A'); };
+    const auto isLetter = [](QChar letter) { return letter >= QLatin1Char('A') && letter <= QLatin1Char('Z'); };
+    std::vector<const MountEntry*> drives; // the map keeps them in mount-point order
     for (const auto& [mountPoint, mount] : visible) {
         if (!isDrive(*mount, probes))
             continue;
-        if (mountPoint == QLatin1String("/")) {
+        if (mountPoint == QLatin1String("/"))
             byLetter[2] = mount;
-            continue;
-        }
-        const QChar own = ownLetter(mountPoint);
-        const auto index = static_cast<std::size_t>(own.unicode() - u'A');
-        if (!own.isNull() && own != QLatin1Char('C') && !byLetter[index])
-            byLetter[index] = mount;
         else
-            others.push_back(mount); // the map keeps them in mount-point order
+            drives.push_back(mount);
+    }
+    // The letters shown keep their volumes, the earlier of two claims on a letter or a volume first.
+    std::vector<const MountEntry*> fresh = drives;
+    for (const DriveEntry& entry : shown) {
+        if (!isLetter(entry.letter) || byLetter[indexOf(entry.letter)])
+            continue;
+        const auto same = std::find_if(fresh.begin(), fresh.end(), [&](const MountEntry* mount) {
+            return entry.sameVolume({{}, mount->mountPoint, DriveFixed, mount->device});
+        });
+        if (same == fresh.end())
+            continue;
+        byLetter[indexOf(entry.letter)] = *same;
+        fresh.erase(same);
+    }
+    for (const DriveEntry& entry : shown)
+        if (isLetter(entry.letter) && !byLetter[indexOf(entry.letter)])
+            held[indexOf(entry.letter)] = true;
+
+    std::vector<const MountEntry*> others;
+    for (const MountEntry* mount : fresh) {
+        const QChar own = ownLetter(mount->mountPoint);
+        if (!own.isNull() && own != QLatin1Char('C') && !byLetter[indexOf(own)] && !held[indexOf(own)])
+            byLetter[indexOf(own)] = mount;
+        else
+            others.push_back(mount);
     }
     std::size_t next = 3;
     for (const MountEntry* mount : others) {
-        while (next < byLetter.size() && byLetter[next])
+        while (next < byLetter.size() && (byLetter[next] || held[next]))
             ++next;
         if (next == byLetter.size())
             break;
@@ -173,9 +203,40 @@ std::vector<DriveEntry> lettersForMounts(const std::vector<MountEntry>& mounts, 
     std::vector<DriveEntry> entries;
     for (std::size_t i = 0; i < byLetter.size(); ++i)
         if (byLetter[i])
-            entries.push_back(
-                {QChar(static_cast<char16_t>(u'A' + i)), byLetter[i]->mountPoint, typeOf(*byLetter[i], probes)});
+            entries.push_back({QChar(static_cast<char16_t>(u'A' + i)), byLetter[i]->mountPoint,
+                               typeOf(*byLetter[i], probes), byLetter[i]->device});
     return entries;
+}
+
+const MountEntry* mountOfDescriptor(const std::vector<MountEntry>& mounts, int fd)
+{
+#if defined(__linux__)
+    QFile info(QStringLiteral("/proc/self/fdinfo/%1").arg(fd));
+    if (info.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : info.readAll().split('\n')) {
+            if (!line.startsWith("mnt_id:"))
+                continue;
+            bool ok = false;
+            const int id = line.mid(7).trimmed().toInt(&ok);
+            for (const MountEntry& mount : mounts)
+                if (ok && mount.mountId == id)
+                    return &mount;
+        }
+    }
+    struct stat status { };
+    if (::fstat(fd, &status) != 0)
+        return nullptr;
+    const QString device = QStringLiteral("%1:%2").arg(major(status.st_dev)).arg(minor(status.st_dev));
+    const MountEntry* found = nullptr;
+    for (const MountEntry& mount : mounts)
+        if (mount.device == device)
+            found = &mount;
+    return found;
+#else
+    (void)mounts;
+    (void)fd;
+    return nullptr;
+#endif
 }
 
 MountProbes systemMountProbes()

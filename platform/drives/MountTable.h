@@ -12,7 +12,8 @@ namespace vt {
 
 // One line of /proc/self/mountinfo, with the octal escapes of the paths decoded.
 struct MountEntry {
-    QString root; // the part of the volume mounted ("/" unless a bind mount of a folder)
+    int mountId = 0; // the kernel's number for this mount, unique while it lasts
+    QString root;    // the part of the volume mounted ("/" unless a bind mount of a folder)
     QString mountPoint;
     QString fsType;
     QString source;  // e.g. "/dev/sdb1", "server:/export", "tmpfs"
@@ -41,7 +42,18 @@ std::vector<MountEntry> parseMountInfo(const QByteArray& text);
 // /media, /run/media or /mnt, where a user put it on purpose.
 // Types: network file systems 4, iso9660 and udf 5, tmpfs and ramfs 6, a removable block device 2,
 // everything else 3. When a mount point is mounted more than once the last (visible) mount counts.
-std::vector<DriveEntry> lettersForMounts(const std::vector<MountEntry>& mounts, const MountProbes& probes);
+//
+// Letters stay with their volumes, as Windows keeps them: a volume of `shown` (the letters given
+// before, matched by mount point and device) that is still mounted keeps its letter, and only the
+// volumes not in `shown` take letters by the rules above. A letter of `shown` whose volume is gone
+// is not given to another volume in the same call: a list that still shows it must not come to
+// name another volume by it. With nothing shown the letters are those of the rules alone.
+std::vector<DriveEntry> lettersForMounts(const std::vector<MountEntry>& mounts, const MountProbes& probes,
+                                         const std::vector<DriveEntry>& shown = {});
+
+// The mount an open descriptor is on: the entry whose mount number /proc/self/fdinfo gives for
+// it, or else the last (visible) mount of its device; nullptr when neither is among `mounts`.
+const MountEntry* mountOfDescriptor(const std::vector<MountEntry>& mounts, int fd);
 
 // The probes of this machine: the folder test by stat, removability from /sys/class/block.
 MountProbes systemMountProbes();

@@ -1,9 +1,9 @@
 #include "platform/files/FileError.h"
 
 #include "platform/RuntimeError.h"
+#include "platform/SystemErrorText.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace vt {
 
@@ -14,9 +14,10 @@ void throwFileError(int error, const QString& what, const QString& path, bool ab
         code = aboutFolder ? RuntimeError::PathNotFound : RuntimeError::FileNotFound;
     else if (error == EACCES || error == EPERM || error == EROFS)
         code = RuntimeError::PermissionDenied;
-    const QString reason
-        = error == EISDIR ? QStringLiteral("it is a folder") : QString::fromLocal8Bit(std::strerror(error));
-    throw RuntimeError(code, QStringLiteral("%1 %2: %3").arg(what, path, reason));
+    // In English whatever the locale: a window in another language words the reason itself from
+    // the number (see RuntimeError::descriptionIn).
+    const QString reason = error == EISDIR ? QStringLiteral("it is a folder") : systemErrorText(error, true);
+    throw RuntimeError(code, QStringLiteral("%1 %2: %3").arg(what, path, reason)).fromSystem(error, path);
 }
 
 } // namespace vt

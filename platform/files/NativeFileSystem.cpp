@@ -55,7 +55,8 @@ OpenedFolder openDriveFolder(const DrivePath& drive, const QString& path)
     const QString root = driveRoot(drive.letter);
     const QString folder = services().drives().folderOf(drive.letter);
     if (folder.isEmpty())
-        throw RuntimeError(RuntimeError::PathNotFound, QStringLiteral("Drive %1 is not in use").arg(root));
+        throw RuntimeError(RuntimeError::PathNotFound, QStringLiteral("Drive %1 is not in use").arg(root))
+            .inSpanish(QStringLiteral("La unidad %1 no está en uso").arg(root));
     OpenedFolder opened;
     opened.confined = true;
     opened.fd = UniqueFd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

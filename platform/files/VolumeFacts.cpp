@@ -57,16 +57,6 @@ QString bootSectorName(const QString& source)
     return {};
 }
 
-// The visible mount of a device: the last line of mountinfo for it.
-const MountEntry* mountOf(const std::vector<MountEntry>& mounts, const QString& device)
-{
-    const MountEntry* found = nullptr;
-    for (const MountEntry& mount : mounts)
-        if (mount.device == device)
-            found = &mount;
-    return found;
-}
-
 long magicOf(int fd)
 {
 #if defined(__linux__)
@@ -120,12 +110,15 @@ VolumeFacts volumeFactsOf(int fd)
     struct stat status { };
     QStringList options;
     if (::fstat(fd, &status) == 0) {
+        facts.device = QStringLiteral("%1:%2").arg(major(status.st_dev)).arg(minor(status.st_dev));
         QFile mountInfo(QStringLiteral("/proc/self/mountinfo"));
         if (mountInfo.open(QIODevice::ReadOnly)) {
             const std::vector<MountEntry> mounts = parseMountInfo(mountInfo.readAll());
-            const QString device = QStringLiteral("%1:%2").arg(major(status.st_dev)).arg(minor(status.st_dev));
-            if (const MountEntry* mount = mountOf(mounts, device)) {
+            // The mount the descriptor is on, not any mount of its device: a read-only bind mount of
+            // a folder elsewhere says nothing about this one.
+            if (const MountEntry* mount = mountOfDescriptor(mounts, fd)) {
                 facts.fileSystem = mount->fsType;
+                facts.mountPoint = mount->mountPoint;
                 options = mount->options.split(QLatin1Char(','));
                 if (magic == kFuseMagic) {
                     if (answersNtfsAttributes(fd))

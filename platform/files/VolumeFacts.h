@@ -26,11 +26,13 @@ struct VolumeFacts {
     QStringList options;
     bool readOnly = false;
     AttributeStore store = AttributeStore::Posix;
+    QString device;     // the st_dev of the folder as "major:minor"; empty when it cannot be read
+    QString mountPoint; // where the mount the folder is on is mounted; empty when not found
 };
 
 // The facts of the volume an open descriptor (a folder or a file) lives on, from the volume
-// itself (statfs, statvfs, the attribute ioctls and extended attributes) and from
-// /proc/self/mountinfo.
+// itself (statfs, statvfs, the attribute ioctls and extended attributes) and from the line of
+// /proc/self/mountinfo for the very mount the descriptor is on.
 VolumeFacts volumeFactsOf(int fd);
 
 // Only the attribute store of that volume, which most volumes tell without reading the mounts.

@@ -1,6 +1,7 @@
 #include "platform/services/QtServices.h"
 
 #include "platform/RuntimeError.h"
+#include "platform/services/IniFormat.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -37,10 +38,12 @@ std::int32_t QtCommandLauncher::launch(const QString& commandLine, int /*windowS
         const QUrl url(address, QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
         if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-            throw RuntimeError(RuntimeError::InvalidArgument, QStringLiteral("Not a web address: %1").arg(address));
+            throw RuntimeError(RuntimeError::InvalidArgument, QStringLiteral("Not a web address: %1").arg(address))
+                .inSpanish(QStringLiteral("No es una dirección web: %1").arg(address));
         if (!QDesktopServices::openUrl(url))
             throw RuntimeError(RuntimeError::FileNotFound,
-                               QStringLiteral("The browser could not be started for %1").arg(url.toString()));
+                               QStringLiteral("The browser could not be started for %1").arg(url.toString()))
+                .inSpanish(QStringLiteral("No se pudo iniciar el navegador para %1").arg(url.toString()));
         return nextTask++;
     }
     QStringList parts = QProcess::splitCommand(commandLine);
@@ -49,7 +52,8 @@ std::int32_t QtCommandLauncher::launch(const QString& commandLine, int /*windowS
     const QString program = parts.takeFirst();
     qint64 pid = 0;
     if (!QProcess::startDetached(program, parts, QString(), &pid))
-        throw RuntimeError(RuntimeError::FileNotFound, QStringLiteral("Could not start %1").arg(program));
+        throw RuntimeError(RuntimeError::FileNotFound, QStringLiteral("Could not start %1").arg(program))
+            .inSpanish(QStringLiteral("No se pudo iniciar %1").arg(program));
     return nextTask++;
 }
 
@@ -84,7 +88,7 @@ QString IniSettingsStore::fileOf(const QString& application) const
 QString IniSettingsStore::get(const QString& application, const QString& section, const QString& key,
                               const QString& defaultValue)
 {
-    QSettings settings(fileOf(application), QSettings::IniFormat);
+    QSettings settings(fileOf(application), iniFormat());
     settings.beginGroup(section);
     return settings.value(key, defaultValue).toString();
 }
@@ -93,7 +97,7 @@ void IniSettingsStore::save(const QString& application, const QString& section, 
                             const QString& value)
 {
     QDir().mkpath(m_folder);
-    QSettings settings(fileOf(application), QSettings::IniFormat);
+    QSettings settings(fileOf(application), iniFormat());
     settings.beginGroup(section);
     settings.setValue(key, value);
     settings.endGroup();

@@ -11,8 +11,11 @@
 #include <QTemporaryDir>
 
 #include "ExpectedResultMessage.h"
+#include "MessageText.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -152,9 +155,13 @@ TEST_F(DriveUnlockTest, ABrowserThatCannotStartIsReported)
     m_unlock.unlockClicked();
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[1].style, 16);
-    EXPECT_EQ(shown()[1].text,
+    // Whole in Spanish, the address never broken across lines.
+    EXPECT_EQ(test::readable(shown()[1].text),
               QStringLiteral("No se pudo abrir el sitio de Brenvax (https://www.brenvax.com/) en el navegador.\r\n\r\n"
-                             "Detalle: Could not start explorer.exe https://www.brenvax.com/"));
+                             "Detalle: No se pudo iniciar explorer.exe https://www.brenvax.com/"));
+    EXPECT_FALSE(test::breaksInside(shown()[1].text, QStringLiteral("https://www.brenvax.com/")));
+    EXPECT_TRUE(test::breaksInside(test::readable(shown()[1].text), QStringLiteral("https://www.brenvax.com/")))
+        << "without the joiners the address could break";
 }
 
 TEST_F(DriveUnlockTest, ALinkNamedAutorunGoesAndItsTargetStaysAsItWas)
@@ -221,7 +228,7 @@ TEST_F(DriveUnlockTest, EveryCaseVariantGoesInOnePressAndEachIsReported)
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[0].style, 0);
     EXPECT_EQ(shown()[0].text,
-              QString::fromUtf8("Se eliminaron 3 archivos autorun.inf de la unidad E:\\:\r\n\r\n"
+              QString::fromUtf8("De la unidad E:\\ se eliminaron 3 archivos autorun.inf:\r\n\r\n"
                                 "Se quitaron los atributos de E:\\AUTORUN.INF y se elimin\xc3\xb3.\r\n"
                                 "Se quitaron los atributos de E:\\AutoRun.Inf y se elimin\xc3\xb3.\r\n"
                                 "Se quitaron los atributos de E:\\autorun.inf y se elimin\xc3\xb3."));
@@ -295,10 +302,11 @@ TEST_F(DriveUnlockTest, ADriveThatIsGoneIsReportedByName)
     m_unlock.unlockClicked();
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].style, 16);
-    EXPECT_TRUE(
-        shown()[0].text.startsWith(QString::fromUtf8("No se pudo desbloquear la unidad E:\\\r\n\r\n"
-                                                     "No se pudo abrir la unidad E:\\: la unidad no est\xc3\xa1 lista "
-                                                     "o ya no est\xc3\xa1 disponible.\r\n\r\nDetalle: ")))
+    EXPECT_TRUE(shown()[0].text.startsWith(
+        QString::fromUtf8("No se pudo desbloquear la unidad E:\\\r\n\r\n"
+                          "No se pudo abrir la unidad E:\\ (la unidad no est\xc3\xa1 lista "
+                          "o ya no est\xc3\xa1 disponible).\r\n\r\nDetalle: No existe el archivo o la "
+                          "carpeta (E:\\ (")))
         << shown()[0].text.toStdString();
     EXPECT_TRUE(launched().empty());
 }
@@ -377,7 +385,8 @@ private:
     void failIf(FailingFileSystem::Failing step)
     {
         if (step == m_failing)
-            throw RuntimeError(m_code, QStringLiteral("Cannot do it to %1: Device or resource busy").arg(path()));
+            throw RuntimeError(m_code, QStringLiteral("Cannot do it to %1: Device or resource busy").arg(path()))
+                .fromSystem(EBUSY, path());
     }
     std::unique_ptr<Folder> m_native;
     FailingFileSystem::Failing m_failing;
@@ -396,23 +405,24 @@ TEST_F(DriveUnlockTest, AFailedStepIsReportedInsteadOfTheResult)
         int code;
         const char* sentence;
         bool fileStays;
+        mode_t modeAfter; // a file that stays keeps its read-only mode unless the press claimed it gone
     };
     const Case cases[] = {
         {FailingFileSystem::Failing::Query, RuntimeError::PermissionDenied,
-         "No se pudo buscar autorun.inf en la unidad E:\\: acceso denegado.", true},
+         "No se pudo buscar autorun.inf en la unidad E:\\ (acceso denegado).", true, 0444},
         {FailingFileSystem::Failing::Reset, RuntimeError::PathFileAccess,
          "No se pudieron quitar los atributos de E:\\autorun.inf: la unidad o el archivo no se pudieron usar "
          "(puede estar en uso o da\xc3\xb1"
          "ado).",
-         true},
+         true, 0444},
         {FailingFileSystem::Failing::Delete, RuntimeError::PermissionDenied,
-         "No se pudo eliminar E:\\autorun.inf: acceso denegado.", true},
+         "No se pudo eliminar E:\\autorun.inf: acceso denegado.", true, 0444},
         {FailingFileSystem::Failing::Delete, RuntimeError::FileNotFound,
-         "No se pudo eliminar E:\\autorun.inf: el archivo ya no existe.", true},
+         "No se pudo eliminar E:\\autorun.inf: el archivo ya no existe.", true, 0444},
         // A deletion that reports success but leaves the file is no success.
-        {FailingFileSystem::Failing::Vanish, 0, "E:\\autorun.inf sigue en la unidad.", true},
+        {FailingFileSystem::Failing::Vanish, 0, "E:\\autorun.inf sigue en la unidad.", true, 0644},
         {FailingFileSystem::Failing::ReadOnly, 0,
-         "La unidad E:\\ est\xc3\xa1 montada solo para lectura; no se cambi\xc3\xb3 nada.", true},
+         "La unidad E:\\ est\xc3\xa1 montada solo para lectura; no se cambi\xc3\xb3 nada.", true, 0444},
     };
     m_services.messageBox.answer = MessageBoxService::Yes;
     for (const Case& c : cases) {
@@ -424,13 +434,13 @@ TEST_F(DriveUnlockTest, AFailedStepIsReportedInsteadOfTheResult)
         }
         ASSERT_EQ(shown().size(), 1u) << c.sentence;
         EXPECT_EQ(shown()[0].style, 16);
-        const QString detail = c.code == 0
-            ? QString()
-            : QStringLiteral("\r\n\r\nDetalle: Cannot do it to E:\\: Device or resource busy");
+        const QString detail
+            = c.code == 0 ? QString() : QStringLiteral("\r\n\r\nDetalle: Dispositivo o recurso ocupado (E:\\)");
         EXPECT_EQ(shown()[0].text,
                   QString::fromUtf8("No se pudo desbloquear la unidad E:\\\r\n\r\n") + QString::fromUtf8(c.sentence)
                       + detail);
         EXPECT_EQ(QFileInfo::exists(onE(QStringLiteral("autorun.inf"))), c.fileStays) << c.sentence;
+        EXPECT_EQ(modeOf(onE(QStringLiteral("autorun.inf"))), c.modeAfter) << c.sentence;
     }
     EXPECT_TRUE(launched().empty());
 }

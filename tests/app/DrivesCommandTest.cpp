@@ -43,5 +43,25 @@ TEST(DrivesCommand, PrintsRootTypeFolderAndVolumeOfEveryListedDrive)
     EXPECT_EQ(runDrives({QStringLiteral("extra")}, outStream, errStream), kExitUsage);
 }
 
+TEST(DrivesCommand, NamesEveryUnusableDrivesEntryOnceOnStandardError)
+{
+    QTemporaryDir g;
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VANTREL_DRIVES"), QStringLiteral("A=;E=/tmp:2,F=/tmp:3;G=%1:2").arg(g.path()));
+    run.setProcessEnvironment(environment);
+    run.start(QStringLiteral(VANTREL_EXECUTABLE), {QStringLiteral("drives")});
+    ASSERT_TRUE(run.waitForFinished(-1));
+    EXPECT_EQ(run.exitCode(), kExitOk);
+    EXPECT_TRUE(
+        QString::fromUtf8(run.readAllStandardOutput()).startsWith(QStringLiteral("G:\\\t2\t%1\t").arg(g.path())));
+    const QStringList lines
+        = QString::fromUtf8(run.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines,
+              QStringList({QStringLiteral("VANTREL_DRIVES: 'A=' names no folder, entry ignored"),
+                           QStringLiteral("VANTREL_DRIVES: 'E=/tmp:2,F=/tmp:3' holds two entries joined by ','; "
+                                          "separate them with ';', entry ignored")}));
+}
+
 } // namespace
 } // namespace vt::cli

@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include "ExpectedResultMessage.h"
+#include "MessageText.h"
 
 #include <gtest/gtest.h>
 
@@ -177,9 +178,10 @@ TEST_F(FrmindexTest, LinkThatCannotBeOpenedIsReportedAndTheWindowStays)
     EXPECT_TRUE(m_services.launcher.launched.empty());
     ASSERT_EQ(m_services.messageBox.shown.size(), 1u);
     EXPECT_EQ(m_services.messageBox.shown[0].style, 16);
-    EXPECT_EQ(m_services.messageBox.shown[0].text,
+    EXPECT_EQ(test::readable(m_services.messageBox.shown[0].text),
               QStringLiteral("No se pudo abrir el sitio de Qorvi (https://www.qorvi.com/) en el navegador.\r\n\r\n"
-                             "Detalle: Could not start explorer.exe https://www.qorvi.com/"));
+                             "Detalle: No se pudo iniciar explorer.exe https://www.qorvi.com/"));
+    EXPECT_FALSE(test::breaksInside(m_services.messageBox.shown[0].text, QStringLiteral("https://www.qorvi.com/")));
     EXPECT_TRUE(window().isVisible());
 }
 

@@ -151,7 +151,7 @@ TEST_F(InspectDialogTest, FollowsTheEnglishFlagAndReportsAFailingDrive)
     ASSERT_EQ(m_services.messageBox.shown.size(), 1u);
     EXPECT_EQ(m_services.messageBox.shown[0].style, 16);
     EXPECT_TRUE(m_services.messageBox.shown[0].text.startsWith(
-        QStringLiteral("Drive E:\\ could not be inspected or repaired:")));
+        QStringLiteral("Drive E:\\ could not be inspected or repaired.\r\n\r\nDrive E:\\ no longer names the volume")));
     EXPECT_TRUE(onDrive("autorun.inf"));
     EXPECT_EQ(dialog.findings().topLevelItemCount(), 0);
 }

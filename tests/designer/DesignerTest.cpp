@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -387,6 +388,29 @@ INSTANTIATE_TEST_SUITE_P(Designer, CloseQuestion,
                                            CloseCase {"noDiscards", MessageBoxService::No, false, true},
                                            CloseCase {"cancelKeeps", MessageBoxService::Cancel, false, false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// The question is worded in the system's language, the one its Yes, No and Cancel buttons speak.
+TEST_F(Designer, SaveQuestionSpeaksTheSystemsLanguage)
+{
+    const std::pair<QLocale::Language, const char*> cases[] = {
+        {QLocale::Spanish, "\xc2\xbfGuardar los cambios en frmindex.vfm?"},
+        {QLocale::English, "Save the changes to frmindex.vfm?"},
+        {QLocale::German, "Save the changes to frmindex.vfm?"},
+    };
+    const QLocale before;
+    fakes.messageBox.answer = MessageBoxService::No;
+    for (const auto& [language, question] : cases) {
+        QLocale::setDefault(QLocale(language));
+        fakes.messageBox.shown.clear();
+        DesignerWindow window;
+        ASSERT_TRUE(window.open(formPath));
+        window.surface().addButton();
+        window.close();
+        ASSERT_EQ(fakes.messageBox.shown.size(), 1u);
+        EXPECT_EQ(fakes.messageBox.shown.front().text, QString::fromUtf8(question));
+    }
+    QLocale::setDefault(before);
+}
 
 // A drag with the left button from one point of the target to another (pixels of the target where
 // the press is made), with a step half-way; all events go to the target, as the mouse grab sends them.

@@ -2,6 +2,7 @@
 #include "platform/drives/DriveOverride.h"
 #include "platform/drives/DrivePath.h"
 #include "platform/drives/DriveType.h"
+#include "platform/drives/KeptLetters.h"
 #include "platform/drives/MountTable.h"
 #include "platform/services/Services.h"
 #include "support/ScopedDrives.h"
@@ -79,13 +80,16 @@ TEST(DriveOverride, LeavesOutBadEntriesAndSaysWhy)
 {
     QStringList problems;
     const auto entries = parseDriveOverrides(
-        QStringLiteral("E=/ok:2;=/x:2;EE=/x;F=/x:9;G=/x:two;H=:3;I=/unused:1;J=/a;J=/b:6"), &problems);
+        QStringLiteral("E=/ok:2;=/x:2;EE=/x;F=/x:9;G=/x:two;H=:3;I=/unused:1;J=/a;J=/b:6;K=/k:2,L=/l:2;A="), &problems);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].letter, QChar(u'E'));
     EXPECT_EQ(entries[1].letter, QChar(u'J')); // given twice: the last entry counts
     EXPECT_EQ(entries[1].folder, QStringLiteral("/b"));
     EXPECT_EQ(entries[1].type, 6);
-    EXPECT_EQ(problems.size(), 5); // "=", "EE", type 9, type "two", no folder
+    // "=", "EE", type 9, type "two", no folder twice, two entries joined by ','
+    ASSERT_EQ(problems.size(), 7);
+    EXPECT_TRUE(problems[5].contains(QStringLiteral("K=/k:2,L=/l:2"))) << problems[5].toStdString();
+    EXPECT_TRUE(problems[6].contains(QStringLiteral("'A='"))) << problems[6].toStdString();
 }
 
 TEST(FixedDriveTable, AnswersTypesOnlyForRootsOfLettersInUse)
@@ -175,6 +179,109 @@ TEST(MountTable, GivesLettersToTheVolumesAUserWouldCallDrives)
         EXPECT_EQ(entries[i].folder, std::get<1>(expected[i])) << i;
         EXPECT_EQ(entries[i].type, std::get<2>(expected[i])) << i;
     }
+}
+
+// Letters as a list showed them before; each case mounts or unmounts and says which letters
+// follow. Mount points sort as /mnt/a-..., so a new volume always sorts before the stick.
+TEST(MountTable, KeepsEveryLetterOfAVolumeThatStaysMounted)
+{
+    const QByteArray root = "1 0 8:0 / / rw - ext4 /dev/sda rw\n";
+    const QByteArray stick = "40 1 8:17 / /media/stick rw - vfat /dev/sdb1 rw\n";
+    const QByteArray backup = "41 1 8:33 / /media/backup rw - ext4 /dev/sdc1 rw\n";
+    const QByteArray card = "42 1 8:49 / /media/card rw - vfat /dev/sdd1 rw\n";
+    const QByteArray ownE = "43 1 8:65 / /mnt/e rw - ext4 /dev/sde1 rw\n";
+    const QByteArray stickElsewhere = "44 1 8:17 / /media/other rw - vfat /dev/sdb1 rw\n";
+    struct Case {
+        const char* name;
+        std::vector<DriveEntry> shown;
+        QByteArray mounts;
+        std::map<QString, QChar> expected; // mount point -> letter
+    };
+    const auto entry = [](char16_t letter, const char* folder, const char* device) {
+        return DriveEntry {QChar(letter), QString::fromLatin1(folder), DriveFixed, QString::fromLatin1(device)};
+    };
+    const Case cases[] = {
+        {"nothing shown: mount-point order",
+         {},
+         root + stick + backup,
+         {{"/", u'C'}, {"/media/backup", u'D'}, {"/media/stick", u'E'}}},
+        {"a volume sorting first comes: the stick keeps D",
+         {entry(u'D', "/media/stick", "8:17")},
+         root + stick + backup,
+         {{"/", u'C'}, {"/media/stick", u'D'}, {"/media/backup", u'E'}}},
+        {"a volume before it goes: the stick keeps E",
+         {entry(u'D', "/media/backup", "8:33"), entry(u'E', "/media/stick", "8:17")},
+         root + stick,
+         {{"/", u'C'}, {"/media/stick", u'E'}}},
+        {"a freed letter is not handed out while it is shown",
+         {entry(u'D', "/media/backup", "8:33"), entry(u'E', "/media/stick", "8:17")},
+         root + stick + card,
+         {{"/", u'C'}, {"/media/stick", u'E'}, {"/media/card", u'F'}}},
+        {"and is handed out once it is not",
+         {entry(u'E', "/media/stick", "8:17")},
+         root + stick + card,
+         {{"/", u'C'}, {"/media/card", u'D'}, {"/media/stick", u'E'}}},
+        {"a /mnt/<letter> volume yields to a volume that holds its letter",
+         {entry(u'E', "/media/stick", "8:17")},
+         root + stick + ownE,
+         {{"/", u'C'}, {"/mnt/e", u'D'}, {"/media/stick", u'E'}}},
+        {"another volume at a shown mount point is a new volume",
+         {entry(u'D', "/media/stick", "8:99")},
+         root + stick,
+         {{"/", u'C'}, {"/media/stick", u'E'}}},
+        {"the same device at another mount point is a new volume",
+         {entry(u'D', "/media/stick", "8:17")},
+         root + stickElsewhere,
+         {{"/", u'C'}, {"/media/other", u'E'}}},
+        {"nobody but / holds C",
+         {entry(u'C', "/media/stick", "8:17")},
+         root + stick,
+         {{"/", u'C'}, {"/media/stick", u'D'}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<QString, QChar> letters;
+        for (const DriveEntry& e : lettersForMounts(parseMountInfo(c.mounts), MountProbes {}, c.shown))
+            letters[e.folder] = e.letter;
+        EXPECT_EQ(letters, c.expected);
+    }
+}
+
+TEST(KeptLetters, ReadsBackWhatItWroteAndSkipsWhatItCannotRead)
+{
+    const std::vector<DriveEntry> entries {
+        {u'E', QStringLiteral("/media/user/MY STICK"), DriveFixed, QStringLiteral("8:17")},
+        {u'F', QStringLiteral("/mnt/tab\there\nand 100%"), DriveFixed, QStringLiteral("0:52")},
+    };
+    const QByteArray text = formatKeptLetters(entries) + "G\t8:1\n\t\t\nEE\t8:1\t/x\n1\t8:1\t/x\nH\t8:1\trelative\n";
+    const std::vector<DriveEntry> read = parseKeptLetters(text);
+    ASSERT_EQ(read.size(), 2u);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].letter, entries[i].letter);
+        EXPECT_EQ(read[i].folder, entries[i].folder);
+        EXPECT_EQ(read[i].device, entries[i].device);
+    }
+}
+
+TEST(KeptLetters, AreSharedByEveryRunThroughTheFile)
+{
+    QTemporaryDir runtime;
+    const QString path = runtime.filePath(QStringLiteral("vantrel/drive-letters"));
+    const DriveEntry stick {u'E', QStringLiteral("/media/stick"), DriveFixed, QStringLiteral("8:17")};
+    std::vector<DriveEntry> seen {{u'Q', QStringLiteral("/nothing"), DriveFixed, {}}};
+    const auto keep = [&](std::vector<DriveEntry> kept) {
+        seen = kept;
+        return std::vector<DriveEntry> {stick};
+    };
+    EXPECT_EQ(updateKeptLetters(path, keep).size(), 1u);
+    EXPECT_TRUE(seen.empty()) << "a new file keeps nothing";
+    updateKeptLetters(path, keep);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].sameVolume(stick));
+    EXPECT_EQ(seen[0].letter, QChar(u'E'));
+    // Without a place for the file every run starts afresh.
+    updateKeptLetters(QString(), keep);
+    EXPECT_TRUE(seen.empty());
 }
 
 TEST(MountTable, StopsAtZ)

@@ -5,10 +5,14 @@
 #include "support/BmpFixtures.h"
 #include "support/LoweredBudget.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +102,30 @@ QByteArray withProperty(const QByteArray& property)
     return R"({"format":"vantrel-form","version":1,"controls":[{"name":"cmd","type":"ctlButton",)"
            R"("left":0,"top":0,"width":2295,"height":495,"properties":[)"
         + property + "]}]}";
+}
+
+// The description is English throughout, even where Qt's own texts are translated.
+TEST(FormFile, SaysWhyATextIsNoJsonInItsOwnWordsWhateverTheTranslation)
+{
+    QTranslator spanish;
+    ASSERT_TRUE(spanish.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        << "Qt's Spanish translation is installed by scripts/setup.sh";
+    ASSERT_TRUE(QCoreApplication::installTranslator(&spanish));
+    const std::pair<const char*, const char*> cases[] = {
+        {"x", "(a value is not valid at offset 1)"},
+        {"{\"a\" 1}", "(a name is not followed by ':' at offset 6)"},
+        {"[1, 2", "(it ends inside a number at offset 5)"},
+    };
+    for (const auto& [json, reason] : cases) {
+        try {
+            FormFile::parse(QByteArray(json), QStringLiteral("damaged.vfm"));
+            ADD_FAILURE() << json;
+        } catch (const RuntimeError& error) {
+            EXPECT_TRUE(error.description().contains(QString::fromLatin1(reason))) << error.description().toStdString();
+        }
+    }
+    QCoreApplication::removeTranslator(&spanish);
 }
 
 TEST(FormFile, RefusesADamagedDocumentWithAMessageNamingFileAndFault)

@@ -172,6 +172,41 @@ TEST_F(IniSettings, SavedTextReadsBackExactlyFromAFreshStore)
                   value);
 }
 
+TEST_F(IniSettings, SectionsAreWrittenAsTheProgramNamesThem)
+{
+    IniSettingsStore store(folder());
+    store.save(QStringLiteral("Morvane"), QStringLiteral("Button Themes"), QStringLiteral("Path"),
+               QStringLiteral("/home/ana/Temas"));
+    QFile file(store.fileOf(QStringLiteral("Morvane")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[Button Themes]\nPath=/home/ana/Temas\n"));
+}
+
+TEST_F(IniSettings, FilesWrittenInQtsOwnIniFormReadTheSame)
+{
+    // What QSettings' INI form wrote for these values before the settings had their own.
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    QFile file(IniSettingsStore(folder()).fileOf(QStringLiteral("Morvane")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Button%20Themes]\nPath=/home/ana/Temas de botones\n\n[Settings]\nList=\"a, b\"\n"
+               "At=@@Variant(x)\nLines=one\\ntwo\n");
+    file.close();
+    const std::pair<const char*, const char*> expected[] = {
+        {"Button Themes/Path", "/home/ana/Temas de botones"},
+        {"Settings/List", "a, b"},
+        {"Settings/At", "@Variant(x)"},
+        {"Settings/Lines", "one\ntwo"},
+    };
+    IniSettingsStore store(folder());
+    for (const auto& [where, value] : expected) {
+        const QString path = QString::fromLatin1(where);
+        EXPECT_EQ(store.get(QStringLiteral("Morvane"), path.section(QLatin1Char('/'), 0, 0),
+                            path.section(QLatin1Char('/'), 1)),
+                  QString::fromLatin1(value))
+            << where;
+    }
+}
+
 TEST_F(IniSettings, SectionsAndApplicationsAreSeparate)
 {
     IniSettingsStore store(folder());

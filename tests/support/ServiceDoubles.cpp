@@ -14,7 +14,8 @@ int FakeMessageBox::show(const QString& text, int style, const QString& title)
 std::int32_t FakeLauncher::launch(const QString& commandLine, int windowStyle)
 {
     if (fail)
-        throw RuntimeError(RuntimeError::FileNotFound, QStringLiteral("Could not start %1").arg(commandLine));
+        throw RuntimeError(RuntimeError::FileNotFound, QStringLiteral("Could not start %1").arg(commandLine))
+            .inSpanish(QStringLiteral("No se pudo iniciar %1").arg(commandLine));
     launched.push_back({commandLine, windowStyle});
     return static_cast<std::int32_t>(launched.size());
 }

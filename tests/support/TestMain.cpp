@@ -1,13 +1,25 @@
 // One main for every test program: a QApplication on the offscreen platform, so widget tests need
-// no display and pumped events have a loop to come from.
+// no display and pumped events have a loop to come from; a mount namespace of the program's own
+// where the system allows one (see MountNamespace.h), entered before any thread starts.
+#include "support/MountNamespace.h"
+
 #include <QApplication>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    vt::test::enterPrivateMountNamespace();
+    const QString runtime = vt::test::useOwnRuntimeFolder();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    if (!runtime.isEmpty())
+        QDir(runtime).removeRecursively();
+    return result;
 }
