@@ -13,6 +13,10 @@ class DriveListBox final : public ListBox, public DriveList {
 public:
     explicit DriveListBox(QWidget* parent = nullptr);
 
+    // Keeps the entries and the scroll bar this many pixels above the list's inner bottom edge,
+    // where a frame around the list hides it.
+    void keepShownRowsAbove(int pixels);
+
     void setTextColour(std::uint32_t colour) override { setForeColor(colour); }
     void clear() override { Clear(); }
     void append(const QString& entry) override { AddItem(entry); }
@@ -22,10 +26,14 @@ public:
     // Selects the entry whose letter names `volume` now, or nothing when no letter does.
     void selectVolume(const DriveEntry& volume);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void selectionChanged();
 
     DriveEntry m_selectedVolume;
+    int m_hiddenBelow = 0;
 };
 
 } // namespace vt

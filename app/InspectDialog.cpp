@@ -6,18 +6,28 @@
 #include "repair/DriveInspector.h"
 #include "repair/DriveRepair.h"
 #include "repair/ShownText.h"
+#include "repair/DriveUndo.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vt {
 
 namespace {
+
+// The share of the width left beside the verdict and the attributes that the item, the reason and
+// what repair does take, in percent.
+constexpr int kItemShare = 25;
+constexpr int kReasonShare = 45;
+
 } // namespace
 
 InspectDialog::InspectDialog(const QString& root, InspectTexts texts, QWidget* parent)
@@ -28,56 +38,114 @@ InspectDialog::InspectDialog(const QString& root, InspectTexts texts, QWidget* p
 {
     setObjectName(QStringLiteral("InspectDialog"));
     setWindowTitle(m_texts.title(root));
-    m_findings = new QTreeWidget(this);
+    m_findings = new QTableWidget(0, ColumnCount, this);
     m_findings->setObjectName(QStringLiteral("findings"));
-    m_findings->setColumnCount(3);
-    m_findings->setHeaderHidden(true);
-    m_findings->setRootIsDecorated(false);
+    m_findings->setHorizontalHeaderLabels(m_texts.columns());
+    m_findings->verticalHeader()->hide();
+    m_findings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_findings->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_findings->setWordWrap(true);
+    m_findings->setTextElideMode(Qt::ElideNone);
+    m_findings->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_findings->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QHeaderView* header = m_findings->horizontalHeader();
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setStretchLastSection(true);
+    // The columns share the table's width whenever it changes, and a wrapped row is as tall as its
+    // text at its column's width.
+    m_findings->viewport()->installEventFilter(this);
+
     m_status = new QLabel(this);
     m_status->setWordWrap(true);
     m_repair = new QPushButton(m_texts.repair(), this);
+    m_undo = new QPushButton(m_texts.undo(), this);
+    m_undo->hide();
     m_close = new QPushButton(m_texts.close(), this);
     m_close->setDefault(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_repair);
+    buttons->addWidget(m_undo);
     buttons->addWidget(m_close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_findings);
     layout->addWidget(m_status);
     layout->addLayout(buttons);
-    resize(720, 360);
+    resize(900, 440);
 
     connect(m_repair, &QPushButton::clicked, this, &InspectDialog::repair);
+    connect(m_undo, &QPushButton::clicked, this, &InspectDialog::undo);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     inspect();
 }
 
+void InspectDialog::addFinding(const repair::Finding& finding)
+{
+    const int row = m_findings->rowCount();
+    m_findings->insertRow(row);
+    const auto put = [&](int column, const QString& text, const QString& tip) {
+        auto* item = new QTableWidgetItem(text);
+        item->setToolTip(tip);
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_findings->setItem(row, column, item);
+    };
+    put(VerdictColumn, m_texts.verdict(finding.verdict), QString());
+    put(AttributesColumn, finding.found ? repair::attributeLetters(finding.attributes) : QString(),
+        finding.found ? m_texts.attributeNames(finding.attributes) : QString());
+    // Names from the stick are shown escaped, so that a newline cannot make a second line.
+    const QString shown = repair::escapedText(finding.shown);
+    put(ItemColumn, shown, shown);
+    const QString reason = repair::escapedText(m_texts.reason(finding));
+    put(ReasonColumn, reason, reason);
+    const QString action = repair::escapedText(m_texts.action(finding));
+    put(ActionColumn, action, action);
+}
+
+bool InspectDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_findings->viewport() && event->type() == QEvent::Resize)
+        fitRows();
+    return QDialog::eventFilter(watched, event);
+}
+
+void InspectDialog::fitRows()
+{
+    QHeaderView& header = *m_findings->horizontalHeader();
+    m_findings->resizeColumnToContents(VerdictColumn);
+    m_findings->resizeColumnToContents(AttributesColumn);
+    const int rest = std::max(
+        0, m_findings->viewport()->width() - header.sectionSize(VerdictColumn) - header.sectionSize(AttributesColumn));
+    const int item = rest * kItemShare / 100;
+    const int reason = rest * kReasonShare / 100;
+    header.resizeSection(ItemColumn, item);
+    header.resizeSection(ReasonColumn, reason);
+    header.resizeSection(ActionColumn, rest - item - reason);
+    m_findings->resizeRowsToContents();
+}
+
 void InspectDialog::inspect()
 {
-    m_findings->clear();
+    m_findings->setRowCount(0);
     m_repair->setEnabled(false);
+    m_newestRepair.clear();
     try {
         RepairRoot root = openHeldRoot(m_root, m_volume, repairAttributes());
         const repair::InspectionReport report = repair::DriveInspector(*root.volume).inspect();
-        for (const repair::Finding& finding : report.findings) {
-            // Names from the stick are shown escaped, so that a newline cannot make a second line.
-            const QString shown = repair::escapedText(finding.shown);
-            const QString reason = repair::escapedText(finding.reason);
-            auto* item = new QTreeWidgetItem(m_findings, {m_texts.verdict(finding.verdict), shown, reason});
-            for (int column = 0; column < 3; ++column)
-                item->setToolTip(column, shown + QStringLiteral(": ") + reason);
-        }
+        for (const repair::Finding& finding : report.findings)
+            addFinding(finding);
         const repair::RepairJournal plan
             = repair::DriveRepair(*root.volume).plan(report, false, QDateTime::currentDateTimeUtc());
         m_repair->setEnabled(!plan.steps.empty());
+        const QStringList repairs = repair::journalStamps(*root.volume); // oldest first
+        if (!repairs.isEmpty())
+            m_newestRepair = repairs.last();
         m_status->setText(report.hasProblems() ? QString() : m_texts.nothingFound());
     } catch (const RuntimeError& error) {
         m_status->setText(m_texts.failed(m_root, repair::escapedText(error.descriptionIn(m_texts.english))));
     }
-    m_findings->header()->resizeSections(QHeaderView::ResizeToContents);
+    m_undo->setVisible(!m_newestRepair.isEmpty());
+    fitRows();
 }
 
 void InspectDialog::repair()
@@ -109,6 +177,32 @@ void InspectDialog::repair()
         messageBox.show(m_texts.repaired(m_root, journal.stamp), MessageBoxService::StyleOk);
     } catch (const RuntimeError& error) {
         messageBox.show(m_texts.failed(m_root, error.descriptionIn(m_texts.english)), MessageBoxService::StyleCritical);
+    }
+    inspect();
+}
+
+void InspectDialog::undo()
+{
+    if (m_newestRepair.isEmpty())
+        return;
+    MessageBoxService& messageBox = services().messageBox();
+    try {
+        RepairRoot root = openHeldRoot(m_root, m_volume, repairAttributes());
+        repair::DriveUndo undo(*root.volume);
+        const repair::UndoPreview preview = undo.preview(m_newestRepair);
+        if (messageBox.show(m_texts.undoQuestion(m_root, preview.stamp, preview.taken),
+                            MessageBoxService::StyleYesNoInformation)
+            != MessageBoxService::Yes)
+            return;
+        const repair::UndoOutcome outcome = undo.undo(preview.stamp);
+        if (outcome.complete())
+            messageBox.show(m_texts.undone(m_root), MessageBoxService::StyleOk);
+        else
+            messageBox.show(m_texts.undoIncomplete(m_root, static_cast<int>(outcome.problems.size())),
+                            MessageBoxService::StyleCritical);
+    } catch (const RuntimeError& error) {
+        messageBox.show(m_texts.failed(m_root, repair::escapedText(error.descriptionIn(m_texts.english))),
+                        MessageBoxService::StyleCritical);
     }
     inspect();
 }

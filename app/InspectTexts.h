@@ -1,8 +1,10 @@
 #pragma once
 
 #include "repair/Finding.h"
+#include "repair/RepairJournal.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace vt {
 
@@ -12,6 +14,7 @@ struct InspectTexts {
 
     QString menuEntry() const { return english ? QStringLiteral("Inspect…") : QStringLiteral("Inspeccionar…"); }
     QString repair() const { return english ? QStringLiteral("Repair") : QStringLiteral("Reparar"); }
+    QString undo() const { return english ? QStringLiteral("Undo") : QStringLiteral("Deshacer"); }
     QString close() const { return english ? QStringLiteral("Close") : QStringLiteral("Cerrar"); }
     QString title(const QString& root) const
     {
@@ -23,11 +26,23 @@ struct InspectTexts {
         return english ? QStringLiteral("Nothing malicious or suspicious was found.")
                        : QStringLiteral("No se encontró nada malicioso ni sospechoso.");
     }
+    // The report's column headers: verdict, attributes, item, why, what repair does.
+    QStringList columns() const;
     QString verdict(repair::Verdict verdict) const;
+    // The finding's attributes named in words ("oculto, sistema"), for the letters' tooltip.
+    QString attributeNames(int attributes) const;
+    // Why the item was judged so: inspection's reason, in the window's language.
+    QString reason(const repair::Finding& finding) const;
+    // What the Repair button does about a finding (it repairs without --all).
+    QString action(const repair::Finding& finding) const;
     QString question(const QString& root, int steps) const;
     QString repaired(const QString& root, const QString& stamp) const;
     QString failed(const QString& root, const QString& reason) const;
     QString setAsideQuestion(const QString& root, const QString& reason) const;
+    // Asks before an undo, naming the first steps it takes back.
+    QString undoQuestion(const QString& root, const QString& stamp, const std::vector<repair::RepairStep>& steps) const;
+    QString undone(const QString& root) const;
+    QString undoIncomplete(const QString& root, int problems) const;
 };
 
 } // namespace vt

@@ -19,6 +19,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace vt {
 
 namespace {
@@ -91,6 +93,10 @@ frmindex::frmindex(const FormData& form, QWidget* parent)
     m_List1->Move(-10, -10, 825, 1230);
     m_List1->setForeColor(kGrey);
     m_List1->setFont(msSansSerif(9.75));
+    // The list reaches below the frame, so its entries and scroll bar stop where the frame does:
+    // the last entry of a long list shows whole once scrolled to, and so does the down arrow.
+    const int hiddenBelow = m_List1->geometry().bottom() - (m_fondo->pixelHeight() - 1);
+    m_List1->keepShownRowsAbove(std::max(0, hiddenBelow - m_List1->frameWidth()));
 
     m_en = new ImageControl(this);
     m_en->setObjectName(QStringLiteral("en"));

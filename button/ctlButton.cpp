@@ -12,6 +12,8 @@
 #include "platform/services/Services.h"
 #include "skin/BusyGate.h"
 
+#include <QKeyEvent>
+
 namespace vt {
 
 using basGeneral::SubBusy;
@@ -248,6 +250,8 @@ void ctlButton::Draw(bool Down, std::int16_t lngState)
     SubBusy = num::kFalse;
     if (!m_ToolbarMode)
         skipOnError([&] { DrawFace(Down); });
+    if (m_focused)
+        DrawFocusMark();
     Refresh();
     // The face shown may have changed the pressed state a screen reader reports.
     AccessibleDeclaration::refresh(this);
@@ -288,8 +292,38 @@ void ctlButton::onMouseUp(int Button, int, double X, double Y)
 void ctlButton::onKeyDown(std::int16_t& KeyCode, int)
 {
     emit KeyDown(KeyCode);
-    if (KeyCode == 13)
+    if (KeyCode == 13) {
         emit Click();
+    } else if (KeyCode == 32 && !m_spaceDown) {
+        m_spaceDown = true;
+        if (!m_ToolbarMode)
+            Draw(true, 2);
+    }
+}
+
+void ctlButton::onKeyUp(std::int16_t& KeyCode, int)
+{
+    if (KeyCode != 32 || !m_spaceDown)
+        return;
+    m_spaceDown = false;
+    if (!m_ToolbarMode)
+        Draw(false, 0);
+    emit Click();
+}
+
+void ctlButton::keyPressEvent(QKeyEvent* event)
+{
+    // Space held down repeats nothing: the button stays pressed until the key comes up.
+    if (event->key() == Qt::Key_Space && event->isAutoRepeat())
+        return;
+    UserControl::keyPressEvent(event);
+}
+
+void ctlButton::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && event->isAutoRepeat())
+        return;
+    UserControl::keyReleaseEvent(event);
 }
 
 void ctlButton::tmr_focus_Timer()
@@ -302,14 +336,19 @@ void ctlButton::tmr_focus_Timer()
 
 void ctlButton::onEnterFocus()
 {
+    m_focused = true;
     Draw(false, 0);
 }
 void ctlButton::onExitFocus()
 {
+    m_focused = false;
+    m_spaceDown = false;
     Draw(false, 0);
 }
 void ctlButton::onLostFocus()
 {
+    m_focused = false;
+    m_spaceDown = false;
     Draw(false, 0);
 }
 void ctlButton::onShow()

@@ -40,7 +40,12 @@ class Timer;
 // loads a saved button sizes it first and loading composes nothing.
 //
 // Events: Click(), and KeyDown(Keycode) whose key code a handler may change (connect directly:
-// the argument is a reference). A key code left at 13 by the handlers raises Click.
+// the argument is a reference). A key code left at 13 by the handlers raises Click. A key code
+// left at 32 (Space) presses the button as the mouse does, showing the pressed picture, and its
+// release raises Click, as push buttons do; the focus leaving in between lets the press go.
+//
+// While the button has the focus it shows a focus mark: a dotted rectangle three pixels inside its
+// edge, in the caption's colour, drawn with the face on every state.
 class ctlButton : public UserControl {
     Q_OBJECT
 public:
@@ -102,6 +107,9 @@ protected:
     void onMouseMove(int Button, int Shift, double X, double Y) override;
     void onMouseUp(int Button, int Shift, double X, double Y) override;
     void onKeyDown(std::int16_t& KeyCode, int Shift) override;
+    void onKeyUp(std::int16_t& KeyCode, int Shift) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void onEnterFocus() override;
     void onExitFocus() override;
     void onLostFocus() override;
@@ -112,6 +120,7 @@ protected:
 
 private:
     void DrawFace(bool Down);
+    void DrawFocusMark();
     void tmr_focus_Timer();
     // Declares the button's role, name, states and Press action to assistive technology.
     void declareAccessible();
@@ -130,7 +139,9 @@ private:
     std::int16_t m_theme_no = 0;
     bool m_ToolbarMode = false;
     bool m_PropertiesLoaded = false;
-    bool m_created = false; // the resize handling listens once the first size is set
+    bool m_created = false;   // the resize handling listens once the first size is set
+    bool m_focused = false;   // between the focus notifications: the focus mark shows
+    bool m_spaceDown = false; // Space pressed the button; its release clicks
 };
 
 } // namespace vt

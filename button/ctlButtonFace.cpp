@@ -4,6 +4,7 @@
 #include "button/FaceLayout.h"
 #include "platform/Numbers.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/SystemColors.h"
 #include "platform/gdi/ScopedMemoryDc.h"
 
 namespace vt {
@@ -68,6 +69,28 @@ void ctlButton::DrawFace(bool Down)
     s.setCurrentY(layout.captionY);
     s.setCurrentX(layout.captionX);
     s.Print(layout.caption);
+}
+
+void ctlButton::DrawFocusMark()
+{
+    // Every other pixel of a rectangle three pixels inside the edge, starting at its corners, as a
+    // focus rectangle is dotted; in the caption's colour, which the style chose to stand out on
+    // its faces.
+    constexpr int kInset = 3;
+    const int right = surface().pixelWidth() - 1 - kInset;
+    const int bottom = surface().pixelHeight() - 1 - kInset;
+    if (right <= kInset || bottom <= kInset)
+        return;
+    const gdi::COLORREF colour = resolveColour(Enabled() ? m_demo_caption->ForeColor() : 0x888888u);
+    const gdi::HDC dc = hDC();
+    for (int x = kInset; x <= right; x += 2) {
+        gdi::SetPixel(dc, x, kInset, colour);
+        gdi::SetPixel(dc, x, bottom, colour);
+    }
+    for (int y = kInset; y <= bottom; y += 2) {
+        gdi::SetPixel(dc, kInset, y, colour);
+        gdi::SetPixel(dc, right, y, colour);
+    }
 }
 
 } // namespace vt

@@ -64,7 +64,10 @@ UndoPreview DriveUndo::preview(const QString& wanted)
     for (std::size_t i : order(journal)) {
         const RepairStep& step = journal.steps[i];
         if (step.state == RepairStep::State::Started || step.state == RepairStep::State::Done)
+        {
             preview.steps.append(undoText(step));
+            preview.taken.push_back(step);
+        }
     }
     return preview;
 }

@@ -1,6 +1,7 @@
 #include "platform/controls/PressableControl.h"
 
 #include "platform/controls/AccessibleDeclaration.h"
+#include "platform/controls/FocusFrame.h"
 
 #include <QAccessibleActionInterface>
 #include <QKeyEvent>
@@ -12,6 +13,8 @@ void makePressable(QWidget& control, QAccessible::Role role, const QString& name
 {
     control.setFocusPolicy(Qt::TabFocus);
     new PressKeys(control, press); // owned by the control
+    if (control.parentWidget())
+        new FocusFrame(control); // owned by the control's parent
     AccessibleDeclaration& declared = AccessibleDeclaration::of(control);
     declared.setRole(role);
     declared.setName(name);

@@ -17,7 +17,7 @@ namespace vt {
 // - a screen reader sees it with `role` (a button, a link), named `name`, with the Press action,
 //   which runs `press` too.
 // `press` should do what the mouse click does (raise the control's Click), so every way in takes
-// the same path. Nothing is drawn differently.
+// the same path. While it has the focus a FocusFrame marks it; nothing else is drawn differently.
 void makePressable(QWidget& control, QAccessible::Role role, const QString& name, std::function<void()> press);
 
 // The key handling of makePressable: an event filter on one control that runs its press for Space

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -312,6 +313,36 @@ TEST_F(FrmindexTest, PlacesEveryControlAtItsTwips)
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(FrmindexTest, ALongDriveListShowsItsLastEntryAndItsDownArrowWholeInsideTheFrame)
+{
+    QStringList drives;
+    for (const char letter : QByteArrayLiteral("EFGHIJKLM"))
+        drives.append(QStringLiteral("%1=%2:2").arg(QLatin1Char(letter)).arg(m_drive.path()));
+    m_window.reset();
+    m_drives.reset(); // puts the variable back first, so that the new one is not undone by it
+    m_drives = std::make_unique<test::ScopedDrives>(drives.join(QLatin1Char(';')));
+    m_window = std::make_unique<frmindex>();
+    m_window->show();
+    QApplication::processEvents();
+    DriveListBox& list = window().List1();
+    ASSERT_EQ(list.ListCount(), 9);
+
+    // The frame shows rows 0 to 73 of its 74; the list's entries and its scroll bar end on row 73.
+    const auto inFrame
+        = [&](const QWidget& part) { return QRect(part.mapTo(&window().fondo(), QPoint(0, 0)), part.size()); };
+    EXPECT_EQ(inFrame(*list.viewport()).bottom(), 73);
+    ASSERT_TRUE(list.verticalScrollBar()->isVisible());
+    EXPECT_EQ(inFrame(*list.verticalScrollBar()).bottom(), 73);
+    EXPECT_LE(inFrame(*list.verticalScrollBar()).right(), 52);
+
+    list.setListIndex(8);
+    list.scrollToItem(list.item(8));
+    QApplication::processEvents();
+    const QRect last = list.visualItemRect(list.item(8));
+    EXPECT_GE(last.top(), 0);
+    EXPECT_LE(last.bottom(), list.viewport()->height() - 1);
 }
 
 TEST_F(FrmindexTest, WhiteFrameCutsOffTheListsBorderOnEverySide)

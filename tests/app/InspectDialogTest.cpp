@@ -10,12 +10,14 @@
 #include "support/ServiceDoubles.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 
 #include "support/QtPrinters.h"
 
@@ -60,10 +62,22 @@ protected:
     QStringList rows(const InspectDialog& dialog) const
     {
         QStringList lines;
-        for (int i = 0; i < dialog.findings().topLevelItemCount(); ++i)
-            lines.append(dialog.findings().topLevelItem(i)->text(0) + QStringLiteral(" | ")
-                         + dialog.findings().topLevelItem(i)->text(1));
+        for (int i = 0; i < dialog.findings().rowCount(); ++i)
+            lines.append(cell(dialog, i, InspectDialog::VerdictColumn) + QStringLiteral(" | ")
+                         + cell(dialog, i, InspectDialog::ItemColumn));
         return lines;
+    }
+    static QString cell(const InspectDialog& dialog, int row, int column)
+    {
+        return dialog.findings().item(row, column)->text();
+    }
+    // The row of an item, -1 when the report does not list it.
+    static int rowOf(const InspectDialog& dialog, const QString& item)
+    {
+        for (int i = 0; i < dialog.findings().rowCount(); ++i)
+            if (cell(dialog, i, InspectDialog::ItemColumn) == item)
+                return i;
+        return -1;
     }
     bool onDrive(const QString& name) const { return QFileInfo::exists(QDir(m_drive.path()).filePath(name)); }
 
@@ -116,6 +130,7 @@ TEST_F(InspectDialogTest, TheReportListsTheFindingsAndRepairsOnlyAfterAskingFirs
     ASSERT_EQ(m_services.messageBox.shown.size(), 1u);
     EXPECT_EQ(m_services.messageBox.shown[0].style, 68);
     EXPECT_TRUE(m_services.messageBox.shown[0].text.startsWith(QStringLiteral("¿Reparar la unidad E:\\ en 10 pasos?")));
+    EXPECT_FALSE(dialog.undoButton().isVisible()); // nothing repaired yet
     EXPECT_TRUE(onDrive("autorun.inf"));
 
     m_services.messageBox.answer = MessageBoxService::Yes;
@@ -133,6 +148,181 @@ TEST_F(InspectDialogTest, TheReportListsTheFindingsAndRepairsOnlyAfterAskingFirs
     dialog.closeButton().click();
     QApplication::processEvents();
     EXPECT_EQ(m_menu->dialog(), nullptr);
+}
+
+TEST_F(InspectDialogTest, ShowsVerdictAttributesItemWhyAndWhatRepairDoesInTheWindowsLanguage)
+{
+    const QString program = test::infected::kProgramShown;
+    const struct {
+        bool english;
+        QStringList headers;
+        QString item;
+        QStringList row; // verdict, attributes, item, why, what repair does
+    } cases[] = {
+        {false,
+         {"Veredicto", "Atributos", "Elemento", "Motivo", "Qué hace la reparación"},
+         "autorun.inf",
+         {"malicioso", "RHS-A", "autorun.inf",
+          "inicia " + program + ", oculto en esta unidad; además está oculto y es de sistema",
+          "pasa a la carpeta de cuarentena"}},
+        {false,
+         {},
+         "Photos.lnk",
+         {"malicioso", "-----", "Photos.lnk",
+          "inicia C:\\Windows\\System32\\cmd.exe con " + program
+              + " de esta unidad, en lugar del elemento oculto Photos",
+          "pasa a la carpeta de cuarentena"}},
+        {false,
+         {},
+         program,
+         {"malicioso", "-HS-A", program,
+          "iniciado por autorun.inf, Documents.lnk, notes.txt.lnk, Photos.lnk; programa de Windows oculto y de sistema "
+          "de 43 bytes",
+          "pasa a la carpeta de cuarentena"}},
+        {false,
+         {},
+         "notes.txt",
+         {"sospechoso", "-HS-A", "notes.txt",
+          "oculto y de sistema, como el virus de los accesos directos oculta los elementos del usuario; un acceso "
+          "directo plantado ocupa su lugar",
+          "vuelve a verse"}},
+        {false,
+         {},
+         "System Volume Information",
+         {"inofensivo", "-HSD-", "System Volume Information", "entrada propia de Windows; conserva sus atributos",
+          "se deja como está"}},
+        {true,
+         {"Verdict", "Attributes", "Item", "Why", "What repair does"},
+         "autorun.inf",
+         {"malicious", "RHS-A", "autorun.inf", "starts " + program + ", hidden on this drive; itself hidden and system",
+          "moved into the quarantine folder"}},
+        {true,
+         {},
+         "notes.txt",
+         {"suspicious", "-HS-A", "notes.txt",
+          "hidden and system, as the shortcut virus hides the user's items; a planted shortcut stands in for it",
+          "made visible"}},
+    };
+    for (const auto& c : cases) {
+        if (c.english)
+            m_window->en().Click();
+        InspectDialog& dialog = openReport();
+        QTableWidget& table = dialog.findings();
+        if (!c.headers.isEmpty()) {
+            ASSERT_EQ(table.columnCount(), c.headers.size());
+            for (int column = 0; column < table.columnCount(); ++column)
+                EXPECT_EQ(table.horizontalHeaderItem(column)->text(), c.headers[column]);
+            EXPECT_FALSE(table.horizontalHeader()->isHidden());
+        }
+        const int row = rowOf(dialog, c.item);
+        ASSERT_GE(row, 0) << c.item.toStdString();
+        QStringList shown;
+        for (int column = 0; column < table.columnCount(); ++column)
+            shown.append(cell(dialog, row, column));
+        for (int column = 0; column < table.columnCount(); ++column)
+            EXPECT_EQ(shown[column].toStdString(), c.row[column].toStdString()) << c.item.toStdString();
+    }
+    // The attributes are named in words beside their letters.
+    EXPECT_EQ(m_menu->dialog()->findings().item(0, InspectDialog::AttributesColumn)->toolTip(),
+              QStringLiteral("read-only, hidden, system, archive"));
+}
+
+TEST_F(InspectDialogTest, LongTextWrapsWholeInsteadOfBeingCut)
+{
+    InspectDialog& dialog = openReport();
+    dialog.resize(640, 480);
+    dialog.show();
+    QApplication::processEvents();
+    QTableWidget& table = dialog.findings();
+    EXPECT_EQ(table.textElideMode(), Qt::ElideNone);
+    EXPECT_TRUE(table.wordWrap());
+    // Each row is as tall as its longest text wrapped at its column's width, without the cell's margins
+    // (the focus frame's margin and one pixel on each side).
+    const int margin = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1);
+    const QFontMetrics metrics(table.font());
+    const int line = metrics.height();
+    const int autorun = rowOf(dialog, QStringLiteral("autorun.inf"));
+    for (int row = 0; row < table.rowCount(); ++row)
+        for (int column = 0; column < table.columnCount(); ++column) {
+            const QRect needed = metrics.boundingRect(QRect(0, 0, table.columnWidth(column) - margin, 100000),
+                                                      Qt::TextWordWrap, cell(dialog, row, column));
+            EXPECT_GE(table.rowHeight(row), needed.height()) << row << ", " << column;
+        }
+    // The autorun.inf's reason, about 130 characters, takes more than two lines at this width...
+    EXPECT_GT(table.rowHeight(autorun), 2 * line);
+    // ...and one line fewer or more as the window is widened.
+    const int narrow = table.rowHeight(autorun);
+    dialog.resize(1400, 480);
+    QApplication::processEvents();
+    EXPECT_LT(table.rowHeight(autorun), narrow);
+}
+
+TEST_F(InspectDialogTest, CountsStepsInTheSingularAndPluralOfBothLanguages)
+{
+    const struct {
+        bool english;
+        int steps;
+        const char* start;
+    } cases[] = {
+        {false, 1, "¿Reparar la unidad E:\\ en 1 paso?"},    {false, 2, "¿Reparar la unidad E:\\ en 2 pasos?"},
+        {false, 21, "¿Reparar la unidad E:\\ en 21 pasos?"}, {true, 1, "Repair drive E:\\ in 1 step?"},
+        {true, 2, "Repair drive E:\\ in 2 steps?"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(
+            InspectTexts {c.english}.question(QStringLiteral("E:\\"), c.steps).startsWith(QString::fromUtf8(c.start)))
+            << c.steps;
+
+    // A drive that needs one step: a user's folder hidden and system, the rest already repaired.
+    m_services.messageBox.answer = MessageBoxService::Yes;
+    openReport().repairButton().click();
+    m_attributes.set(QDir(m_drive.path()).filePath("Photos"), 6);
+    m_services.messageBox.shown.clear();
+    m_services.messageBox.answer = MessageBoxService::No;
+    openReport().repairButton().click();
+    ASSERT_EQ(m_services.messageBox.shown.size(), 1u);
+    EXPECT_TRUE(m_services.messageBox.shown[0].text.startsWith(QStringLiteral("¿Reparar la unidad E:\\ en 1 paso?")));
+}
+
+TEST_F(InspectDialogTest, UndoAppearsBesideRepairOnceRepairedAndAsksFirst)
+{
+    InspectDialog& dialog = openReport();
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.undoButton().isHidden());
+    EXPECT_EQ(dialog.undoButton().text(), QStringLiteral("Deshacer"));
+
+    m_services.messageBox.answer = MessageBoxService::Yes;
+    dialog.repairButton().click();
+    ASSERT_FALSE(dialog.undoButton().isHidden());
+    EXPECT_TRUE(dialog.undoButton().isEnabled());
+    // Beside Repair, before Close.
+    EXPECT_EQ(dialog.undoButton().geometry().top(), dialog.repairButton().geometry().top());
+    EXPECT_GT(dialog.undoButton().geometry().left(), dialog.repairButton().geometry().right());
+    EXPECT_LT(dialog.undoButton().geometry().right(), dialog.closeButton().geometry().left());
+
+    // No: nothing changes.
+    m_services.messageBox.shown.clear();
+    m_services.messageBox.answer = MessageBoxService::No;
+    dialog.undoButton().click();
+    ASSERT_EQ(m_services.messageBox.shown.size(), 1u);
+    EXPECT_EQ(m_services.messageBox.shown[0].style, 68);
+    EXPECT_TRUE(m_services.messageBox.shown[0].text.startsWith(QStringLiteral("¿Deshacer la reparación ")));
+    EXPECT_TRUE(m_services.messageBox.shown[0].text.contains(QStringLiteral(" de la unidad E:\\?")));
+    EXPECT_FALSE(onDrive("autorun.inf"));
+
+    // Yes: the drive is as it was, and there is nothing left to undo.
+    m_services.messageBox.answer = MessageBoxService::Yes;
+    dialog.undoButton().click();
+    ASSERT_EQ(m_services.messageBox.shown.size(), 3u);
+    EXPECT_EQ(m_services.messageBox.shown[2].style, 0);
+    EXPECT_EQ(m_services.messageBox.shown[2].text, QStringLiteral("La unidad E:\\ está como antes de la reparación."));
+    EXPECT_TRUE(onDrive("autorun.inf"));
+    EXPECT_FALSE(onDrive("VANTREL.QUARANTINE"));
+    EXPECT_EQ(m_attributes.get(QDir(m_drive.path()).filePath("Photos")), 2 | 4 | 16); // hidden, system, folder
+    EXPECT_EQ(rows(dialog).size(), 10);
+    EXPECT_TRUE(dialog.undoButton().isHidden());
+    EXPECT_TRUE(dialog.repairButton().isEnabled());
 }
 
 TEST_F(InspectDialogTest, FollowsTheEnglishFlagAndReportsAFailingDrive)
@@ -153,7 +343,7 @@ TEST_F(InspectDialogTest, FollowsTheEnglishFlagAndReportsAFailingDrive)
     EXPECT_TRUE(m_services.messageBox.shown[0].text.startsWith(
         QStringLiteral("Drive E:\\ could not be inspected or repaired.\r\n\r\nDrive E:\\ no longer names the volume")));
     EXPECT_TRUE(onDrive("autorun.inf"));
-    EXPECT_EQ(dialog.findings().topLevelItemCount(), 0);
+    EXPECT_EQ(dialog.findings().rowCount(), 0);
 }
 
 TEST_F(InspectDialogTest, ADamagedJournalIsSetAsideOnlyWhenTheUserAgrees)

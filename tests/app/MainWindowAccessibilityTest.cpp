@@ -7,6 +7,8 @@
 #include "platform/controls/ImageControl.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/QtMessageBox.h"
+#include "platform/controls/SystemColors.h"
+#include "platform/gdi/Gdi.h"
 #include "support/AccessibilityEvents.h"
 #include "support/ScopedDrives.h"
 #include "support/ServiceDoubles.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -185,6 +188,57 @@ TEST_F(MainWindowAccessibility, TheKeyboardAloneReachesAndUsesEveryControlInRead
     key(Qt::Key_Enter, Qt::KeypadModifier);
     ASSERT_EQ(m_services.launcher.launched.size(), 1u);
     EXPECT_EQ(m_services.launcher.launched[0].commandLine, QStringLiteral("explorer.exe ") + kMakerAddress);
+}
+
+TEST_F(MainWindowAccessibility, TheFocusIsMarkedAndSpacePressesTheButton)
+{
+    QFile autorun(QDir(m_drive.path()).filePath(QStringLiteral("autorun.inf")));
+    ASSERT_TRUE(autorun.open(QIODevice::WriteOnly));
+    autorun.close();
+    ctlButton& button = window().cmd_desbloquear();
+    const gdi::COLORREF caption = resolveColour(button.demo_caption().ForeColor());
+
+    // The button starts with the focus and shows it: a dot of the caption's colour at (3, 3).
+    ASSERT_EQ(QApplication::focusWidget(), &button);
+    EXPECT_EQ(gdi::GetPixel(button.hDC(), 3, 3), caption);
+    const QImage before = window().grab().toImage();
+
+    // The Spanish flag is 16 x 11 pixels at (440, 296); its mark is two pixels outside it, from
+    // (438, 294) to (457, 308), black where x + y is even and white where it is odd.
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &window().es());
+    QApplication::processEvents();
+    EXPECT_NE(gdi::GetPixel(button.hDC(), 3, 3), caption);
+    const QImage marked = window().grab().toImage();
+    const struct {
+        int x, y;
+        QRgb colour;
+    } dots[] = {{438, 294, 0xFF000000}, {439, 294, 0xFFFFFFFF}, {457, 294, 0xFFFFFFFF}, {438, 295, 0xFFFFFFFF},
+                {438, 308, 0xFF000000}, {457, 308, 0xFFFFFFFF}, {447, 308, 0xFFFFFFFF}};
+    for (const auto& d : dots)
+        EXPECT_EQ(marked.pixel(d.x, d.y), d.colour) << d.x << ", " << d.y;
+    for (const QPoint inside : {QPoint(440, 296), QPoint(448, 301), QPoint(455, 306), QPoint(437, 294)})
+        EXPECT_EQ(marked.pixel(inside), before.pixel(inside)) << inside.x() << ", " << inside.y();
+
+    // The link at the top shows its mark too, and the flag's goes with the focus.
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &window().lbllink());
+    QApplication::processEvents();
+    const QImage link = window().grab().toImage();
+    EXPECT_EQ(link.pixel(438, 294), before.pixel(438, 294));
+    const QRect area = window().lbllink().geometry().adjusted(-2, -2, 2, 2);
+    EXPECT_EQ(link.pixel(area.topLeft()), (area.x() + area.y()) % 2 == 0 ? 0xFF000000 : 0xFFFFFFFF);
+
+    // Space on the button unlocks the selected drive, as Enter does.
+    key(Qt::Key_Tab);
+    key(Qt::Key_Space); // pick the drive under the list's cursor
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &button);
+    key(Qt::Key_Space);
+    EXPECT_FALSE(autorun.exists());
+    ASSERT_EQ(m_services.messageBox.shown.size(), 1u);
+    EXPECT_EQ(m_services.messageBox.shown[0].text, test::kExpectedResultMessage);
 }
 
 // The unlock's question is Qt's own message box; a screen reader must get its five lines whole.

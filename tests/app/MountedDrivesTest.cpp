@@ -18,7 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTreeWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -197,7 +197,7 @@ TEST_F(MountedDrivesTest, ReportRepairsOnlyTheVolumeItWasOpenedFor)
     const QChar letter = letterOf(at(QStringLiteral("stick")));
     ASSERT_FALSE(letter.isNull());
     InspectDialog dialog(driveRoot(letter), InspectTexts {false}, &window);
-    ASSERT_GT(dialog.findings().topLevelItemCount(), 0);
+    ASSERT_GT(dialog.findings().rowCount(), 0);
 
     // Another volume takes the stick's mount point while the report is open.
     ASSERT_TRUE(test::unmount(at(QStringLiteral("stick"))));

@@ -5,6 +5,7 @@
 #include "platform/controls/Timer.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -39,9 +40,14 @@ protected:
     void press(QPointF at, Qt::MouseButton which = Qt::LeftButton) { mouse(QEvent::MouseButtonPress, at, which); }
     void move(QPointF at) { mouse(QEvent::MouseMove, at); }
     void release(QPointF at, Qt::MouseButton which = Qt::LeftButton) { mouse(QEvent::MouseButtonRelease, at, which); }
-    void key(int qtKey)
+    void key(int qtKey, QEvent::Type type = QEvent::KeyPress, bool repeat = false)
     {
-        QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier);
+        QKeyEvent event(type, qtKey, Qt::NoModifier, QString(), repeat);
+        QCoreApplication::sendEvent(button.get(), &event);
+    }
+    void focus(QEvent::Type type)
+    {
+        QFocusEvent event(type, Qt::TabFocusReason);
         QCoreApplication::sendEvent(button.get(), &event);
     }
     // A tick of tmr_focus with the cursor over the button or elsewhere.
@@ -151,6 +157,68 @@ TEST_F(ButtonStates, EnterClicksAfterKeyDownUnlessAHandlerClearsTheCode)
     key(Qt::Key_A);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(seen, (std::vector<std::int16_t> {13, 32, 13, 65}));
+}
+
+TEST_F(ButtonStates, SpacePressesOnKeyDownAndClicksOnKeyUp)
+{
+    key(Qt::Key_Space);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(button->CurrentState(), 2);
+    EXPECT_EQ(pixel(20, 10), 0xFF0000u);          // the pressed picture
+    key(Qt::Key_Space, QEvent::KeyRelease, true); // a held key repeats: nothing happens
+    key(Qt::Key_Space, QEvent::KeyPress, true);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(button->CurrentState(), 2);
+    key(Qt::Key_Space, QEvent::KeyRelease);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(button->CurrentState(), 0);
+    EXPECT_EQ(pixel(20, 10), 0x0000FFu);
+    key(Qt::Key_Space, QEvent::KeyRelease); // a release without its press
+    EXPECT_EQ(clicks, 1);
+
+    // The focus going elsewhere between press and release lets the press go, as push buttons do.
+    focus(QEvent::FocusIn);
+    key(Qt::Key_Space);
+    focus(QEvent::FocusOut);
+    EXPECT_EQ(button->CurrentState(), 0);
+    key(Qt::Key_Space, QEvent::KeyRelease);
+    EXPECT_EQ(clicks, 1);
+
+    // A KeyDown handler that takes the key away takes the press away too.
+    QObject::connect(button.get(), &ctlButton::KeyDown, [](std::int16_t& code) { code = 0; });
+    key(Qt::Key_Space);
+    EXPECT_EQ(button->CurrentState(), 0);
+    key(Qt::Key_Space, QEvent::KeyRelease);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ButtonStates, TheFocusShowsADottedRectangleInTheCaptionColourThreePixelsInside)
+{
+    button->setForeColor(0x00FFFF); // no caption: every pixel of this colour is the mark's
+    EXPECT_EQ(count(0x00FFFF), 0);
+    focus(QEvent::FocusIn);
+    // The 153 x 33 button: the mark runs from (3, 3) to (149, 29), a dot on every other pixel
+    // from the corners: 74 dots on the top and bottom rows, 14 on each side, the 4 corners shared.
+    EXPECT_EQ(count(0x00FFFF), 74 + 74 + 14 + 14 - 4);
+    const struct {
+        int x, y;
+        bool dot;
+    } points[] = {{3, 3, true},    {4, 3, false}, {5, 3, true},    {75, 3, true},   {76, 3, false},  {149, 3, true},
+                  {150, 3, false}, {3, 29, true}, {149, 29, true}, {3, 4, false},   {3, 5, true},    {149, 27, true},
+                  {2, 3, false},   {3, 2, false}, {3, 30, false},  {20, 10, false}, {149, 28, false}};
+    for (const auto& p : points)
+        EXPECT_EQ(pixel(p.x, p.y), p.dot ? 0x00FFFFu : 0x0000FFu) << p.x << ", " << p.y;
+
+    // It stays on the pressed and hover faces, and goes with the focus.
+    key(Qt::Key_Space);
+    EXPECT_EQ(pixel(3, 3), 0x00FFFFu);
+    EXPECT_EQ(pixel(4, 3), 0xFF0000u);
+    key(Qt::Key_Space, QEvent::KeyRelease);
+    move({20, 10});
+    EXPECT_EQ(pixel(3, 3), 0x00FFFFu);
+    EXPECT_EQ(pixel(4, 3), 0x00FF00u);
+    focus(QEvent::FocusOut);
+    EXPECT_EQ(count(0x00FFFF), 0);
 }
 
 TEST_F(ButtonStates, ToolbarModeIgnoresTheMouseButEnterStillClicks)

@@ -1,0 +1,151 @@
+#include "app/SpanishReasons.h"
+
+#include <QRegularExpression>
+
+#include <array>
+#include <vector>
+
+namespace vt {
+
+namespace {
+
+struct Phrase {
+    const char* english; // a whole-line pattern; its groups are names from the drive
+    const char* spanish; // the same with \1, \2... for the groups
+    bool words = false;  // the groups after the first are English words, said in Spanish too
+};
+
+// The tails that can follow a reason, taken off one by one from the end.
+constexpr std::array kTails {
+    Phrase {"; itself hidden and system$", "; además está oculto y es de sistema"},
+    Phrase {"; itself hidden$", "; además está oculto"},
+    Phrase {"; itself system$", "; además es de sistema"},
+    Phrase {"; a planted shortcut stands in for it$", "; un acceso directo plantado ocupa su lugar"},
+    Phrase {", in place of the hidden item (.+)$", ", en lugar del elemento oculto \\1"},
+    Phrase {", hidden on this drive$", ", oculto en esta unidad"},
+};
+
+// The reasons themselves, whole lines once the tails are off.
+constexpr std::array kReasons {
+    Phrase {"^a folder, as vaccine tools make to keep autorun\\.inf from being written; left alone$",
+            "una carpeta, como las que crean las herramientas de vacuna para que no se pueda escribir autorun.inf; "
+            "se deja como está"},
+    Phrase {"^starts nothing: only a label and an icon$", "no inicia nada: solo un nombre y un icono"},
+    Phrase {"^starts nothing$", "no inicia nada"},
+    Phrase {"^named by autorun\\.inf, not on this drive$", "nombrado en autorun.inf, no está en esta unidad"},
+    Phrase {"^too large to be a shortcut$", "demasiado grande para ser un acceso directo"},
+    Phrase {"^cannot be read as a shortcut: .*$", "no se puede leer como acceso directo"},
+    Phrase {"^hidden and system inside a blank-named folder$",
+            "oculto y de sistema dentro de una carpeta de nombre en blanco"},
+    Phrase {"^hidden and system, as the shortcut virus hides the user's items$",
+            "oculto y de sistema, como el virus de los accesos directos oculta los elementos del usuario"},
+    Phrase {"^a folder with a blank name, as the shortcut virus makes to hide the user's items in$",
+            "una carpeta de nombre en blanco, como las que crea el virus de los accesos directos para ocultar "
+            "dentro los elementos del usuario"},
+    Phrase {"^a folder with a control-character name, as the shortcut virus makes to hide the user's items in$",
+            "una carpeta con un carácter de control por nombre, como las que crea el virus de los accesos directos "
+            "para ocultar dentro los elementos del usuario"},
+    Phrase {"^Windows' own entry; keeps its attributes$", "entrada propia de Windows; conserva sus atributos"},
+    Phrase {"^a recycle bin that holds more than recycle data: (.+); keeps its attributes$",
+            "una papelera de reciclaje que guarda más que datos de la papelera: \\1; conserva sus atributos"},
+    Phrase {"^started by (.+); (hidden and system|hidden|system|visible) (Windows program|file) of (\\d+) bytes$",
+            "iniciado por \\1; \\3 \\2 de \\4 bytes", true},
+    Phrase {"^starts the program (.+) of this drive$", "inicia el programa \\1 de esta unidad"},
+    Phrase {"^starts (.+), not a file of this drive$", "inicia \\1, que no es un archivo de esta unidad"},
+    Phrase {"^starts (.+) with (.+) of this drive$", "inicia \\1 con \\2 de esta unidad"},
+    Phrase {"^starts (.+)$", "inicia \\1"},
+    Phrase {"^points to nothing$", "no apunta a nada"},
+    Phrase {"^points to (.+)$", "apunta a \\1"},
+};
+
+// The words a program's reason puts in its groups.
+QString spanishWord(const QString& word)
+{
+    static const std::array<std::pair<const char*, const char*>, 6> kWords {{
+        {"hidden and system", "oculto y de sistema"},
+        {"hidden", "oculto"},
+        {"system", "de sistema"},
+        {"visible", "visible"},
+        {"Windows program", "programa de Windows"},
+        {"file", "archivo"},
+    }};
+    for (const auto& [english, spanish] : kWords)
+        if (word == QLatin1String(english))
+            return QString::fromUtf8(spanish);
+    return word;
+}
+
+// "a, b, c, 4 more" names four more than it shows.
+QString spanishList(QString names)
+{
+    static const QRegularExpression kMore(QStringLiteral(", (\\d+) more$"));
+    names.replace(kMore, QStringLiteral(", \\1 más"));
+    return names;
+}
+
+// The Spanish text with each \N put in its place, in one pass so that a name holding "\2" stays as it is.
+QString fill(const QRegularExpressionMatch& match, const Phrase& phrase)
+{
+    const QString spanish = QString::fromUtf8(phrase.spanish);
+    QString text;
+    for (qsizetype i = 0; i < spanish.size(); ++i) {
+        if (spanish[i] == QLatin1Char('\\') && i + 1 < spanish.size() && spanish[i + 1].isDigit()) {
+            const int group = spanish[++i].digitValue();
+            const QString value = match.captured(group);
+            text += phrase.words && group >= 2 ? spanishWord(value) : spanishList(value);
+        } else {
+            text += spanish[i];
+        }
+    }
+    if (phrase.words && match.captured(4) == QLatin1String("1"))
+        text.replace(QStringLiteral(" de 1 bytes"), QStringLiteral(" de 1 byte"));
+    return text;
+}
+
+template <std::size_t N>
+std::vector<QRegularExpression> patternsOf(const std::array<Phrase, N>& phrases)
+{
+    std::vector<QRegularExpression> patterns;
+    for (const Phrase& phrase : phrases)
+        patterns.emplace_back(QString::fromUtf8(phrase.english));
+    return patterns;
+}
+
+const std::vector<QRegularExpression>& tailPatterns()
+{
+    static const std::vector<QRegularExpression> patterns = patternsOf(kTails);
+    return patterns;
+}
+
+const std::vector<QRegularExpression>& reasonPatterns()
+{
+    static const std::vector<QRegularExpression> patterns = patternsOf(kReasons);
+    return patterns;
+}
+
+} // namespace
+
+QString spanishReason(const QString& reason)
+{
+    QString rest = reason;
+    QStringList tails;
+    for (bool more = true; more;) {
+        more = false;
+        for (std::size_t i = 0; i < kTails.size() && !more; ++i) {
+            const QRegularExpressionMatch match = tailPatterns()[i].match(rest);
+            if (match.hasMatch()) {
+                tails.prepend(fill(match, kTails[i]));
+                rest.truncate(match.capturedStart());
+                more = true;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < kReasons.size(); ++i) {
+        const QRegularExpressionMatch match = reasonPatterns()[i].match(rest);
+        if (match.hasMatch())
+            return fill(match, kReasons[i]) + tails.join(QString());
+    }
+    return reason;
+}
+
+} // namespace vt

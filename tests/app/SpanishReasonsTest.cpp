@@ -1,0 +1,58 @@
+#include "app/SpanishReasons.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace vt {
+namespace {
+
+TEST(SpanishReasonsTest, SaysEveryReasonInSpanishAndKeepsTheDrivesNames)
+{
+    const struct {
+        const char* english;
+        const char* spanish;
+    } cases[] = {
+        {"starts RECYCLER\\S-1-5-21\\jwgkvsq.exe, hidden on this drive; itself hidden and system",
+         "inicia RECYCLER\\S-1-5-21\\jwgkvsq.exe, oculto en esta unidad; además está oculto y es de sistema"},
+        {"starts gone.exe, not a file of this drive; itself system",
+         "inicia gone.exe, que no es un archivo de esta unidad; además es de sistema"},
+        {"starts setup.exe", "inicia setup.exe"},
+        {"starts nothing: only a label and an icon", "no inicia nada: solo un nombre y un icono"},
+        {"starts nothing", "no inicia nada"},
+        {"named by autorun.inf, not on this drive", "nombrado en autorun.inf, no está en esta unidad"},
+        {"started by autorun.inf, Photos.lnk; hidden and system Windows program of 44 bytes",
+         "iniciado por autorun.inf, Photos.lnk; programa de Windows oculto y de sistema de 44 bytes"},
+        {"started by run.lnk; visible file of 1 bytes", "iniciado por run.lnk; archivo visible de 1 byte"},
+        {"starts C:\\Windows\\System32\\cmd.exe with a.exe, b.exe, c.exe, 2 more of this drive, in place of the "
+         "hidden item Photos",
+         "inicia C:\\Windows\\System32\\cmd.exe con a.exe, b.exe, c.exe, 2 más de esta unidad, en lugar del "
+         "elemento oculto Photos"},
+        {"starts the program tool.exe of this drive", "inicia el programa tool.exe de esta unidad"},
+        {"points to C:\\Program Files\\App\\app.exe", "apunta a C:\\Program Files\\App\\app.exe"},
+        {"points to nothing", "no apunta a nada"},
+        {"too large to be a shortcut", "demasiado grande para ser un acceso directo"},
+        {"cannot be read as a shortcut: unsupported header size", "no se puede leer como acceso directo"},
+        {"hidden and system, as the shortcut virus hides the user's items; a planted shortcut stands in for it",
+         "oculto y de sistema, como el virus de los accesos directos oculta los elementos del usuario; un acceso "
+         "directo plantado ocupa su lugar"},
+        {"hidden and system inside a blank-named folder",
+         "oculto y de sistema dentro de una carpeta de nombre en blanco"},
+        {"a folder with a blank name, as the shortcut virus makes to hide the user's items in",
+         "una carpeta de nombre en blanco, como las que crea el virus de los accesos directos para ocultar dentro "
+         "los elementos del usuario"},
+        {"Windows' own entry; keeps its attributes", "entrada propia de Windows; conserva sus atributos"},
+        {"a recycle bin that holds more than recycle data: RECYCLER\\x.exe; keeps its attributes",
+         "una papelera de reciclaje que guarda más que datos de la papelera: RECYCLER\\x.exe; conserva sus atributos"},
+        {"a folder, as vaccine tools make to keep autorun.inf from being written; left alone",
+         "una carpeta, como las que crean las herramientas de vacuna para que no se pueda escribir autorun.inf; se "
+         "deja como está"},
+        // A name that looks like a placeholder or a phrase stays the drive's own.
+        {"starts \\2 \\1.exe", "inicia \\2 \\1.exe"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(spanishReason(QString::fromUtf8(c.english)), QString::fromUtf8(c.spanish)) << c.english;
+}
+
+} // namespace
+} // namespace vt
