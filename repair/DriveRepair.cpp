@@ -36,7 +36,8 @@ QString folded(const QByteArray& name)
 // same folder in one run: first all attribute resets before the quarantine, then all moves into it,
 // then the blank-named folders (their moves, then their items made visible, then the folder
 // itself), then the items made visible. Undo puts each run back in the entries' former order in
-// their folder, so that a FAT volume's directory lists in its former order again.
+// their folder, which on a FAT volume brings the directory's order back as far as the driver's
+// choice of free slots allows; the order is not promised.
 class Planner {
 public:
     Planner(VolumeRoot& root, RepairJournal& journal, bool all)

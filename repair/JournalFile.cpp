@@ -48,6 +48,14 @@ void checkOwnFile(int fd, const QString& shown)
                                                             : QStringLiteral("it is no regular file")));
 }
 
+// Syncs a file or folder; a file system that has no sync for it (some FUSE ones) counts as synced.
+void sync(int fd, bool dataOnly, const QString& failure, const QString& shown)
+{
+    if ((dataOnly ? ::fdatasync(fd) : ::fsync(fd)) == 0 || errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)
+        return;
+    throwFileError(errno, failure, shown);
+}
+
 } // namespace
 
 DriveLock::DriveLock(VolumeRoot& root)
@@ -95,18 +103,24 @@ JournalFile JournalFile::create(VolumeRoot& root, const RepairJournal& journal)
         throwFileError(errno, failure, shown);
     try {
         writeAll(fd.get(), header, failure, shown);
-        if (::fsync(fd.get()) != 0)
-            throwFileError(errno, failure, shown);
+        sync(fd.get(), false, failure, shown);
+        // Never over an existing journal; a file system without the no-replace rename gets a look first.
         if (::renameat2(folder.get(), kTemporaryName.constData(), folder.get(), kJournalName.constData(),
                         RENAME_NOREPLACE)
-            != 0)
-            throwFileError(errno, failure, shown);
+            != 0) {
+            if (errno != EINVAL && errno != ENOSYS)
+                throwFileError(errno, failure, shown);
+            struct stat existing { };
+            if (::fstatat(folder.get(), kJournalName.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
+                throwFileError(EEXIST, failure, shown);
+            if (::renameat(folder.get(), kTemporaryName.constData(), folder.get(), kJournalName.constData()) != 0)
+                throwFileError(errno, failure, shown);
+        }
     } catch (const RuntimeError&) {
         ::unlinkat(folder.get(), kTemporaryName.constData(), 0);
         throw;
     }
-    if (::fsync(folder.get()) != 0)
-        throwFileError(errno, failure, shown);
+    sync(folder.get(), false, failure, shown);
     root.forgetListings();
     return JournalFile(std::move(fd), shown);
 }
@@ -136,8 +150,7 @@ void JournalFile::markFinished()
 void JournalFile::append(const QByteArray& line)
 {
     writeAll(m_fd.get(), line, QStringLiteral("Cannot write"), m_shown);
-    if (::fdatasync(m_fd.get()) != 0)
-        throwFileError(errno, QStringLiteral("Cannot write"), m_shown);
+    sync(m_fd.get(), true, QStringLiteral("Cannot write"), m_shown);
 }
 
 QStringList journalStamps(VolumeRoot& root)

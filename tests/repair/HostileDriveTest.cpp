@@ -19,8 +19,11 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace vt::repair {
 namespace {
@@ -314,6 +317,36 @@ TEST_F(HostileDriveTest, AQuarantineThatIsNoFolderStopsTheRepairBeforeAnyChange)
         EXPECT_TRUE(QFile::exists(at(QStringLiteral("autorun.inf"))));
         ::unlink(path(at(QStringLiteral("VANTREL.QUARANTINE"))));
     }
+}
+
+TEST_F(HostileDriveTest, ARepairThatCannotWriteItsJournalLeavesNoTraceOnTheDrive)
+{
+    put(at(QStringLiteral("autorun.inf")), kVirus);
+    const struct timespec times[2] = {{1200000000, 0}, {1300000000, 0}};
+    ::utimensat(AT_FDCWD, path(m_drive), times, 0);
+    RepairJournal journal = plan();
+    // A drive that takes no more than a few bytes per file, as a full one does.
+    struct rlimit before { };
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const auto handler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 64;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    try {
+        DriveRepair(*m_root).run(journal);
+        ADD_FAILURE() << "a repair ran without its journal";
+    } catch (const RuntimeError& error) {
+        EXPECT_TRUE(error.description().startsWith(QStringLiteral("Cannot write E:\\VANTREL.QUARANTINE\\")))
+            << error.description().toStdString();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, handler);
+    EXPECT_EQ(QDir(m_drive).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList {QStringLiteral("autorun.inf")});
+    struct stat status { };
+    ::stat(path(m_drive), &status);
+    EXPECT_EQ(status.st_mtim.tv_sec, 1300000000);
+    EXPECT_EQ(status.st_mtim.tv_nsec, 0);
 }
 
 TEST_F(HostileDriveTest, ASecondRepairOrUndoIsRefusedWhileOneHoldsTheDrive)
