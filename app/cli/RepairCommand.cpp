@@ -5,6 +5,7 @@
 #include "platform/RuntimeError.h"
 #include "repair/DriveInspector.h"
 #include "repair/DriveRepair.h"
+#include "repair/ShownText.h"
 
 #include <QDateTime>
 
@@ -16,9 +17,10 @@ void printPlan(const repair::RepairJournal& journal, QTextStream& out)
 {
     int number = 0;
     for (const repair::RepairStep& step : journal.steps)
-        out << "  " << ++number << ". " << repair::stepText(step) << "\n       (" << step.why << ")\n";
+        out << "  " << ++number << ". " << repair::escapedText(repair::stepText(step)) << "\n       ("
+            << repair::escapedText(step.why) << ")\n";
     for (const QString& left : journal.leftAlone)
-        out << "  left alone: " << left << '\n';
+        out << "  left alone: " << repair::escapedText(left) << '\n';
 }
 
 } // namespace
@@ -59,7 +61,7 @@ int runRepair(const QStringList& arguments, QTextStream& out, QTextStream& err)
             << root.shown << ' ' << journal.stamp << '\n';
         return kExitOk;
     } catch (const RuntimeError& error) {
-        err << "vantrel repair: " << error.description() << '\n';
+        err << "vantrel repair: " << repair::escapedText(error.description()) << '\n';
         return kExitFailure;
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/RuntimeError.h"
 #include "repair/DriveRepair.h"
 #include "repair/DriveUndo.h"
+#include "repair/ShownText.h"
 
 namespace vt::cli {
 
@@ -55,7 +56,7 @@ int runUndo(const QStringList& arguments, QTextStream& in, QTextStream& out, QTe
             const repair::UndoPreview preview = undo.preview(rest.value(1));
             out << "Undoing repair " << preview.stamp << " of drive " << root.shown << " takes these steps:\n";
             for (const QString& line : preview.steps)
-                out << "  " << line << '\n';
+                out << "  " << repair::escapedText(line) << '\n';
             if (!agreed(in, out)) {
                 out << "Nothing was changed.\n";
                 return kExitNothing;
@@ -64,17 +65,17 @@ int runUndo(const QStringList& arguments, QTextStream& in, QTextStream& out, QTe
         const repair::UndoOutcome outcome = undo.undo(rest.value(1));
         out << "Undoing repair " << outcome.stamp << " of drive " << root.shown << ":\n";
         for (const QString& line : outcome.done)
-            out << "  " << line << '\n';
+            out << "  " << repair::escapedText(line) << '\n';
         if (!outcome.complete()) {
             for (const QString& line : outcome.problems)
-                err << "vantrel undo: " << line << '\n';
+                err << "vantrel undo: " << repair::escapedText(line) << '\n';
             err << "vantrel undo: the journal and the rest of the quarantine stay on the drive\n";
             return kExitFailure;
         }
         out << "Done: every step of the repair is taken back.\n";
         return kExitOk;
     } catch (const RuntimeError& error) {
-        err << "vantrel undo: " << error.description() << '\n';
+        err << "vantrel undo: " << repair::escapedText(error.description()) << '\n';
         if (error.description().contains(QLatin1String(" is damaged: ")))
             err << "vantrel undo: to keep it under another name and repair the drive again: vantrel undo " << rest[0]
                 << (rest.size() == 2 ? QStringLiteral(" ") + rest[1] : QString()) << " --set-aside\n";

@@ -152,6 +152,31 @@ TEST_F(RepairCommandsTest, UndoShowsTheJournalsStepsAndActsOnlyWhenTheUserAgrees
     }
 }
 
+TEST_F(RepairCommandsTest, NamesFromTheStickCannotForgeLinesOrTerminalCodesInRepairAndUndo)
+{
+    // The shortcut worm hides the user's folder; this one is named so that printed raw it would
+    // clear the terminal and add a line that looks like the end of the repair.
+    test::infected::make(m_e.path(), m_attributes);
+    const QString forged = QStringLiteral("Fotos\x1b[2J\nDone.");
+    ASSERT_TRUE(QDir(m_e.path()).mkdir(forged));
+    m_attributes.set(QDir(m_e.path()).filePath(forged), 6);
+
+    const auto expectEscaped = [](const RunResult& result) {
+        for (const QString& text : {result.out, result.err}) {
+            EXPECT_FALSE(text.contains(QChar(0x1b))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("\nDone.\n"))) << text.toStdString();
+        }
+        EXPECT_TRUE(result.out.contains(QStringLiteral("Fotos\\x1b[2J\\nDone."))) << result.out.toStdString();
+    };
+    expectEscaped(run(&runRepair, {"E:", "--dry-run"}));
+    const RunResult repaired = run(&runRepair, {"E:"});
+    ASSERT_EQ(repaired.status, kExitOk) << repaired.err.toStdString();
+    expectEscaped(repaired);
+    const RunResult undone = run(&runUndo, {"E:", "--yes"});
+    EXPECT_EQ(undone.status, kExitOk) << undone.err.toStdString();
+    expectEscaped(undone);
+}
+
 TEST_F(RepairCommandsTest, ADamagedJournalIsSetAsideSoTheDriveCanBeRepairedAgain)
 {
     test::infected::make(m_e.path(), m_attributes);
