@@ -166,14 +166,13 @@ UnlockOutcome DriveUnlock::reparaautorun()
                 continue;
             }
             entry.links = m_root->linkCount(entry.name);
-            bool reset = false;
             if (entry.links > 1)
                 entry.handling = UnlockedEntry::Handling::HardLink;
             else if (volume.store == AttributeStore::Unreachable)
                 entry.handling = UnlockedEntry::Handling::Unreachable;
             else {
                 m_root->setAttributes(entry.name, AttrNormal);
-                reset = true;
+                entry.attributesBefore = before & kKeptAttributes;
             }
             stage = UnlockOutcome::Stage::Delete;
             try {
@@ -181,8 +180,8 @@ UnlockOutcome DriveUnlock::reparaautorun()
             } catch (const RuntimeError&) {
                 // A file that stays keeps the attributes it had: the press changes nothing it
                 // could not finish. Should even that fail, the deletion's failure is the one told.
-                if (reset)
-                    skipOnError([&] { m_root->setAttributes(entry.name, before & kKeptAttributes); });
+                if (entry.attributesBefore >= 0)
+                    skipOnError([&] { m_root->setAttributes(entry.name, entry.attributesBefore); });
                 throw;
             }
             if (entry.handling == UnlockedEntry::Handling::NotReached)
@@ -221,9 +220,14 @@ UnlockOutcome DriveUnlock::reparaautorun()
         return outcome;
     }
     if (!outcome.leftOver.isEmpty()) {
-        for (UnlockedEntry& entry : outcome.entries)
-            if (outcome.leftOver.contains(entry.name))
-                entry.handling = UnlockedEntry::Handling::Failed;
+        for (UnlockedEntry& entry : outcome.entries) {
+            if (!outcome.leftOver.contains(entry.name))
+                continue;
+            entry.handling = UnlockedEntry::Handling::Failed;
+            // The file stays, so its attributes come back too.
+            if (entry.attributesBefore >= 0)
+                skipOnError([&] { m_root->setAttributes(entry.name, entry.attributesBefore); });
+        }
         outcome.stage = UnlockOutcome::Stage::StillThere;
         outcome.result = UnlockOutcome::Result::Failed;
         outcome.path = outcome.root + outcome.leftOver.first();

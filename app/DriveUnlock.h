@@ -27,7 +27,8 @@ struct UnlockedEntry {
     };
     QString name; // as stored on the drive, e.g. "AUTORUN.INF"
     Handling handling = Handling::NotReached;
-    int links = 1; // the names the file had before it was unlinked
+    int links = 1;             // the names the file had before it was unlinked
+    int attributesBefore = -1; // what the reset cleared, to be put back should the file stay; -1: no reset
 };
 
 // What one run of reparaautorun did.

@@ -405,7 +405,7 @@ TEST_F(DriveUnlockTest, AFailedStepIsReportedInsteadOfTheResult)
         int code;
         const char* sentence;
         bool fileStays;
-        mode_t modeAfter; // a file that stays keeps its read-only mode unless the press claimed it gone
+        mode_t modeAfter; // a file that stays keeps its read-only mode
     };
     const Case cases[] = {
         {FailingFileSystem::Failing::Query, RuntimeError::PermissionDenied,
@@ -420,7 +420,7 @@ TEST_F(DriveUnlockTest, AFailedStepIsReportedInsteadOfTheResult)
         {FailingFileSystem::Failing::Delete, RuntimeError::FileNotFound,
          "No se pudo eliminar E:\\autorun.inf: el archivo ya no existe.", true, 0444},
         // A deletion that reports success but leaves the file is no success.
-        {FailingFileSystem::Failing::Vanish, 0, "E:\\autorun.inf sigue en la unidad.", true, 0644},
+        {FailingFileSystem::Failing::Vanish, 0, "E:\\autorun.inf sigue en la unidad.", true, 0444},
         {FailingFileSystem::Failing::ReadOnly, 0,
          "La unidad E:\\ est\xc3\xa1 montada solo para lectura; no se cambi\xc3\xb3 nada.", true, 0444},
     };
