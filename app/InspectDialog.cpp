@@ -52,6 +52,7 @@ InspectDialog::InspectDialog(const QString& root, InspectTexts texts, QWidget* p
     m_findings->setHorizontalHeaderLabels(m_texts.columns());
     m_findings->verticalHeader()->hide();
     m_findings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_findings->setTabKeyNavigation(false); // Tab goes on to the buttons; the arrows walk the rows
     m_findings->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_findings->setWordWrap(true);
     m_findings->setTextElideMode(Qt::ElideNone);

@@ -236,6 +236,7 @@ TEST_F(InspectDialogTest, LongTextWrapsWholeInsteadOfBeingCut)
     QApplication::processEvents();
     QTableWidget& table = dialog.findings();
     EXPECT_EQ(table.textElideMode(), Qt::ElideNone);
+    EXPECT_FALSE(table.tabKeyNavigation()); // Tab leaves the table for the buttons
     EXPECT_TRUE(table.wordWrap());
     // Each row is as tall as its longest text wrapped at its column's width, without the cell's margins
     // (the focus frame's margin and one pixel on each side).
