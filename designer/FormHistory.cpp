@@ -3,6 +3,8 @@
 #include "button/ctlButton.h"
 #include "designer/DesignSurface.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QUndoCommand>
 
 namespace vt {
@@ -12,15 +14,29 @@ namespace {
 // One change of the form: the form and the selection before and after it.
 class FormChange : public QUndoCommand {
 public:
-    FormChange(FormHistory& history, const QString& name, FormData before, QStringList selectedBefore, FormData after,
-               QStringList selectedAfter)
+    FormChange(FormHistory& history, const QString& name, quint64 input, FormData before, QStringList selectedBefore,
+               FormData after, QStringList selectedAfter)
         : QUndoCommand(name)
         , m_history(history)
+        , m_input(input)
         , m_before(std::move(before))
         , m_selectedBefore(std::move(selectedBefore))
         , m_after(std::move(after))
         , m_selectedAfter(std::move(selectedAfter))
     {
+    }
+
+    // Steps of the same kind made by one press of a key or a button are one step: a style applied
+    // lets events run while the buttons compose their faces, which can end a step half-way.
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* next = static_cast<const FormChange*>(other);
+        if (next->text() != text() || next->m_input != m_input)
+            return false;
+        m_after = next->m_after;
+        m_selectedAfter = next->m_selectedAfter;
+        return true;
     }
 
     void undo() override { m_history.restore(m_before, m_selectedBefore); }
@@ -34,6 +50,7 @@ public:
 
 private:
     FormHistory& m_history;
+    quint64 m_input; // the user's presses counted when the change began
     FormData m_before;
     QStringList m_selectedBefore;
     FormData m_after;
@@ -50,6 +67,8 @@ FormHistory::FormHistory(DesignSurface& surface, QObject* parent)
     connect(&m_surface, &DesignSurface::modified, this, &FormHistory::changed);
     connect(&m_surface, &DesignSurface::selectionChanged, this, &FormHistory::selectionChanged);
     connect(&m_stack, &QUndoStack::cleanChanged, this, &FormHistory::savedChanged);
+    // The user's presses, which tell one gesture from the next.
+    QCoreApplication::instance()->installEventFilter(this);
     reset();
 }
 
@@ -82,7 +101,16 @@ void FormHistory::changed()
     if (m_restoring || m_pending)
         return;
     m_pending = true;
+    m_changeInput = m_input;
     QMetaObject::invokeMethod(this, &FormHistory::commit, Qt::QueuedConnection);
+}
+
+bool FormHistory::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Shortcut)
+        ++m_input;
+    return QObject::eventFilter(watched, event);
 }
 
 void FormHistory::selectionChanged()
@@ -107,7 +135,8 @@ void FormHistory::commit()
         name = QStringLiteral("Change");
     const QStringList selectedAfter = selectedNames();
     FormData before = std::exchange(m_form, after);
-    m_stack.push(new FormChange(*this, name, std::move(before), m_selected, std::move(after), selectedAfter));
+    m_stack.push(
+        new FormChange(*this, name, m_changeInput, std::move(before), m_selected, std::move(after), selectedAfter));
     m_selected = selectedAfter;
 }
 

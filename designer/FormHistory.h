@@ -38,6 +38,9 @@ public:
     // Puts the surface's form and selection to a state; used by the steps.
     void restore(const FormData& form, const QStringList& selected);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // The form came back to what was saved (true), or left it (false).
     void savedChanged(bool saved);
@@ -51,10 +54,12 @@ private:
 
     DesignSurface& m_surface;
     QUndoStack m_stack;
-    FormData m_form;          // the form as of the last step
-    QStringList m_selected;   // the selection before the change under way
-    bool m_pending = false;   // a change was announced and has no step yet
-    bool m_restoring = false; // undo or redo is putting a form back
+    FormData m_form;           // the form as of the last step
+    QStringList m_selected;    // the selection before the change under way
+    bool m_pending = false;    // a change was announced and has no step yet
+    bool m_restoring = false;  // undo or redo is putting a form back
+    quint64 m_input = 0;       // presses of keys and mouse buttons seen so far
+    quint64 m_changeInput = 0; // ... when the change under way began
 };
 
 } // namespace vt

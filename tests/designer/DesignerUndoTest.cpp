@@ -173,6 +173,24 @@ TEST_F(DesignerUndo, StepsUndoInTurnAndANewChangeDropsWhatWasUndone)
     EXPECT_FALSE(window.isModified());
 }
 
+// A style sets the faces and the margins of each button, and composing the faces lets waiting
+// events run; the whole style is still one step.
+TEST_F(DesignerUndo, AStyleIsOneStepEvenWhenComposingLetsEventsRun)
+{
+    fakes.pump.onEveryPump = [] { QCoreApplication::processEvents(); };
+    window.surface().select(&button("tall"));
+    window.surface().select(&button("wide"), true);
+    const QByteArray opened = form();
+    const PicturePtr face = Picture::fromBmp(solidBmp(30, 30, 0x00336699u));
+    for (ctlButton* b : window.surface().selection())
+        b->SetSkin(face, face, face, QStringLiteral("450,450,90,90,90,90,90,90"), 0, 2, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.history().stack().count(), 1);
+    EXPECT_EQ(window.undoAction().text(), QStringLiteral("&Undo Style"));
+    window.undoAction().trigger();
+    EXPECT_EQ(form(), opened);
+}
+
 TEST_F(DesignerUndo, DeleteRemovesTheSelectedButtonsAndUndoBringsThemBack)
 {
     EXPECT_FALSE(window.deleteAction().isEnabled()); // nothing selected
