@@ -28,6 +28,17 @@ namespace {
 constexpr int kItemShare = 25;
 constexpr int kReasonShare = 45;
 
+// The text with a break allowed after each backslash and hyphen: the table wraps at spaces only, and
+// a path such as RECYCLER\S-1-5-21-...\x.exe would otherwise be cut at its column's edge.
+QString breakable(QString text)
+{
+    static const QChar kBreak(0x200B); // zero width space
+    for (qsizetype i = text.size() - 1; i >= 0; --i)
+        if (text[i] == QLatin1Char('\\') || text[i] == QLatin1Char('-'))
+            text.insert(i + 1, kBreak);
+    return text;
+}
+
 } // namespace
 
 InspectDialog::InspectDialog(const QString& root, InspectTexts texts, QWidget* parent)
@@ -43,6 +54,7 @@ InspectDialog::InspectDialog(const QString& root, InspectTexts texts, QWidget* p
     m_findings->setHorizontalHeaderLabels(m_texts.columns());
     m_findings->verticalHeader()->hide();
     m_findings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_findings->setTabKeyNavigation(false); // Tab goes on to the buttons; the arrows walk the rows
     m_findings->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_findings->setWordWrap(true);
     m_findings->setTextElideMode(Qt::ElideNone);
@@ -85,7 +97,7 @@ void InspectDialog::addFinding(const repair::Finding& finding)
     const int row = m_findings->rowCount();
     m_findings->insertRow(row);
     const auto put = [&](int column, const QString& text, const QString& tip) {
-        auto* item = new QTableWidgetItem(text);
+        auto* item = new QTableWidgetItem(breakable(text));
         item->setToolTip(tip);
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_findings->setItem(row, column, item);

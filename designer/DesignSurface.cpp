@@ -85,7 +85,7 @@ ctlButton* DesignSurface::placeButton(const ControlRecord& record)
     // as they are, without composing them again.
     button->Move(record.left, record.top, record.width, record.height);
     button->ReadProperties(record.properties);
-    connect(button.get(), &ctlButton::propertyChanged, this, &DesignSurface::modified);
+    connect(button.get(), &ctlButton::propertyChanged, this, &DesignSurface::buttonPropertyChanged);
     button->Draw();
     button->show();
     return button.release(); // owned by the surface from here on
@@ -169,7 +169,7 @@ ctlButton* DesignSurface::addButton()
     const auto offset = static_cast<std::int32_t>(buttons().size()) * kNewButtonStep;
     button->Move(120 + offset % 2400, 120 + offset % 2400, ctlButton::kNewWidth, ctlButton::kNewHeight);
     button->InitProperties();
-    connect(button, &ctlButton::propertyChanged, this, &DesignSurface::modified);
+    connect(button, &ctlButton::propertyChanged, this, &DesignSurface::buttonPropertyChanged);
     button->Draw();
     button->show();
     ControlRecord record;
@@ -178,12 +178,59 @@ ctlButton* DesignSurface::addButton()
     m_entries.push_back(Entry {std::move(record), button});
     fitToControls();
     m_overlay->raise();
-    select(button);
+    // The change is told before the new button is selected, so that a history sees the selection
+    // it had.
+    nameChange(QStringLiteral("Add Button"));
     emit modified();
+    select(button);
     return button;
 }
 
-void DesignSurface::resizeSelection(std::int32_t width, std::int32_t height)
+void DesignSurface::deleteSelection()
+{
+    const QList<ctlButton*> selected = selection();
+    if (selected.isEmpty())
+        return;
+    nameChange(selected.size() == 1 ? QStringLiteral("Delete %1").arg(selected.first()->objectName())
+                                    : QStringLiteral("Delete %1 Buttons").arg(selected.size()));
+    m_entries.erase(
+        std::remove_if(m_entries.begin(), m_entries.end(),
+                       [&](const Entry& entry) { return entry.button && selected.contains(entry.button.data()); }),
+        m_entries.end());
+    m_selection.clear();
+    // The change is told before the selection, so that a history sees the selection it had; the
+    // selection is told before the buttons go, so that nothing holds them any more.
+    emit modified();
+    selectionUpdated();
+    for (ctlButton* button : selected)
+        delete button;
+    fitToControls();
+    update();
+}
+
+void DesignSurface::nameChange(const QString& name)
+{
+    if (m_changeName.isEmpty())
+        m_changeName = name;
+}
+
+QString DesignSurface::takeChangeName()
+{
+    return std::exchange(m_changeName, QString());
+}
+
+void DesignSurface::buttonPropertyChanged(const QString& property)
+{
+    static const QStringList kStyle {QStringLiteral("PicState1"), QStringLiteral("PicState2"),
+                                     QStringLiteral("PicState3"), QStringLiteral("Skin_Cords")};
+    if (kStyle.contains(property, Qt::CaseInsensitive))
+        nameChange(QStringLiteral("Style"));
+    else
+        nameChange(property);
+    emit modified();
+}
+
+void DesignSurface::resizeSelection(std::optional<std::int32_t> newWidth, std::optional<std::int32_t> newHeight)
 {
     // The selected buttons as they are, to put back if composing one of them fails half-way: a
     // button that raised an error in the middle of recomposing its faces is rebuilt from its record,
@@ -197,14 +244,18 @@ void DesignSurface::resizeSelection(std::int32_t width, std::int32_t height)
     bool changed = false;
     try {
         for (ctlButton* button : selected) {
+            const std::int32_t width = newWidth.value_or(button->Width());
+            const std::int32_t height = newHeight.value_or(button->Height());
             if (button->Width() == width && button->Height() == height)
                 continue;
+            nameChange(QStringLiteral("Size"));
             button->Move(button->Left(), button->Top(), width, height);
             changed = true;
         }
     } catch (...) {
         // The failed composition left the drawing flag set; the rebuilt buttons would wait on it.
         basGeneral::SubBusy = 0;
+        m_changeName.clear();
         for (const auto& [index, record] : before)
             restoreButton(index, record);
         fitToControls();
@@ -231,6 +282,7 @@ void DesignSurface::moveSelection(std::int32_t dx, std::int32_t dy)
     }
     if (!changed)
         return;
+    nameChange(QStringLiteral("Move"));
     fitToControls();
     m_overlay->update();
     emit geometryChanged();
@@ -331,10 +383,12 @@ void DesignSurface::endDrag()
 {
     if (m_drag == Drag::None)
         return;
+    const bool resized = m_drag == Drag::Resize;
     m_drag = Drag::None;
     m_dragStart.clear();
     if (!m_dragChanged)
         return;
+    nameChange(resized ? QStringLiteral("Size") : QStringLiteral("Move"));
     fitToControls();
     emit modified();
 }

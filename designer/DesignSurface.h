@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace vt {
@@ -54,10 +55,16 @@ public:
     void clearSelection();
     // Places a new button (InitProperties) named ctlButton1, ctlButton2, ... and selects it.
     ctlButton* addButton();
-    // Gives every selected button a new size in twips; the buttons recompose their faces. When a
-    // button raises an error while composing, every selected button is put back as it was and the
-    // error goes to the caller: the form is unchanged.
-    void resizeSelection(std::int32_t width, std::int32_t height);
+    // Gives every selected button a new size in twips, or only a new width or height (the other
+    // side of each button stays its own); the buttons recompose their faces. When a button raises
+    // an error while composing, every selected button is put back as it was and the error goes to
+    // the caller: the form is unchanged.
+    void resizeSelection(std::optional<std::int32_t> width, std::optional<std::int32_t> height);
+    // Removes the selected buttons from the form.
+    void deleteSelection();
+    // What the latest change was, for the undo history ("Size", "Move", "Style", ...), and forgets
+    // it; empty when nothing was named.
+    QString takeChangeName();
     // Moves every selected button by a number of twips.
     void moveSelection(std::int32_t dx, std::int32_t dy);
 
@@ -113,6 +120,9 @@ private:
     // Registers the controls the surface only draws as its accessible children (and removes those
     // of the form shown before).
     void describePaintedControls();
+    // Names the change under way, unless an earlier step of it named it already.
+    void nameChange(const QString& name);
+    void buttonPropertyChanged(const QString& property);
 
     std::vector<Entry> m_entries;
     QList<QPointer<ctlButton>> m_selection;
@@ -127,6 +137,7 @@ private:
     bool m_placing = false; // a drag step is being applied
     QPoint m_pendingDrag;   // the latest point reached meanwhile
     bool m_hasPendingDrag = false;
+    QString m_changeName;
 };
 
 } // namespace vt

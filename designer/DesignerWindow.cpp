@@ -2,6 +2,7 @@
 
 #include "button/ctlButton.h"
 #include "designer/DesignSurface.h"
+#include "designer/FormHistory.h"
 #include "designer/PagePlacement.h"
 #include "platform/RuntimeError.h"
 #include "platform/controls/FormFile.h"
@@ -18,10 +19,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace vt {
@@ -48,6 +53,7 @@ DesignerWindow::DesignerWindow(QWidget* parent)
     , m_width(sizeField(this))
     , m_height(sizeField(this))
     , m_caption(new QLineEdit(this))
+    , m_history(new FormHistory(*m_surface, this))
 {
     m_caption->setEnabled(false);
     m_caption->setMinimumWidth(160);
@@ -57,8 +63,13 @@ DesignerWindow::DesignerWindow(QWidget* parent)
     buildActions();
     connect(m_surface, &DesignSurface::modified, this, [this] { setModified(true); });
     connect(m_surface, &DesignSurface::selectionChanged, this, &DesignerWindow::selectionChanged);
-    connect(m_width, &QSpinBox::editingFinished, this, &DesignerWindow::applySizeFields);
-    connect(m_height, &QSpinBox::editingFinished, this, &DesignerWindow::applySizeFields);
+    connect(m_width, &QSpinBox::editingFinished, this, &DesignerWindow::applyWidthField);
+    connect(m_height, &QSpinBox::editingFinished, this, &DesignerWindow::applyHeightField);
+    connect(m_history, &FormHistory::savedChanged, this, [this](bool saved) { setModified(!saved); });
+    connect(m_history, &FormHistory::restored, this, [this] {
+        setModified(!m_history->stack().isClean());
+        selectionChanged();
+    });
     connect(m_caption, &QLineEdit::editingFinished, this, [this] { reportErrors([this] { applyCaptionField(); }); });
     connect(m_surface, &DesignSurface::geometryChanged, this, &DesignerWindow::showSelectedSize);
     updateTitle();
@@ -91,6 +102,33 @@ void DesignerWindow::buildActions()
     bar->addWidget(m_height);
     bar->addWidget(new QLabel(QStringLiteral(" Caption "), bar));
     bar->addWidget(m_caption);
+
+    // The Edit menu names the change undo and redo would take back or make again.
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QUndoStack& stack = m_history->stack();
+    m_undo = edit->addAction(QStringLiteral("&Undo"), this, [this] { reportErrors([this] { m_history->undo(); }); });
+    m_undo->setObjectName(QStringLiteral("undo"));
+    m_undo->setShortcut(QKeySequence::Undo);
+    m_undo->setEnabled(false);
+    m_redo = edit->addAction(QStringLiteral("&Redo"), this, [this] { reportErrors([this] { m_history->redo(); }); });
+    m_redo->setObjectName(QStringLiteral("redo"));
+    m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    m_redo->setEnabled(false);
+    const auto named = [](const QString& verb, const QString& change) {
+        return change.isEmpty() ? verb : verb + QLatin1Char(' ') + change;
+    };
+    connect(&stack, &QUndoStack::undoTextChanged, m_undo,
+            [this, named](const QString& change) { m_undo->setText(named(QStringLiteral("&Undo"), change)); });
+    connect(&stack, &QUndoStack::redoTextChanged, m_redo,
+            [this, named](const QString& change) { m_redo->setText(named(QStringLiteral("&Redo"), change)); });
+    connect(&stack, &QUndoStack::canUndoChanged, m_undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::canRedoChanged, m_redo, &QAction::setEnabled);
+    edit->addSeparator();
+    m_delete = edit->addAction(QStringLiteral("&Delete"), this,
+                               [this] { reportErrors([this] { m_surface->deleteSelection(); }); });
+    m_delete->setObjectName(QStringLiteral("delete"));
+    m_delete->setShortcut(QKeySequence::Delete);
+    m_delete->setEnabled(false);
 }
 
 bool DesignerWindow::open(const QString& path)
@@ -108,6 +146,7 @@ bool DesignerWindow::open(const QString& path)
         return false;
     }
     m_path = path;
+    m_history->reset();
     setModified(false);
     selectionChanged();
     return true;
@@ -120,6 +159,7 @@ bool DesignerWindow::save()
     // The whole form is made before anything is written: a failure leaves the file as it was.
     if (!reportErrors([this] { FormFile::write(m_path, m_surface->formData()); }))
         return false;
+    m_history->setSaved();
     setModified(false);
     return true;
 }
@@ -167,6 +207,7 @@ shtStyles& DesignerWindow::showStylePage()
             dock->setWidget(page);
             connect(page, &PropertyPage::captionChanged, dock, &QDockWidget::setWindowTitle);
             addDockWidget(Qt::RightDockWidgetArea, dock);
+            fitDockedPage(*dock);
             m_pageHost = dock;
         } else {
             auto* dialog = new QDialog(this); // owned by the window; goes when closed
@@ -190,15 +231,49 @@ shtStyles& DesignerWindow::showStylePage()
     return *m_page;
 }
 
-void DesignerWindow::applySizeFields()
+void DesignerWindow::fitDockedPage(QWidget& dock)
+{
+    // The form keeps at least its own width beside the page: the window grows when the screen has
+    // room for both, else the page floats beside it.
+    auto* scroll = qobject_cast<QScrollArea*>(centralWidget());
+    const int formWidth = m_surface->minimumWidth() + (scroll ? 2 * scroll->frameWidth() : 0);
+    const int needed = formWidth + dock.sizeHint().width() + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+    if (width() >= needed)
+        return;
+    const QRect screenArea = screen() ? screen()->availableGeometry() : QRect();
+    const int decoration = frameGeometry().width() - geometry().width();
+    if (needed + decoration <= screenArea.width()) {
+        resize(needed, height());
+        return;
+    }
+    if (auto* docked = qobject_cast<QDockWidget*>(&dock))
+        docked->setFloating(true);
+}
+
+void DesignerWindow::resizeSelection(std::optional<std::int32_t> width, std::optional<std::int32_t> height)
 {
     // A size the buttons cannot take is reported; the surface puts the buttons back as they were,
     // so the changes mark and the fields go back too.
     const bool wasModified = m_modified;
-    if (!reportErrors([this] { m_surface->resizeSelection(m_width->value(), m_height->value()); })) {
+    if (!reportErrors([&] { m_surface->resizeSelection(width, height); })) {
         setModified(wasModified);
         selectionChanged();
     }
+}
+
+void DesignerWindow::applySizeFields()
+{
+    resizeSelection(m_width->value(), m_height->value());
+}
+
+void DesignerWindow::applyWidthField()
+{
+    resizeSelection(m_width->value(), std::nullopt);
+}
+
+void DesignerWindow::applyHeightField()
+{
+    resizeSelection(std::nullopt, m_height->value());
 }
 
 void DesignerWindow::applyCaptionField()
@@ -251,6 +326,7 @@ void DesignerWindow::selectionChanged()
     m_width->setEnabled(any);
     m_height->setEnabled(any);
     m_caption->setEnabled(any);
+    m_delete->setEnabled(any);
     showSelectedSize();
     m_caption->setText(any ? selected.first()->Caption() : QString());
     if (m_page) {

@@ -196,6 +196,11 @@ void shtStyles::State_MouseDown(int Index, int Button)
             target->SetSkin(m_ThemePictures[at], m_ThemePictures[at + 1], m_ThemePictures[at + 2], cords, file,
                             static_cast<std::int16_t>(Index), false);
     }
+    // The caption names the style now applied, as it names the one found when the page opened.
+    skipOnError([&] {
+        setCaption(services().application().title() + QStringLiteral(" - Theme File Selected : ") + m_File1->FileName()
+                   + QStringLiteral(" , Style Selected : ") + QString::number(Index));
+    });
 }
 
 void shtStyles::State_MouseMove(int Index)

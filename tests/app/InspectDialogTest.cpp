@@ -67,9 +67,10 @@ protected:
                          + cell(dialog, i, InspectDialog::ItemColumn));
         return lines;
     }
+    // A cell's text as read; the table may allow line breaks in it with zero width spaces.
     static QString cell(const InspectDialog& dialog, int row, int column)
     {
-        return dialog.findings().item(row, column)->text();
+        return dialog.findings().item(row, column)->text().remove(QChar(0x200B));
     }
     // The row of an item, -1 when the report does not list it.
     static int rowOf(const InspectDialog& dialog, const QString& item)
@@ -235,6 +236,7 @@ TEST_F(InspectDialogTest, LongTextWrapsWholeInsteadOfBeingCut)
     QApplication::processEvents();
     QTableWidget& table = dialog.findings();
     EXPECT_EQ(table.textElideMode(), Qt::ElideNone);
+    EXPECT_FALSE(table.tabKeyNavigation()); // Tab leaves the table for the buttons
     EXPECT_TRUE(table.wordWrap());
     // Each row is as tall as its longest text wrapped at its column's width, without the cell's margins
     // (the focus frame's margin and one pixel on each side).
@@ -245,7 +247,9 @@ TEST_F(InspectDialogTest, LongTextWrapsWholeInsteadOfBeingCut)
     for (int row = 0; row < table.rowCount(); ++row)
         for (int column = 0; column < table.columnCount(); ++column) {
             const QRect needed = metrics.boundingRect(QRect(0, 0, table.columnWidth(column) - margin, 100000),
-                                                      Qt::TextWordWrap, cell(dialog, row, column));
+                                                      Qt::TextWordWrap, table.item(row, column)->text());
+            // Every line fits its column: a long path breaks at its backslashes and hyphens.
+            EXPECT_LE(needed.width(), table.columnWidth(column) - margin) << row << ", " << column;
             EXPECT_GE(table.rowHeight(row), needed.height()) << row << ", " << column;
         }
     // The autorun.inf's reason, about 130 characters, takes more than two lines at this width...

@@ -6,6 +6,7 @@
 #include "button/ctlButton.h"
 #include "designer/DesignSurface.h"
 #include "designer/DesignerWindow.h"
+#include "designer/FormHistory.h"
 #include "designer/PagePlacement.h"
 #include "designer/SelectionOverlay.h"
 #include "platform/RuntimeError.h"
@@ -29,6 +30,7 @@
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -593,6 +595,14 @@ TEST_F(Designer, StyleChosenOnThePageIsSavedAndComesBackWithoutTheTheme)
         EXPECT_EQ(button.PicState1()->pixelWidth(), 153);
         EXPECT_EQ(middlePixel(button.PicState1()), themeColour(4));
         EXPECT_TRUE(window.isModified());
+        // The page's caption, and the title of the window holding it, name the style applied; the
+        // change is one step of the history.
+        EXPECT_TRUE(page.Caption().endsWith(QStringLiteral(" - Theme File Selected : Sample.vqs , Style Selected : 1")))
+            << page.Caption().toStdString();
+        EXPECT_EQ(window.stylePageHost()->windowTitle(), page.Caption());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.undoAction().text(), QStringLiteral("&Undo Style"));
+        EXPECT_EQ(window.history().stack().count(), 1);
         ASSERT_TRUE(window.save());
     }
     ASSERT_TRUE(themes.remove());
