@@ -3,6 +3,8 @@
 #include "platform/controls/Form.h"
 #include "platform/controls/FormFile.h"
 
+#include <QTimer>
+
 #include <memory>
 
 namespace vt {
@@ -25,7 +27,9 @@ class PictureBox;
 //
 // The drive list follows the drives while the window is open: when a volume is mounted or
 // unmounted, or VANTREL_DRIVES changes, the list is filled again as Load fills it, and the drive
-// that was selected stays selected when it is still there; otherwise nothing is selected.
+// that was selected stays selected when it is still there; otherwise nothing is selected. The
+// following starts once the window has been painted (or when mountWatcher() is first asked for), so
+// the first picture does not wait for it; a change in between is caught up when it starts.
 //
 // The window has a fixed border with a minimise button and no maximise button: its background is
 // drawn for exactly its size. Fonts the machine lacks ("MS Sans Serif", "Tahoma") are asked for by
@@ -59,10 +63,19 @@ public:
     Label& lbllink() const { return *m_lbllink; }
     Label& lbl_info() const { return *m_lbl_info; }
     DriveUnlock& unlock() const { return *m_unlock; }
-    MountWatcher& mountWatcher() const { return *m_mountWatcher; }
+    // The watcher of the mounts; asking for it starts the following.
+    MountWatcher& mountWatcher();
 
     // Removes autorun.inf from the drive selected in the list.
     void reparaautorun();
+
+signals:
+    // Raised once, from the event loop, after the window's first paint: work the first picture
+    // does not need starts here.
+    void firstPainted();
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void Form_Load();
@@ -73,6 +86,7 @@ private:
     // Roles, names and actions for assistive technology, and the keyboard's way to every action.
     void describeForScreenReaders();
     void drivesChanged();
+    void startFollowingMounts();
 
     ctlButton* m_cmd_desbloquear;
     PictureBox* m_fondo;
@@ -82,7 +96,9 @@ private:
     Label* m_lbllink;
     Label* m_lbl_info;
     std::unique_ptr<DriveUnlock> m_unlock;
-    MountWatcher* m_mountWatcher;
+    MountWatcher* m_mountWatcher = nullptr;
+    bool m_painted = false;
+    QTimer m_afterFirstPaint;
 };
 
 } // namespace vt
