@@ -17,6 +17,7 @@
 #include "platform/services/ErrorReport.h"
 #include "platform/services/Services.h"
 
+#include <QEvent>
 #include <QFile>
 
 #include <algorithm>
@@ -142,11 +143,45 @@ frmindex::frmindex(const FormData& form, QWidget* parent)
 
     Form_Load();
 
-    m_mountWatcher = new MountWatcher(this); // owned by the window
-    connect(m_mountWatcher, &MountWatcher::changed, this, [this] { reportErrors([this] { drivesChanged(); }); });
+    // A timer of the window's own, so that nothing of it runs once the window is being destroyed.
+    // Listeners of firstPainted (the application's translations) come before the following, whose
+    // catch-up may already have something to report.
+    m_afterFirstPaint.setSingleShot(true);
+    m_afterFirstPaint.setInterval(0);
+    connect(&m_afterFirstPaint, &QTimer::timeout, this, [this] {
+        emit firstPainted();
+        startFollowingMounts();
+    });
 }
 
 frmindex::~frmindex() = default;
+
+bool frmindex::event(QEvent* event)
+{
+    const bool handled = Form::event(event);
+    if (event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        m_afterFirstPaint.start();
+    }
+    return handled;
+}
+
+MountWatcher& frmindex::mountWatcher()
+{
+    startFollowingMounts();
+    return *m_mountWatcher;
+}
+
+void frmindex::startFollowingMounts()
+{
+    if (m_mountWatcher)
+        return;
+    m_mountWatcher = new MountWatcher(this); // owned by the window
+    connect(m_mountWatcher, &MountWatcher::changed, this, [this] { reportErrors([this] { drivesChanged(); }); });
+    // The list was filled by Load, before the watcher took its first look; a volume mounted or
+    // unmounted in between would otherwise go unseen until the next change.
+    reportErrors([this] { drivesChanged(); });
+}
 
 void frmindex::reparaautorun()
 {

@@ -3,6 +3,8 @@
 #include "platform/controls/Form.h"
 #include "platform/controls/FormFile.h"
 
+#include <QTimer>
+
 #include <memory>
 
 namespace vt {
@@ -27,7 +29,9 @@ class PictureBox;
 // unmounted, or VANTREL_DRIVES changes, the list is filled again as Load fills it. A mounted volume
 // keeps its letter for as long as it stays mounted. The selection holds the volume, not the letter:
 // it stays on that volume while it is there, otherwise nothing is selected, and a press of the
-// button first makes sure that the letter still names the volume that was selected.
+// button first makes sure that the letter still names the volume that was selected. The following
+// starts once the window has been painted (or when mountWatcher() is first asked for), so the first
+// picture does not wait for it; a change in between is caught up when it starts.
 //
 // The window has a fixed border with a minimise button and no maximise button: its background is
 // drawn for exactly its size. Fonts the machine lacks ("MS Sans Serif", "Tahoma") are asked for by
@@ -61,10 +65,19 @@ public:
     Label& lbllink() const { return *m_lbllink; }
     Label& lbl_info() const { return *m_lbl_info; }
     DriveUnlock& unlock() const { return *m_unlock; }
-    MountWatcher& mountWatcher() const { return *m_mountWatcher; }
+    // The watcher of the mounts; asking for it starts the following.
+    MountWatcher& mountWatcher();
 
     // Removes autorun.inf from the drive selected in the list.
     void reparaautorun();
+
+signals:
+    // Raised once, from the event loop, after the window's first paint: work the first picture
+    // does not need starts here.
+    void firstPainted();
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void Form_Load();
@@ -75,6 +88,7 @@ private:
     // Roles, names and actions for assistive technology, and the keyboard's way to every action.
     void describeForScreenReaders();
     void drivesChanged();
+    void startFollowingMounts();
 
     ctlButton* m_cmd_desbloquear;
     PictureBox* m_fondo;
@@ -84,7 +98,9 @@ private:
     Label* m_lbllink;
     Label* m_lbl_info;
     std::unique_ptr<DriveUnlock> m_unlock;
-    MountWatcher* m_mountWatcher;
+    MountWatcher* m_mountWatcher = nullptr;
+    bool m_painted = false;
+    QTimer m_afterFirstPaint;
 };
 
 } // namespace vt

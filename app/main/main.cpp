@@ -55,7 +55,8 @@ int runScreenshot(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    vt::DesktopSetup::apply();
+    // The picture shows no message box, so Qt's translations are not needed.
+    vt::DesktopSetup::registerFonts();
     return vt::saveMainWindowScreenshot(QString::fromLocal8Bit(argv[2]));
 }
 
@@ -63,16 +64,20 @@ int runMainWindow(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("vantrel"));
-    vt::DesktopSetup::apply();
+    // The first picture needs the fonts; Qt's translations, for the buttons of message boxes, are
+    // installed once the window has been painted, before any box can be asked for.
+    vt::DesktopSetup::registerFonts();
     vt::installWidgetServices();
     vt::installAccessibleFactory();
     std::unique_ptr<vt::frmindex> window;
     try {
         window = std::make_unique<vt::frmindex>();
     } catch (const vt::RuntimeError& e) {
+        vt::DesktopSetup::installQtTranslations();
         vt::services().messageBox().show(e.description(), vt::MessageBoxService::StyleCritical);
         return vt::cli::kExitFailure;
     }
+    QObject::connect(window.get(), &vt::frmindex::firstPainted, [] { vt::DesktopSetup::installQtTranslations(); });
     window->show();
     return QApplication::exec();
 }

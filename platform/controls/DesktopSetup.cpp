@@ -12,7 +12,10 @@
 
 namespace vt {
 
-bool DesktopSetup::registerTahoma(const QString& folder)
+namespace {
+
+// Hands the two files to fontconfig; returns whether either was taken.
+bool addTahomaFiles(const QString& folder)
 {
     bool registered = false;
     for (const QString& name : {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf")}) {
@@ -20,7 +23,21 @@ bool DesktopSetup::registerTahoma(const QString& folder)
         if (QFileInfo::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
             registered = true;
     }
-    return registered && QFontDatabase::families().contains(QStringLiteral("Tahoma"));
+    return registered;
+}
+
+} // namespace
+
+bool DesktopSetup::registerTahoma(const QString& folder)
+{
+    return addTahomaFiles(folder) && QFontDatabase::families().contains(QStringLiteral("Tahoma"));
+}
+
+void DesktopSetup::registerFonts()
+{
+    // Listing the families to confirm would make Qt read every font of the machine before the
+    // first window is drawn; a caption asks for Tahoma by name and finds it or its substitute.
+    addTahomaFiles(kWineFonts);
 }
 
 bool DesktopSetup::installQtTranslations()
@@ -40,7 +57,7 @@ bool DesktopSetup::installQtTranslations()
 
 void DesktopSetup::apply()
 {
-    registerTahoma();
+    registerFonts();
     installQtTranslations();
 }
 

@@ -10,7 +10,8 @@ namespace vt {
 // ships a Tahoma with the same metrics in a folder fontconfig does not search; when it is there it
 // is registered with the application, and without it the platform's substitute stays in use.
 // Qt's own translations (Debian's qt6-translations-l10n) give message boxes their buttons in the
-// system's language.
+// system's language. The main window needs only the fonts for its first picture and installs the
+// translations once it has been painted; the other windows take both at once.
 class DesktopSetup {
 public:
     static inline const QString kWineFonts = QStringLiteral("/usr/share/wine/fonts");
@@ -21,7 +22,9 @@ public:
     // Installs Qt's translations for the system's language, if there are any; returns whether
     // one was installed.
     static bool installQtTranslations();
-    // Both of the above.
+    // Registers the Tahoma of kWineFonts when present, without asking which families exist.
+    static void registerFonts();
+    // registerFonts() and installQtTranslations().
     static void apply();
 };
 

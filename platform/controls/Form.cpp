@@ -1,6 +1,7 @@
 #include "platform/controls/Form.h"
 
 #include "platform/Numbers.h"
+#include "platform/gdi/Gdi.h"
 
 #include <QPainter>
 #include <QScreen>
@@ -51,7 +52,10 @@ void Form::applyWindowFlags()
 void Form::setPicture(const PicturePtr& picture)
 {
     m_picture = picture;
-    m_background = picture ? picture->image() : QImage();
+    // The picture's own pixels, shared rather than copied: the bitmap detaches them before anything
+    // draws on it, so the form keeps showing what it was given.
+    const QImage* pixels = picture ? gdi::bitmapImage(picture->handle()) : nullptr;
+    m_background = pixels ? *pixels : QImage();
     update();
 }
 

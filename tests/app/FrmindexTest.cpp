@@ -113,6 +113,36 @@ TEST_F(FrmindexTest, DriveListFollowsTheMountsAndKeepsTheSelectedDrive)
     EXPECT_EQ(window().List1().ListIndex(), -1);
 }
 
+TEST_F(FrmindexTest, MountFollowingStartsAfterTheFirstPaintAndCatchesUpWithWhatChangedBefore)
+{
+    const auto entries = [](const frmindex& window) {
+        QStringList list;
+        for (int i = 0; i < window.List1().ListCount(); ++i)
+            list << window.List1().List(i);
+        return list;
+    };
+    frmindex fresh;
+    int painted = 0;
+    QObject::connect(&fresh, &frmindex::firstPainted, [&] { ++painted; });
+    ASSERT_EQ(entries(fresh), QStringList({QStringLiteral("E:\\")}));
+
+    // A stick is plugged in after Load and before the window is first painted.
+    QTemporaryDir other;
+    test::ScopedDrives plugged(QStringLiteral("D=%1:2;E=%2:2").arg(other.path(), m_drive.path()));
+    QApplication::processEvents();
+    EXPECT_EQ(painted, 0);
+    EXPECT_EQ(entries(fresh), QStringList({QStringLiteral("E:\\")})) << "nothing is followed before the first paint";
+
+    fresh.show();
+    for (int round = 0; round < 10 && painted == 0; ++round)
+        QApplication::processEvents();
+    fresh.update();
+    QApplication::processEvents();
+    EXPECT_EQ(painted, 1) << "raised once, after the first paint only";
+    EXPECT_EQ(entries(fresh), QStringList({QStringLiteral("D:\\"), QStringLiteral("E:\\")}));
+    EXPECT_FALSE(fresh.mountWatcher().check()) << "the catch-up counts as seen";
+}
+
 TEST_F(FrmindexTest, FirstDownInTheDriveListSelectsTheFirstDrive)
 {
     QTemporaryDir other;
