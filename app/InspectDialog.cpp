@@ -5,8 +5,8 @@
 #include "platform/services/Services.h"
 #include "repair/DriveInspector.h"
 #include "repair/DriveRepair.h"
-#include "repair/ShownText.h"
 #include "repair/DriveUndo.h"
+#include "repair/ShownText.h"
 
 #include <QDateTime>
 #include <QEvent>

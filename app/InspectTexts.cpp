@@ -126,7 +126,7 @@ QString InspectTexts::setAsideQuestion(const QString& root, const QString& reaso
 }
 
 QString InspectTexts::undoQuestion(const QString& root, const QString& stamp,
-                                  const std::vector<repair::RepairStep>& steps) const
+                                   const std::vector<repair::RepairStep>& steps) const
 {
     // The journal lives on the drive, where anyone may have written it: people see what undo will
     // do before it does it. A long list ends with a count of the rest.
