@@ -358,8 +358,10 @@ TEST_F(InspectDialogTest, ADamagedJournalIsSetAsideOnlyWhenTheUserAgrees)
     dialog.repairButton().click();
     ASSERT_EQ(m_services.messageBox.shown.size(), 1u);
     EXPECT_EQ(m_services.messageBox.shown[0].style, 68);
-    EXPECT_TRUE(m_services.messageBox.shown[0].text.startsWith(QStringLiteral(
-        "La unidad E:\\ tiene un registro de reparación que no se puede leer:\r\n\r\nThe repair journal ")));
+    // Spanish throughout: the reader's English reason stays out of the Spanish question.
+    EXPECT_TRUE(m_services.messageBox.shown[0].text.startsWith(
+        QStringLiteral("La unidad E:\\ tiene un registro de reparación dañado o que no es de esta versión")));
+    EXPECT_FALSE(m_services.messageBox.shown[0].text.contains(QStringLiteral("journal")));
     EXPECT_TRUE(onDrive("VANTREL.QUARANTINE/20250101-000000/journal.json"));
     EXPECT_TRUE(onDrive("autorun.inf"));
 
