@@ -1,5 +1,7 @@
 #include "repair/EntryPath.h"
 
+#include "repair/ShownText.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringDecoder>
@@ -26,14 +28,14 @@ QString decodeName(const QByteArray& name)
 
 QString shownName(const QByteArray& name)
 {
-    return name.isEmpty() ? QStringLiteral("\\") : decodeName(name);
+    return name.isEmpty() ? QStringLiteral("\\") : visibleName(decodeName(name));
 }
 
 QString shownPath(const EntryPath& path)
 {
     QStringList parts;
     for (const QByteArray& component : path)
-        parts.append(decodeName(component));
+        parts.append(visibleName(decodeName(component)));
     return path.isEmpty() ? QStringLiteral("\\") : parts.join(QLatin1Char('\\'));
 }
 

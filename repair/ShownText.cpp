@@ -1,5 +1,7 @@
 #include "repair/ShownText.h"
 
+#include <algorithm>
+
 namespace vt::repair {
 
 namespace {
@@ -30,7 +32,33 @@ void appendEscape(QString& out, char16_t c)
         out += QStringLiteral("\\u%1").arg(unsigned(c), 4, 16, QLatin1Char('0'));
 }
 
+bool isFiller(char16_t c)
+{
+    const QChar ch(c);
+    return ch.isSpace() || ch.category() == QChar::Other_Format || c == 0x115F || c == 0x1160 || c == 0x3164
+        || c == 0xFFA0 || c == 0x2800;
+}
+
 } // namespace
+
+bool isBlankName(const QString& name)
+{
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return isFiller(c.unicode()); });
+}
+
+QString visibleName(const QString& name)
+{
+    if (name.isEmpty() || !isBlankName(name))
+        return name;
+    QString out;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x80)
+            appendEscape(out, c.unicode());
+        else // as the character, not as a byte: "\u00a0" is stored as two bytes in UTF-8
+            out += QStringLiteral("\\u%1").arg(unsigned(c.unicode()), 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
 
 QString escapedText(const QString& text, qsizetype limit)
 {

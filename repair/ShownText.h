@@ -14,4 +14,13 @@ inline constexpr qsizetype kShownTextLimit = 400;
 // report. A text longer than `limit` characters is cut, ending in "... (N more characters)".
 QString escapedText(const QString& text, qsizetype limit = kShownTextLimit);
 
+// Whether a name shows nothing a person can read: only spaces, no-break spaces, zero-width and
+// other filler characters (or nothing at all).
+bool isBlankName(const QString& name);
+
+// One name as every report shows it: a name that would print as blanks has each of its characters
+// written as an escape ("\u00a0", "\x20"), so that "move  \Docs" cannot hide a folder's name; any
+// other name is returned as it is (escapedText takes care of its control characters).
+QString visibleName(const QString& name);
+
 } // namespace vt::repair

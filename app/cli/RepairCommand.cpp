@@ -5,6 +5,7 @@
 #include "platform/RuntimeError.h"
 #include "repair/DriveInspector.h"
 #include "repair/DriveRepair.h"
+#include "repair/RepairSummary.h"
 #include "repair/ShownText.h"
 
 #include <QDateTime>
@@ -43,8 +44,8 @@ int runRepair(const QStringList& arguments, QTextStream& out, QTextStream& err)
         const repair::InspectionReport report = repair::DriveInspector(*root.volume).inspect();
         repair::RepairJournal journal = repair.plan(report, all, QDateTime::currentDateTimeUtc());
         if (journal.steps.empty()) {
-            out << "Nothing to repair on drive " << root.shown << ".\n";
-            printPlan(journal, out);
+            out << "Nothing to repair on drive " << root.shown << ".\n"
+                << repair::leftText(repair::summarize(report, journal, all), root.shown);
             return kExitNothing;
         }
         const QString quarantine = repair::shownPath(journal.folder());
@@ -57,8 +58,8 @@ int runRepair(const QStringList& arguments, QTextStream& out, QTextStream& err)
         printPlan(journal, out);
         out.flush();
         repair.run(journal, stopOk && stopAfter > 0 ? stopAfter - 1 : -1);
-        out << "Done. The journal is " << quarantine << "\\journal.json; to take the repair back: vantrel undo "
-            << root.shown << ' ' << journal.stamp << '\n';
+        out << "Done. The journal is " << quarantine << "\\journal.json.\n"
+            << repair::summaryText(repair::summarize(report, journal, all), root.shown);
         return kExitOk;
     } catch (const RuntimeError& error) {
         err << "vantrel repair: " << repair::escapedText(error.description()) << '\n';

@@ -125,6 +125,38 @@ TEST_F(RepairCommandsTest, ADryRunChangesNothingRepairAndUndoRoundTrip)
     EXPECT_EQ(listing(), before);
 }
 
+TEST_F(RepairCommandsTest, RepairSaysWhatItDidWhatItLeftAndWhatToDoNext)
+{
+    test::infected::make(m_e.path(), m_attributes);
+    // A damaged shortcut: suspicious, so only --all takes it.
+    test::infected::put(m_e.filePath(QStringLiteral("broken.lnk")), "not a shortcut at all");
+    const RunResult repaired = run(&runRepair, {"E:"});
+    ASSERT_EQ(repaired.status, kExitOk) << repaired.err.toStdString();
+    const QString& out = repaired.out;
+    const qsizetype quarantined = out.indexOf(QStringLiteral("\nQuarantined (moved into VANTREL.QUARANTINE\\"));
+    const qsizetype visible = out.indexOf(QStringLiteral("\nMade visible again:\n"));
+    const qsizetype left = out.indexOf(QStringLiteral("\nLeft in place:\n  broken.lnk: "));
+    const qsizetype next = out.indexOf(QStringLiteral("\nWhat to do next:\n"));
+    EXPECT_TRUE(quarantined > 0 && quarantined < visible && visible < left && left < next) << out.toStdString();
+    for (const QString& line :
+         {QStringLiteral("\n  autorun.inf\n"), QStringLiteral("\n  ") + test::infected::kProgramShown,
+          QStringLiteral("\n  Photos\n"), QStringLiteral("\n  notes.txt\n"),
+          QStringLiteral(" (vantrel repair E:\\ --all quarantines it)\n"),
+          QStringLiteral("Do not open shortcuts on sticks"),
+          QStringLiteral("last used on is probably infected. Scan it with an up-to-date antivirus; "
+                         "turning off AutoRun does not remove the virus."),
+          QStringLiteral("vantrel quarantine E:\\ list\n"), QStringLiteral("vantrel undo E:\\ 2")})
+        EXPECT_TRUE(out.contains(line)) << line.toStdString() << "\n" << out.toStdString();
+
+    // Nothing left to do without --all: the report still says what stays and how to take it.
+    const RunResult again = run(&runRepair, {"E:"});
+    EXPECT_EQ(again.status, kExitNothing);
+    EXPECT_TRUE(
+        again.out.startsWith(QStringLiteral("Nothing to repair on drive E:\\.\nLeft in place:\n  broken.lnk: ")))
+        << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("--all quarantines it)"))) << again.out.toStdString();
+}
+
 TEST_F(RepairCommandsTest, UndoShowsTheJournalsStepsAndActsOnlyWhenTheUserAgrees)
 {
     test::infected::make(m_e.path(), m_attributes);

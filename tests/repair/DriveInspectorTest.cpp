@@ -135,9 +135,12 @@ TEST_F(DriveInspectorTest, ReportsBlankNamedFoldersVaccineFoldersAndHarmlessShor
     fields.localPath = QStringLiteral("C:\\Program Files\\Editor\\editor.exe");
     put(m_dir.filePath("Editor.lnk"), writeShortcut(fields));
     put(m_dir.filePath("broken.lnk"), "not a shortcut at all");
+    const QString shownBlank = QStringLiteral("\\u00a0"); // shown as its character, never as a blank
     const std::map<QString, QString> expected {
-        {blank, "blank-folder suspicious move-content-back"},   {blank + "\\Photos", "hidden-entry suspicious unhide"},
-        {"AUTORUN.INF", "autorun-folder harmless none"},        {"Editor.lnk", "shortcut harmless none"},
+        {shownBlank, "blank-folder suspicious move-content-back"},
+        {shownBlank + "\\Photos", "hidden-entry suspicious unhide"},
+        {"AUTORUN.INF", "autorun-folder harmless none"},
+        {"Editor.lnk", "shortcut harmless none"},
         {"broken.lnk", "shortcut suspicious quarantine (all)"},
     };
     EXPECT_EQ(summary(inspect()), expected);

@@ -201,7 +201,7 @@ TEST_F(DriveRepairTest, MovesABlankFoldersContentBackWhereNoNameCollides)
     RepairJournal journal = plan();
     ASSERT_EQ(journal.leftAlone.size(), 1);
     EXPECT_EQ(journal.leftAlone[0],
-              blank + QStringLiteral("\\Notes.txt stays where it is: the root already holds an item named Notes.txt"));
+              QStringLiteral("\\u00a0\\Notes.txt stays where it is: the root already holds an item named Notes.txt"));
     DriveRepair(*m_root).run(journal);
     EXPECT_EQ(attributes("Photos"), 16);
     EXPECT_TRUE(exists("Photos/a.jpg"));

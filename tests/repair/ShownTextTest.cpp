@@ -1,5 +1,7 @@
 #include "repair/ShownText.h"
 
+#include "repair/EntryPath.h"
+
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,28 @@ TEST(ShownText, CutsLongTextsAndSaysHowMuchWasLeftOut)
               QString(kShownTextLimit, QLatin1Char('A')) + QStringLiteral("... (8388208 more characters)"));
     // A cut never splits a surrogate pair: the whole pair goes.
     EXPECT_EQ(escapedText(QStringLiteral("ab\U0001F600"), 3), QStringLiteral("ab... (2 more characters)"));
+}
+
+TEST(ShownText, ShowsBlankNamesAsTheirCharactersAndLeavesOtherNames)
+{
+    struct Case {
+        QString name;
+        QString shown;
+    };
+    const std::vector<Case> cases {
+        {QStringLiteral("\u00a0"), QStringLiteral("\\u00a0")},              // the shortcut worm's folder
+        {QStringLiteral(" "), QStringLiteral("\\x20")},                     // a plain space
+        {QStringLiteral("\u3000\u200b"), QStringLiteral("\\u3000\\u200b")}, // ideographic space, zero width
+        {QStringLiteral("\u3164"), QStringLiteral("\\u3164")},              // the Hangul filler
+        {QStringLiteral("My Docs"), QStringLiteral("My Docs")},
+        {QStringLiteral(" Docs "), QStringLiteral(" Docs ")}, // readable, blanks around it stay
+        {QString(), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(visibleName(c.name), c.shown) << c.name.toStdString();
+    // Every report names entries through the same two functions.
+    EXPECT_EQ(shownPath({"\xc2\xa0", "Docs"}), QStringLiteral("\\u00a0\\Docs"));
+    EXPECT_EQ(shownName(" "), QStringLiteral("\\x20"));
 }
 
 } // namespace
