@@ -254,7 +254,7 @@ private:
             }
         };
         for (const AutorunEntry& command : contents.commands) {
-            const LaunchTarget target = analyseCommandLine(command.value, m_root);
+            const LaunchTarget target = analyseCommandLine(command.value, m_root, placeOfRoot(m_root));
             for (const VolumeEntry& file : target.startedFiles)
                 if (!startedPaths.contains(file.path)) {
                     startedPaths.insert(file.path);
@@ -320,12 +320,7 @@ private:
             m_shortcuts.push_back(finding);
             return;
         }
-        LaunchTarget target = analyseLaunch(info->program(), info->arguments, m_root);
-        if (!target.programOnDrive && !target.interpreter && !info->relativePath.isEmpty()) {
-            LaunchTarget relative = analyseLaunch(info->relativePath, info->arguments, m_root);
-            if (relative.programOnDrive)
-                target = relative;
-        }
+        const LaunchTarget target = analyseShortcut(*info, m_root, placeOfRoot(m_root));
         const std::vector<VolumeEntry>& started = target.startedFiles;
         const bool startsHidden = std::any_of(started.begin(), started.end(),
                                               [](const VolumeEntry& e) { return hiddenOrSystem(e.attributes); });
