@@ -47,6 +47,14 @@ TEST(SpanishReasonsTest, SaysEveryReasonInSpanishAndKeepsTheDrivesNames)
         {"a folder, as vaccine tools make to keep autorun.inf from being written; left alone",
          "una carpeta, como las que crean las herramientas de vacuna para que no se pueda escribir autorun.inf; se "
          "deja como está"},
+        {"a Windows program inside a recycle bin, which holds only deleted files",
+         "programa de Windows dentro de una papelera de reciclaje, que solo guarda archivos borrados"},
+        {"a Windows program named after the hidden folder hidden beside it, to be opened in its place",
+         "programa de Windows con el nombre de la carpeta oculta hidden que está a su lado, para que se abra en su "
+         "lugar"},
+        {"a hidden and system VBScript that nothing on this drive starts any more",
+         "VBScript oculto y de sistema que ya nada de esta unidad inicia"},
+        {"an encoded script under the name of a document", "script codificado con nombre de documento"},
         // A name that looks like a placeholder or a phrase stays the drive's own.
         {"starts \\2 \\1.exe", "inicia \\2 \\1.exe"},
     };
