@@ -17,9 +17,10 @@ struct Phrase {
 };
 
 // What a file holds, as reasons name it.
-#define VT_CONTENT_KINDS                                                                                               \
-    "(Windows program|DOS program|encoded script|VBScript|JScript|command script|PowerShell script|HTML "              \
-    "application|shortcut|internet shortcut)"
+#define VT_CONTENT_KINDS_BARE                                                                                          \
+    "Windows program|DOS program|encoded script|VBScript|JScript|command script|PowerShell script|HTML "               \
+    "application|shortcut|internet shortcut"
+#define VT_CONTENT_KINDS "(" VT_CONTENT_KINDS_BARE ")"
 
 // The tails that can follow a reason, taken off one by one from the end.
 constexpr std::array kTails {
@@ -54,7 +55,8 @@ constexpr std::array kReasons {
     Phrase {"^Windows' own entry; keeps its attributes$", "entrada propia de Windows; conserva sus atributos"},
     Phrase {"^a recycle bin that holds more than recycle data: (.+); keeps its attributes$",
             "una papelera de reciclaje que guarda más que datos de la papelera: \\1; conserva sus atributos"},
-    Phrase {"^started by (.+); (hidden and system|hidden|system|visible) (Windows program|file) of (\\d+) bytes$",
+    Phrase {"^started by (.+); (hidden and system|hidden|system|visible) (file|" VT_CONTENT_KINDS_BARE
+            ") of (\\d+) bytes$",
             "iniciado por \\1; \\3 \\2 de \\4 bytes", true},
     Phrase {"^starts the program (.+) of this drive$", "inicia el programa \\1 de esta unidad"},
     Phrase {"^starts (.+), not a file of this drive$", "inicia \\1, que no es un archivo de esta unidad"},
@@ -72,6 +74,7 @@ constexpr std::array kReasons {
 };
 
 #undef VT_CONTENT_KINDS
+#undef VT_CONTENT_KINDS_BARE
 
 // The words a program's reason puts in its groups.
 QString spanishWord(const QString& word)

@@ -502,6 +502,7 @@ private:
         finding.actionNeedsAll = finding.verdict != Verdict::Malicious;
         m_programs.push_back(finding);
         m_programStarters.push_back({starter});
+        m_programKinds.push_back(finding.executable ? ContentKind::WindowsProgram : contentKindOf(m_root, file));
     }
 
     // A program's reason names everything that starts it, so it is written once all are known.
@@ -512,7 +513,8 @@ private:
             program.reason
                 = QStringLiteral("started by %1; %2 %3 of %4 bytes")
                       .arg(m_programStarters[i].join(QStringLiteral(", ")), attributeWords(program.attributes),
-                           program.executable ? QStringLiteral("Windows program") : QStringLiteral("file"),
+                           isExecutableKind(m_programKinds[i]) ? contentKindWords(m_programKinds[i])
+                                                               : QStringLiteral("file"),
                            QString::number(program.size));
         }
     }
@@ -524,6 +526,7 @@ private:
     QSet<EntryPath> m_payloadPaths;               // files in m_payloads
     QHash<EntryPath, std::size_t> m_programIndex; // where each started file is in m_programs
     std::vector<QStringList> m_programStarters;   // what starts each of m_programs, in order found
+    std::vector<ContentKind> m_programKinds;      // what each of m_programs holds ("MZ": a Windows program)
     std::vector<Finding> m_autorun, m_missing, m_programs, m_payloads, m_shortcuts, m_blank, m_hidden, m_windows,
         m_unreadable;
 };

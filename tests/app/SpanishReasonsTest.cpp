@@ -24,6 +24,8 @@ TEST(SpanishReasonsTest, SaysEveryReasonInSpanishAndKeepsTheDrivesNames)
         {"started by autorun.inf, Photos.lnk; hidden and system Windows program of 44 bytes",
          "iniciado por autorun.inf, Photos.lnk; programa de Windows oculto y de sistema de 44 bytes"},
         {"started by run.lnk; visible file of 1 bytes", "iniciado por run.lnk; archivo visible de 1 byte"},
+        {"started by Project.lnk; hidden and system encoded script of 53 bytes",
+         "iniciado por Project.lnk; script codificado oculto y de sistema de 53 bytes"},
         {"starts C:\\Windows\\System32\\cmd.exe with a.exe, b.exe, c.exe, 2 more of this drive, in place of the "
          "hidden item Photos",
          "inicia C:\\Windows\\System32\\cmd.exe con a.exe, b.exe, c.exe, 2 más de esta unidad, en lugar del "

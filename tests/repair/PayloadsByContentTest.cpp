@@ -204,6 +204,11 @@ TEST_F(PayloadsByContent, APayloadsReasonNamesWhatItIs)
                              put(d.filePath(QStringLiteral("Invoice.pdf")), kEncodedScript);
                              a.set(d.filePath(QStringLiteral("Docs")), H);
                              a.set(d.filePath(QStringLiteral("sysdriver.vbs")), H | S);
+                             put(d.filePath(QStringLiteral("Thesis.doc")), kEncodedScript);
+                             put(d.filePath(QStringLiteral("Project.lnk")),
+                                 shortcut(QStringLiteral("C:\\Windows\\system32\\cmd.exe"),
+                                          QStringLiteral("/c start wscript /e:VBScript.Encode Thesis.doc")));
+                             a.set(d.filePath(QStringLiteral("Thesis.doc")), H | S);
                          },
                          {}};
     const InspectionReport report = inspect(recycle);
@@ -215,6 +220,9 @@ TEST_F(PayloadsByContent, APayloadsReasonNamesWhatItIs)
         {QStringLiteral("sysdriver.vbs"),
          QStringLiteral("a hidden and system VBScript that nothing on this drive starts any more")},
         {QStringLiteral("Invoice.pdf"), QStringLiteral("an encoded script under the name of a document")},
+        {QStringLiteral("Thesis.doc"),
+         QStringLiteral("started by Project.lnk; hidden and system encoded script of %1 bytes")
+             .arg(kEncodedScript.size())},
     };
     for (const auto& [shown, reason] : reasons) {
         const Finding* finding = findingFor(report, shown);
