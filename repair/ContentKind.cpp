@@ -157,8 +157,17 @@ bool nameSaysDocument(const QString& name)
     static const QStringList kDocuments {"doc", "docx", "xls", "xlsx", "ppt", "pptx", "pdf", "txt", "rtf",
                                          "odt", "ods",  "odp", "csv",  "jpg", "jpeg", "png", "gif", "bmp",
                                          "tif", "tiff", "mp3", "wav",  "mp4", "avi",  "mkv", "mov", "wmv"};
+    static const QStringList kRunnable {"exe", "com", "scr", "pif", "bat", "cmd", "vbs", "vbe", "js", "jse", "hta"};
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 && kDocuments.contains(name.mid(dot + 1).trimmed().toLower());
+    if (dot <= 0)
+        return false;
+    const QString extension = name.mid(dot + 1).trimmed().toLower();
+    if (kDocuments.contains(extension))
+        return true;
+    // "holiday.jpg.scr" and "cv.pdf      .exe" read as documents where Windows hides extensions.
+    const qsizetype before = name.lastIndexOf(QLatin1Char('.'), dot - 1);
+    return before > 0 && kRunnable.contains(extension)
+        && kDocuments.contains(name.mid(before + 1, dot - before - 1).trimmed().toLower());
 }
 
 } // namespace vt::repair

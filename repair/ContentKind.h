@@ -43,8 +43,8 @@ ContentKind contentKindOf(VolumeRoot& root, const VolumeEntry& entry);
 // Whether a file of the drive holds executable content, whatever its name.
 bool isExecutableContent(VolumeRoot& root, const VolumeEntry& entry);
 
-// Whether a name says it is a document, picture, sound or film (".doc", ".jpg", ".pdf" ...), the
-// names a payload takes to be opened by the user.
+// Whether a name says it is a document, picture, sound or film (".doc", ".jpg", ".pdf" ...), also
+// before a program's extension ("holiday.jpg.scr"): the names a payload takes to be opened.
 bool nameSaysDocument(const QString& name);
 
 } // namespace vt::repair

@@ -443,4 +443,32 @@ LaunchTarget analyseCommandLine(const QString& commandLine, VolumeRoot& root, co
     return analyseLaunch(words.first(), firstBlank < 0 ? QString() : line.mid(firstBlank + 1), root, place);
 }
 
+LaunchTarget analyseShortcut(const ShortcutInfo& shortcut, VolumeRoot& root, const LaunchPlace& place)
+{
+    LaunchPlace working = place;
+    if (const auto folder = drivePathComponents(shortcut.workingDirectory, place)) {
+        const auto found = root.find(*folder);
+        if (found && found->isFolder())
+            working.folder = *folder;
+    }
+    LaunchTarget target = analyseLaunch(shortcut.program(), shortcut.arguments, root, working);
+    // The relative path starts from the shortcut's own folder, the others from the working folder.
+    const std::pair<QString, const LaunchPlace*> others[] {
+        {shortcut.localPath, &working}, {shortcut.environmentPath, &working}, {shortcut.relativePath, &place}};
+    for (const auto& [program, from] : others) {
+        if (program.isEmpty() || program == shortcut.program())
+            continue;
+        const LaunchTarget other = analyseLaunch(program, shortcut.arguments, root, *from);
+        if (!target.programOnDrive && other.programOnDrive)
+            target.programOnDrive = other.programOnDrive;
+        for (const VolumeEntry& entry : other.startedFiles)
+            addUnique(target.startedFiles, entry);
+        for (const VolumeEntry& entry : other.openedFiles)
+            addUnique(target.openedFiles, entry);
+        for (const VolumeEntry& entry : other.openedFolders)
+            addUnique(target.openedFolders, entry);
+    }
+    return target;
+}
+
 } // namespace vt::repair

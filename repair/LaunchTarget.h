@@ -1,5 +1,6 @@
 #pragma once
 
+#include "repair/ShortcutFile.h"
 #include "repair/VolumeRoot.h"
 
 #include <QString>
@@ -64,5 +65,10 @@ LaunchTarget analyseLaunch(const QString& program, const QString& arguments, Vol
 // The same for a whole command line as autorun.inf holds it. An unquoted program with blanks in
 // its path is found as Windows finds it: the shortest run of words that names a file on the drive.
 LaunchTarget analyseCommandLine(const QString& commandLine, VolumeRoot& root, const LaunchPlace& place = {});
+
+// What a shortcut in the root starts: its target as every part of the shortcut names it (the link
+// information's path, the environment-variable block, the relative path), with its arguments read
+// from the working folder when that folder is on the drive.
+LaunchTarget analyseShortcut(const ShortcutInfo& shortcut, VolumeRoot& root, const LaunchPlace& place);
 
 } // namespace vt::repair

@@ -98,9 +98,12 @@ TEST(ContentKind, OnlyDataIsNotExecutable)
 TEST(ContentKind, KnowsNamesThatSayDocument)
 {
     const std::vector<std::pair<QString, bool>> cases {
-        {QStringLiteral("Report.doc"), true}, {QStringLiteral("holiday.JPG"), true},  {QStringLiteral("cv.pdf "), true},
-        {QStringLiteral("x.exe"), false},     {QStringLiteral("desktop.ini"), false}, {QStringLiteral(".jpg"), false},
-        {QStringLiteral("Photos"), false},
+        {QStringLiteral("Report.doc"), true},       {QStringLiteral("holiday.JPG"), true},
+        {QStringLiteral("cv.pdf "), true},          {QStringLiteral("x.exe"), false},
+        {QStringLiteral("desktop.ini"), false},     {QStringLiteral(".jpg"), false},
+        {QStringLiteral("Photos"), false},          {QStringLiteral("holiday.jpg.scr"), true},
+        {QStringLiteral("cv.pdf      .exe"), true}, {QStringLiteral("setup.msi.exe"), false},
+        {QStringLiteral("notes.pdf.bak"), false},
     };
     for (const auto& [name, document] : cases)
         EXPECT_EQ(nameSaysDocument(name), document) << name.toStdString();

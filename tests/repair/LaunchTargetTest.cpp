@@ -191,6 +191,44 @@ TEST_F(LaunchChainOnDrive, FollowsEveryLinkOfALauncherChain)
     }
 }
 
+TEST_F(LaunchChainOnDrive, CountsEveryPartOfAShortcut)
+{
+    struct Case {
+        const char* what;
+        ShortcutInfo shortcut;
+        QStringList started;
+    };
+    const QString shell = QStringLiteral("C:\\Windows\\System32\\WindowsPowerShell\\v1.0\\powershell.exe");
+    const auto make = [](QString local, QString relative, QString environment, QString arguments, QString working) {
+        ShortcutInfo info;
+        info.localPath = std::move(local);
+        info.relativePath = std::move(relative);
+        info.environmentPath = std::move(environment);
+        info.arguments = std::move(arguments);
+        info.workingDirectory = std::move(working);
+        return info;
+    };
+    const std::vector<Case> cases {
+        {"the target in the environment block only",
+         make({}, {}, QStringLiteral("%cd%\\_\\update.hta"), {}, {}),
+         {QStringLiteral("_\\update.hta")}},
+        {"the target as a relative path beside a foreign local path",
+         make(QStringLiteral("D:\\x\\update.hta"), QStringLiteral(".\\_\\update.hta"), {}, {}, {}),
+         {QStringLiteral("_\\update.hta")}},
+        {"arguments read from the working folder on the stick",
+         make(shell, {}, {}, QStringLiteral("-File p.ps1"), QStringLiteral("E:\\_")),
+         {QStringLiteral("_\\p.ps1")}},
+        {"a working folder off the stick changes nothing",
+         make(shell, {}, {}, QStringLiteral("-File p.ps1"), QStringLiteral("C:\\_")),
+         {}},
+        {"a relative path that climbs out of the stick",
+         make(QStringLiteral("C:\\Windows\\notepad.exe"), QStringLiteral("..\\..\\Windows\\notepad.exe"), {}, {}, {}),
+         {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(started(analyseShortcut(c.shortcut, *m_root, placeOfRoot(*m_root))), c.started) << c.what;
+}
+
 TEST_F(LaunchChainOnDrive, TakesTheStickLetterFromItsRoot)
 {
     EXPECT_EQ(placeOfRoot(*m_root).driveLetter, QLatin1Char('E'));
