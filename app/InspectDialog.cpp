@@ -5,8 +5,9 @@
 #include "platform/services/Services.h"
 #include "repair/DriveInspector.h"
 #include "repair/DriveRepair.h"
-#include "repair/ShownText.h"
 #include "repair/DriveUndo.h"
+#include "repair/RepairSummary.h"
+#include "repair/ShownText.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -186,7 +187,9 @@ void InspectDialog::repair()
             != MessageBoxService::Yes)
             return;
         repair.run(journal);
-        messageBox.show(m_texts.repaired(m_root, journal.stamp), MessageBoxService::StyleOk);
+        messageBox.show(m_texts.repaired(m_root, journal.stamp) + QStringLiteral("\r\n\r\n")
+                            + m_texts.repairReport(repair::summarize(report, journal, false)),
+                        MessageBoxService::StyleOk);
     } catch (const RuntimeError& error) {
         messageBox.show(m_texts.failed(m_root, error.descriptionIn(m_texts.english)), MessageBoxService::StyleCritical);
     }
