@@ -109,6 +109,23 @@ TEST_F(QuarantineCommandTest, RestoresOneItemAndUndoPutsItBack)
     EXPECT_EQ(listing(), original);
 }
 
+TEST_F(QuarantineCommandTest, NamesABlankNamedFolderVisiblyAndRestoresItByThatName)
+{
+    const QString blank = QString(QChar(0x00A0));
+    test::infected::put(m_e.filePath(blank + QStringLiteral("/Informe.txt")), "informe");
+    m_attributes.set(m_e.filePath(blank), test::infected::H | test::infected::S);
+    ASSERT_EQ(run(&runRepair, {"E:"}).status, kExitOk);
+    const QString id = stored(QStringLiteral("\\u00a0"));
+    const RunResult listed = quarantine({"list"});
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("  %1\n      from \\u00a0 (folder)\n").arg(id)))
+        << listed.out.toStdString();
+
+    const RunResult restored = quarantine({"restore", id});
+    ASSERT_EQ(restored.status, kExitOk) << restored.err.toStdString();
+    EXPECT_TRUE(QFileInfo(m_e.filePath(blank)).isDir());
+    EXPECT_TRUE(QFileInfo::exists(m_e.filePath(QStringLiteral("Informe.txt"))));
+}
+
 TEST_F(QuarantineCommandTest, RefusesToRestoreOverAnItemOrIntoAFolderThatIsGone)
 {
     test::infected::make(m_e.path(), m_attributes);
