@@ -248,6 +248,32 @@ QString InspectTexts::undone(const QString& root) const
         .arg(root);
 }
 
+QString InspectTexts::emptyQuestion(const QString& root) const
+{
+    return (english ? QStringLiteral("Delete the quarantine VANTREL.QUARANTINE of drive %1 for good? Every "
+                                     "quarantined item and every repair journal goes, so those repairs can no longer "
+                                     "be undone.")
+                    : QStringLiteral("¿Borrar para siempre la cuarentena VANTREL.QUARANTINE de la unidad %1? Se "
+                                     "borran todos los elementos en cuarentena y todos los registros de reparación, "
+                                     "así que esas reparaciones ya no se podrán deshacer."))
+        .arg(root);
+}
+
+QString InspectTexts::emptied(const QString& root, int problems) const
+{
+    if (problems == 0)
+        return (english ? QStringLiteral("The quarantine of drive %1 was emptied.")
+                        : QStringLiteral("Se vació la cuarentena de la unidad %1."))
+            .arg(root);
+    return english ? QStringLiteral("The quarantine of drive %1 could not be emptied completely: %2 could not be "
+                                    "deleted.")
+                         .arg(root, counted(problems, QStringLiteral("entry"), QStringLiteral("entries")))
+                   : QStringLiteral("La cuarentena de la unidad %1 no se pudo vaciar del todo: %2.")
+                         .arg(root,
+                              problems == 1 ? QStringLiteral("1 elemento no se pudo borrar")
+                                            : QStringLiteral("%1 elementos no se pudieron borrar").arg(problems));
+}
+
 QString InspectTexts::undoIncomplete(const QString& root, int problems) const
 {
     if (english)

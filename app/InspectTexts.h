@@ -46,6 +46,13 @@ struct InspectTexts {
     // Asks before an undo, naming the first steps it takes back.
     QString undoQuestion(const QString& root, const QString& stamp, const std::vector<repair::RepairStep>& steps) const;
     QString undone(const QString& root) const;
+    QString emptyQuarantine() const
+    {
+        return english ? QStringLiteral("Empty quarantine") : QStringLiteral("Vaciar cuarentena");
+    }
+    QString emptyQuestion(const QString& root) const;
+    // After emptying: done, or how many entries could not be deleted.
+    QString emptied(const QString& root, int problems) const;
     QString undoIncomplete(const QString& root, int problems) const;
 };
 

@@ -162,6 +162,33 @@ TEST_F(InspectDialogTest, TheReportListsTheFindingsAndRepairsOnlyAfterAskingFirs
     EXPECT_EQ(m_menu->dialog(), nullptr);
 }
 
+TEST_F(InspectDialogTest, EmptiesTheQuarantineOnlyAfterAskingFirst)
+{
+    InspectDialog& dialog = openReport();
+    EXPECT_FALSE(dialog.emptyButton().isVisibleTo(&dialog)); // no quarantine yet
+    m_services.messageBox.answer = MessageBoxService::Yes;
+    dialog.repairButton().click();
+    ASSERT_TRUE(onDrive("VANTREL.QUARANTINE"));
+    EXPECT_TRUE(dialog.emptyButton().isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.emptyButton().text(), QStringLiteral("Vaciar cuarentena"));
+
+    const std::size_t before = m_services.messageBox.shown.size();
+    m_services.messageBox.answer = MessageBoxService::No;
+    dialog.emptyButton().click();
+    ASSERT_EQ(m_services.messageBox.shown.size(), before + 1);
+    EXPECT_TRUE(m_services.messageBox.shown.back().text.startsWith(
+        QStringLiteral("¿Borrar para siempre la cuarentena VANTREL.QUARANTINE de la unidad E:\\?")));
+    EXPECT_TRUE(onDrive("VANTREL.QUARANTINE"));
+
+    m_services.messageBox.answer = MessageBoxService::Yes;
+    dialog.emptyButton().click();
+    ASSERT_EQ(m_services.messageBox.shown.size(), before + 3);
+    EXPECT_EQ(m_services.messageBox.shown.back().text, QStringLiteral("Se vació la cuarentena de la unidad E:\\."));
+    EXPECT_FALSE(onDrive("VANTREL.QUARANTINE"));
+    EXPECT_FALSE(dialog.emptyButton().isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.undoButton().isVisibleTo(&dialog)); // nothing left to undo
+}
+
 TEST_F(InspectDialogTest, ShowsVerdictAttributesItemWhyAndWhatRepairDoesInTheWindowsLanguage)
 {
     const QString program = test::infected::kProgramShown;
