@@ -154,6 +154,10 @@ TEST_F(QuarantineCommandTest, EmptiesOnlyWhenToldYes)
 {
     test::infected::make(m_e.path(), m_attributes);
     ASSERT_EQ(run(&runRepair, {"E:"}).status, kExitOk);
+    // Whatever the stick planted in the quarantine, nothing outside the drive goes with it.
+    QTemporaryDir outside;
+    test::infected::put(outside.filePath(QStringLiteral("keep.txt")), "not on the stick");
+    ASSERT_TRUE(QFile::link(outside.path(), m_e.filePath(QStringLiteral("VANTREL.QUARANTINE/planted"))));
     const QStringList repaired = listing();
     const RunResult refused = quarantine({"empty"});
     EXPECT_EQ(refused.status, kExitUsage);
@@ -165,6 +169,7 @@ TEST_F(QuarantineCommandTest, EmptiesOnlyWhenToldYes)
     EXPECT_TRUE(emptied.out.contains(QStringLiteral("can no longer be undone"))) << emptied.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(m_e.filePath(QStringLiteral("VANTREL.QUARANTINE"))));
     EXPECT_TRUE(QFileInfo::exists(m_e.filePath(QStringLiteral("readme.txt"))));
+    EXPECT_TRUE(QFileInfo::exists(outside.filePath(QStringLiteral("keep.txt"))));
     EXPECT_EQ(quarantine({"empty", "--yes"}).status, kExitNothing);
     EXPECT_EQ(quarantine({"list"}).status, kExitNothing);
 }
