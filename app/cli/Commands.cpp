@@ -83,7 +83,8 @@ constexpr CliCommand kCommands[] {
      .usage = "<root> [--dry-run] [--all]",
      .summary = "quarantine what inspect found malicious into VANTREL.QUARANTINE on the drive, make the\n"
                 "      user's hidden items visible, with a journal for undo; --dry-run shows the plan only,\n"
-                "      --all also takes harmless autorun.inf; exit 0 done, 3 nothing to do, 1 failure, 2 usage",
+                "      --all also takes harmless autorun.inf; then it says what it did, what it left and why,\n"
+                "      and what to do next; exit 0 done, 3 nothing to do, 1 failure, 2 usage",
      .run = &runRepair,
      .options = kRepairOptions},
     {.name = "undo",
