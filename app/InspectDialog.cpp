@@ -6,6 +6,8 @@
 #include "repair/DriveInspector.h"
 #include "repair/DriveRepair.h"
 #include "repair/DriveUndo.h"
+#include "repair/Quarantine.h"
+#include "repair/RepairSummary.h"
 #include "repair/ShownText.h"
 
 #include <QDateTime>
@@ -72,6 +74,8 @@ InspectDialog::InspectDialog(const QString& root, InspectTexts texts, QWidget* p
     m_repair = new QPushButton(m_texts.repair(), this);
     m_undo = new QPushButton(m_texts.undo(), this);
     m_undo->hide();
+    m_empty = new QPushButton(m_texts.emptyQuarantine(), this);
+    m_empty->hide();
     m_close = new QPushButton(m_texts.close(), this);
     m_close->setDefault(true);
 
@@ -79,6 +83,7 @@ InspectDialog::InspectDialog(const QString& root, InspectTexts texts, QWidget* p
     buttons->addStretch();
     buttons->addWidget(m_repair);
     buttons->addWidget(m_undo);
+    buttons->addWidget(m_empty);
     buttons->addWidget(m_close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_findings);
@@ -88,6 +93,7 @@ InspectDialog::InspectDialog(const QString& root, InspectTexts texts, QWidget* p
 
     connect(m_repair, &QPushButton::clicked, this, &InspectDialog::repair);
     connect(m_undo, &QPushButton::clicked, this, &InspectDialog::undo);
+    connect(m_empty, &QPushButton::clicked, this, &InspectDialog::emptyQuarantine);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     inspect();
 }
@@ -141,6 +147,7 @@ void InspectDialog::inspect()
     m_findings->setRowCount(0);
     m_repair->setEnabled(false);
     m_newestRepair.clear();
+    bool quarantine = false;
     try {
         RepairRoot root = openHeldRoot(m_root, m_volume, repairAttributes());
         const repair::InspectionReport report = repair::DriveInspector(*root.volume).inspect();
@@ -152,11 +159,13 @@ void InspectDialog::inspect()
         const QStringList repairs = repair::journalStamps(*root.volume); // oldest first
         if (!repairs.isEmpty())
             m_newestRepair = repairs.last();
+        quarantine = root.volume->entry({QByteArray(repair::kQuarantineFolder)}).has_value();
         m_status->setText(report.hasProblems() ? QString() : m_texts.nothingFound());
     } catch (const RuntimeError& error) {
         m_status->setText(m_texts.failed(m_root, repair::escapedText(error.descriptionIn(m_texts.english))));
     }
     m_undo->setVisible(!m_newestRepair.isEmpty());
+    m_empty->setVisible(quarantine);
     fitRows();
 }
 
@@ -186,7 +195,9 @@ void InspectDialog::repair()
             != MessageBoxService::Yes)
             return;
         repair.run(journal);
-        messageBox.show(m_texts.repaired(m_root, journal.stamp), MessageBoxService::StyleOk);
+        messageBox.show(m_texts.repaired(m_root, journal.stamp) + QStringLiteral("\r\n\r\n")
+                            + m_texts.repairReport(repair::summarize(report, journal, false)),
+                        MessageBoxService::StyleOk);
     } catch (const RuntimeError& error) {
         messageBox.show(m_texts.failed(m_root, error.descriptionIn(m_texts.english)), MessageBoxService::StyleCritical);
     }
@@ -212,6 +223,24 @@ void InspectDialog::undo()
         else
             messageBox.show(m_texts.undoIncomplete(m_root, static_cast<int>(outcome.problems.size())),
                             MessageBoxService::StyleCritical);
+    } catch (const RuntimeError& error) {
+        messageBox.show(m_texts.failed(m_root, repair::escapedText(error.descriptionIn(m_texts.english))),
+                        MessageBoxService::StyleCritical);
+    }
+    inspect();
+}
+
+void InspectDialog::emptyQuarantine()
+{
+    MessageBoxService& messageBox = services().messageBox();
+    try {
+        RepairRoot root = openHeldRoot(m_root, m_volume, repairAttributes());
+        if (messageBox.show(m_texts.emptyQuestion(m_root), MessageBoxService::StyleYesNoInformation)
+            != MessageBoxService::Yes)
+            return;
+        const repair::EmptyOutcome outcome = repair::emptyQuarantine(*root.volume);
+        messageBox.show(m_texts.emptied(m_root, static_cast<int>(outcome.problems.size())),
+                        outcome.problems.isEmpty() ? MessageBoxService::StyleOk : MessageBoxService::StyleCritical);
     } catch (const RuntimeError& error) {
         messageBox.show(m_texts.failed(m_root, repair::escapedText(error.descriptionIn(m_texts.english))),
                         MessageBoxService::StyleCritical);

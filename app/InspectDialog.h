@@ -14,7 +14,8 @@ namespace vt {
 // The report of one drive: a table of every finding (verdict, attributes, item, why, what repair
 // does) whose text wraps rather than being cut, a Repair button that asks first and then repairs
 // into the drive's quarantine, an Undo button beside it once the drive holds a repair, which also
-// asks first, and a Close button. Opened from the drive list's context menu; the unlock button and
+// asks first, an Empty quarantine button while the drive holds a quarantine, which asks too, and a
+// Close button. Opened from the drive list's context menu; the unlock button and
 // its message are not involved.
 class InspectDialog : public QDialog {
     Q_OBJECT
@@ -29,11 +30,14 @@ public:
     void repair();
     // Asks, then takes the newest repair back and reads the drive again.
     void undo();
+    // Asks, then deletes the drive's quarantine with its journals.
+    void emptyQuarantine();
 
     QTableWidget& findings() const { return *m_findings; }
     QLabel& status() const { return *m_status; }
     QPushButton& repairButton() const { return *m_repair; }
     QPushButton& undoButton() const { return *m_undo; }
+    QPushButton& emptyButton() const { return *m_empty; }
     QPushButton& closeButton() const { return *m_close; }
 
 protected:
@@ -51,6 +55,7 @@ private:
     QLabel* m_status;
     QPushButton* m_repair;
     QPushButton* m_undo;
+    QPushButton* m_empty;
     QPushButton* m_close;
 };
 

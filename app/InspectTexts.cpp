@@ -5,6 +5,8 @@
 #include "repair/EntryPath.h"
 #include "repair/ShownText.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace vt {
@@ -15,6 +17,25 @@ namespace {
 QString counted(int count, const QString& one, const QString& many)
 {
     return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);
+}
+
+// The most items of one list a message names; the rest are counted.
+constexpr qsizetype kShownItems = 10;
+
+// Repair's own lines about what it left, said in Spanish; the drive's names are kept.
+QString spanishLeftAlone(const QString& line)
+{
+    static const QRegularExpression collides(
+        QStringLiteral("^(.+) stays where it is: the root already holds an item named (.+)$"));
+    static const QRegularExpression linked(
+        QStringLiteral("^the attributes of (.+) stay as they are: the file has other names \\(hard links\\) too$"));
+    if (const auto match = collides.match(line); match.hasMatch())
+        return QStringLiteral("%1 se queda donde está: la raíz ya tiene un elemento llamado %2")
+            .arg(match.captured(1), match.captured(2));
+    if (const auto match = linked.match(line); match.hasMatch())
+        return QStringLiteral("los atributos de %1 no cambian: el archivo tiene también otros nombres (enlaces duros)")
+            .arg(match.captured(1));
+    return line;
 }
 
 } // namespace
@@ -106,6 +127,66 @@ QString InspectTexts::repaired(const QString& root, const QString& stamp) const
         .arg(root, stamp);
 }
 
+QString InspectTexts::repairReport(const repair::RepairSummary& summary) const
+{
+    QString text;
+    const auto list = [&](const QString& heading, const QStringList& items) {
+        if (items.isEmpty())
+            return;
+        text += heading;
+        for (qsizetype i = 0; i < std::min(items.size(), kShownItems); ++i)
+            text += QStringLiteral("\r\n- ") + repair::escapedText(items[i]);
+        if (const qsizetype rest = items.size() - std::min(items.size(), kShownItems); rest > 0)
+            text += QStringLiteral("\r\n")
+                + (english ? QStringLiteral("and %1 more") : QStringLiteral("y %1 más")).arg(rest);
+        text += QStringLiteral("\r\n\r\n");
+    };
+    list((english ? QStringLiteral("Quarantined (in VANTREL.QUARANTINE\\%1, each renamed .quarantined so that it "
+                                   "cannot start):")
+                  : QStringLiteral("Puesto en cuarentena (en VANTREL.QUARANTINE\\%1, con .quarantined añadido al "
+                                   "nombre para que no se pueda iniciar):"))
+             .arg(summary.stamp),
+         summary.quarantined);
+    list(english ? QStringLiteral("Made visible again:") : QStringLiteral("Vuelve a verse:"), summary.madeVisible);
+    list(english ? QStringLiteral("Moved back to the root out of a blank-named folder:")
+                 : QStringLiteral("Devuelto a la raíz desde una carpeta de nombre en blanco:"),
+         summary.movedBack);
+    QStringList left;
+    for (const repair::LeftItem& item : summary.left) {
+        const QString reason = english ? item.reason
+            : item.shown.isEmpty()     ? spanishLeftAlone(item.reason)
+                                       : spanishReason(item.reason);
+        QString line = item.shown.isEmpty() ? reason : QStringLiteral("%1: %2").arg(item.shown, reason);
+        if (item.wantsAll)
+            line += (english ? QStringLiteral(" (only \"vantrel repair %1 --all\" quarantines it)")
+                             : QStringLiteral(" (solo «vantrel repair %1 --all» lo pone en cuarentena)"))
+                        .arg(summary.root);
+        left.append(line);
+    }
+    list(english ? QStringLiteral("Left in place:") : QStringLiteral("Se deja en su sitio:"), left);
+    if (english)
+        text += QStringLiteral(
+                    "What to do next:\r\n"
+                    "- Do not open shortcuts on sticks: on an infected stick a shortcut starts the virus first.\r\n"
+                    "- The computer this stick was last used on is probably infected. Scan it with an up-to-date "
+                    "antivirus; turning off AutoRun does not remove the virus.\r\n"
+                    "- To see or restore what was quarantined: vantrel quarantine %1 list\r\n"
+                    "- To take the whole repair back: the Undo button, or vantrel undo %1 %2")
+                    .arg(summary.root, summary.stamp);
+    else
+        text += QStringLiteral(
+                    "Qué hacer ahora:\r\n"
+                    "- No abra accesos directos en memorias USB: en una memoria infectada, un acceso directo inicia "
+                    "primero el virus.\r\n"
+                    "- El ordenador en el que se usó esta memoria por última vez probablemente está infectado. "
+                    "Analícelo con un antivirus actualizado; desactivar la reproducción automática (AutoRun) no "
+                    "elimina el virus.\r\n"
+                    "- Para ver o recuperar lo que está en cuarentena: vantrel quarantine %1 list\r\n"
+                    "- Para deshacer toda la reparación: el botón Deshacer, o vantrel undo %1 %2")
+                    .arg(summary.root, summary.stamp);
+    return text;
+}
+
 QString InspectTexts::failed(const QString& root, const QString& reason) const
 {
     // A root ends in "\\"; a colon after it would read "E:\\:".
@@ -169,6 +250,32 @@ QString InspectTexts::undone(const QString& root) const
     return (english ? QStringLiteral("Drive %1 is as it was before the repair.")
                     : QStringLiteral("La unidad %1 está como antes de la reparación."))
         .arg(root);
+}
+
+QString InspectTexts::emptyQuestion(const QString& root) const
+{
+    return (english ? QStringLiteral("Delete the quarantine VANTREL.QUARANTINE of drive %1 for good? Every "
+                                     "quarantined item and every repair journal goes, so those repairs can no longer "
+                                     "be undone.")
+                    : QStringLiteral("¿Borrar para siempre la cuarentena VANTREL.QUARANTINE de la unidad %1? Se "
+                                     "borran todos los elementos en cuarentena y todos los registros de reparación, "
+                                     "así que esas reparaciones ya no se podrán deshacer."))
+        .arg(root);
+}
+
+QString InspectTexts::emptied(const QString& root, int problems) const
+{
+    if (problems == 0)
+        return (english ? QStringLiteral("The quarantine of drive %1 was emptied.")
+                        : QStringLiteral("Se vació la cuarentena de la unidad %1."))
+            .arg(root);
+    return english ? QStringLiteral("The quarantine of drive %1 could not be emptied completely: %2 could not be "
+                                    "deleted.")
+                         .arg(root, counted(problems, QStringLiteral("entry"), QStringLiteral("entries")))
+                   : QStringLiteral("La cuarentena de la unidad %1 no se pudo vaciar del todo: %2.")
+                         .arg(root,
+                              problems == 1 ? QStringLiteral("1 elemento no se pudo borrar")
+                                            : QStringLiteral("%1 elementos no se pudieron borrar").arg(problems));
 }
 
 QString InspectTexts::undoIncomplete(const QString& root, int problems) const

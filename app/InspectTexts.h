@@ -2,6 +2,7 @@
 
 #include "repair/Finding.h"
 #include "repair/RepairJournal.h"
+#include "repair/RepairSummary.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,11 +38,21 @@ struct InspectTexts {
     QString action(const repair::Finding& finding) const;
     QString question(const QString& root, int steps) const;
     QString repaired(const QString& root, const QString& stamp) const;
+    // What the repair did, what it left and why, and what to do next, as the command line says it;
+    // long lists end with a count of the rest.
+    QString repairReport(const repair::RepairSummary& summary) const;
     QString failed(const QString& root, const QString& reason) const;
     QString setAsideQuestion(const QString& root, const QString& reason) const;
     // Asks before an undo, naming the first steps it takes back.
     QString undoQuestion(const QString& root, const QString& stamp, const std::vector<repair::RepairStep>& steps) const;
     QString undone(const QString& root) const;
+    QString emptyQuarantine() const
+    {
+        return english ? QStringLiteral("Empty quarantine") : QStringLiteral("Vaciar cuarentena");
+    }
+    QString emptyQuestion(const QString& root) const;
+    // After emptying: done, or how many entries could not be deleted.
+    QString emptied(const QString& root, int problems) const;
     QString undoIncomplete(const QString& root, int problems) const;
 };
 

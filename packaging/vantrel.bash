@@ -12,7 +12,7 @@ _vantrel()
         if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W '--help --version --screenshot' -- "$cur"))
         else
-            COMPREPLY=($(compgen -W 'drives unlock inspect repair undo theme design' -- "$cur"))
+            COMPREPLY=($(compgen -W 'drives unlock inspect repair undo quarantine theme design' -- "$cur"))
         fi
         return
     fi
@@ -24,12 +24,13 @@ _vantrel()
         drives)
             COMPREPLY=($(compgen -W '--help' -- "$cur"))
             ;;
-        unlock | inspect | repair | undo)
+        unlock | inspect | repair | undo | quarantine)
             if [[ $cur == -* ]]; then
                 local options='--help'
                 [[ $command == inspect ]] && options='--json --help'
                 [[ $command == repair ]] && options='--dry-run --all --help'
                 [[ $command == undo ]] && options='--yes --set-aside --help'
+                [[ $command == quarantine ]] && options='--yes --help'
                 COMPREPLY=($(compgen -W "$options" -- "$cur"))
             elif [[ $cword -eq 2 ]]; then
                 # The roots as "E:" (no backslash to quote); unlock takes that form too.
@@ -37,6 +38,8 @@ _vantrel()
                 roots=$("${words[0]}" drives 2>/dev/null | cut -f1 | tr -d '\\')
                 COMPREPLY=($(compgen -W "$roots" -- "$cur"))
                 __ltrim_colon_completions "$cur"
+            elif [[ $command == quarantine && $cword -eq 3 ]]; then
+                COMPREPLY=($(compgen -W 'list restore empty' -- "$cur"))
             fi
             ;;
         design)

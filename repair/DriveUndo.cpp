@@ -7,6 +7,7 @@
 #include "repair/VolumeRoot.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vt::repair {
 
@@ -63,8 +64,7 @@ UndoPreview DriveUndo::preview(const QString& wanted)
     const RepairJournal journal = loadJournal(m_root, preview.stamp);
     for (std::size_t i : order(journal)) {
         const RepairStep& step = journal.steps[i];
-        if (step.state == RepairStep::State::Started || step.state == RepairStep::State::Done)
-        {
+        if (step.state == RepairStep::State::Started || step.state == RepairStep::State::Done) {
             preview.steps.append(undoText(step));
             preview.taken.push_back(step);
         }
@@ -131,7 +131,7 @@ UndoOutcome DriveUndo::undo(const QString& wanted, int stopAfter)
     UndoOutcome outcome;
     outcome.stamp = pick(wanted);
     RepairJournal journal = loadJournal(m_root, outcome.stamp);
-    JournalFile file = JournalFile::open(m_root, journal);
+    std::optional<JournalFile> file = JournalFile::open(m_root, journal);
 
     for (std::size_t index : order(journal)) {
         RepairStep* step = &journal.steps[index];
@@ -180,7 +180,7 @@ UndoOutcome DriveUndo::undo(const QString& wanted, int stopAfter)
                                         .arg(shownPath(step->path), attributeLetters(step->before)));
             }
             step->state = RepairStep::State::Undone;
-            file.mark(index, step->state);
+            file->mark(index, step->state);
         } catch (const RuntimeError& error) {
             if (stopAfter >= 0 && changes == stopAfter)
                 throw;
@@ -190,7 +190,7 @@ UndoOutcome DriveUndo::undo(const QString& wanted, int stopAfter)
 
     if (!outcome.complete()) {
         // Keep the journal and what is left in the quarantine, with the steps taken back marked.
-        file.markFinished();
+        file->markFinished();
         return outcome;
     }
     const EntryPath quarantineRoot {QByteArray(kQuarantineFolder)};
@@ -213,6 +213,9 @@ UndoOutcome DriveUndo::undo(const QString& wanted, int stopAfter)
     unfinishedWrite.last() += ".new";
     if (m_root.entry(unfinishedWrite))
         skipOnError([&] { m_root.removeFile(unfinishedWrite); });
+    // Closed before it goes: a FUSE volume (ntfs-3g, exfat-fuse) keeps a removed file that is still
+    // open as a hidden file in its folder, and the folder could not be removed.
+    file.reset();
     m_root.removeFile(journal.file());
     changed();
     skipOnError([&] { m_root.removeFolder(journal.folder()); });

@@ -250,7 +250,16 @@ bool hasRepairShapes(const RepairJournal& journal, QString* error)
             && step.to.last().endsWith(".quarantined") && !inQuarantine(step.path);
         const bool outOfBlankFolder = step.path.size() == 2 && step.to.size() == 1 && step.path.last() == step.to.last()
             && isBlankOrControlName(decodeName(step.path.first())) && !inQuarantine(step.path);
-        if (!intoQuarantine && !outOfBlankFolder)
+        // Putting one item back from another repair's quarantine, under the name it had.
+        const QByteArray stored = step.path.last();
+        const QByteArray name = step.to.isEmpty() ? QByteArray() : step.to.last();
+        const bool restored = step.path.size() == 3 && inQuarantine(step.path) && step.path.mid(0, 2) != ownFolder
+            && !step.to.isEmpty() && !inQuarantine(step.to) && journal.steps.size() == 1
+            && (stored == name + ".quarantined"
+                || (stored.startsWith(name + " (") && stored.endsWith(").quarantined")));
+        if (restored)
+            folders.insert(step.to.mid(0, step.to.size() - 1));
+        if (!intoQuarantine && !outOfBlankFolder && !restored)
             return fail(QStringLiteral("the journal moves %1 to %2, which is no change a repair makes")
                             .arg(shownPath(step.path), shownPath(step.to)));
         if (!moved.insert(step.path).second || !moved.insert(step.to).second)

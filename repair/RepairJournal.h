@@ -68,9 +68,10 @@ std::optional<RepairJournal> parseJournal(const QByteArray& bytes, QString* erro
 
 // Whether every step and folder has a shape repair produces: moves into VANTREL.QUARANTINE\<stamp>
 // under a ".quarantined" name, moves out of a blank-named folder to the root under the same name,
+// a restore's one move of an item out of another repair's quarantine under the name it had there,
 // attribute changes that only clear attributes (all of them on an item going into the quarantine,
 // hidden and system on any other), folders that are the root, the quarantine or a moved item's
-// folder. The reason goes to `error` otherwise.
+// folder (and a restored item's). The reason goes to `error` otherwise.
 bool hasRepairShapes(const RepairJournal& journal, QString* error);
 
 // What a step does, in one line: "move autorun.inf to VANTREL.QUARANTINE\...\autorun.inf.quarantined".

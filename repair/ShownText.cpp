@@ -48,14 +48,19 @@ bool isBlankName(const QString& name)
 
 QString visibleName(const QString& name)
 {
-    if (name.isEmpty() || !isBlankName(name))
-        return name;
+    // A blank name has every character written out, a plain space too; in any other name only the
+    // fillers that cannot be told from a space or from nothing ("\u00a0.quarantined").
+    const bool blank = isBlankName(name);
     QString out;
+    out.reserve(name.size());
     for (const QChar c : name) {
-        if (c.unicode() < 0x80)
-            appendEscape(out, c.unicode());
+        const char16_t u = c.unicode();
+        if (!isFiller(u) || (u == u' ' && !blank))
+            out += c;
+        else if (u < 0x80)
+            appendEscape(out, u);
         else // as the character, not as a byte: "\u00a0" is stored as two bytes in UTF-8
-            out += QStringLiteral("\\u%1").arg(unsigned(c.unicode()), 4, 16, QLatin1Char('0'));
+            out += QStringLiteral("\\u%1").arg(unsigned(u), 4, 16, QLatin1Char('0'));
     }
     return out;
 }

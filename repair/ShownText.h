@@ -19,8 +19,10 @@ QString escapedText(const QString& text, qsizetype limit = kShownTextLimit);
 bool isBlankName(const QString& name);
 
 // One name as every report shows it: a name that would print as blanks has each of its characters
-// written as an escape ("\u00a0", "\x20"), so that "move  \Docs" cannot hide a folder's name; any
-// other name is returned as it is (escapedText takes care of its control characters).
+// written as an escape ("\\u00a0", "\\x20"), so that "move  \\Docs" cannot hide a folder's name; in
+// any other name the fillers that cannot be told from a space or from nothing (no-break and
+// ideographic spaces, zero-width characters) are written so, plain spaces stay. Control characters
+// are left to escapedText.
 QString visibleName(const QString& name);
 
 } // namespace vt::repair

@@ -3,6 +3,7 @@
 #include "app/cli/CommandLine.h"
 #include "app/cli/DrivesCommand.h"
 #include "app/cli/InspectCommand.h"
+#include "app/cli/QuarantineCommand.h"
 #include "app/cli/RepairCommand.h"
 #include "app/cli/ThemeCommand.h"
 #include "app/cli/UndoCommand.h"
@@ -56,6 +57,10 @@ constexpr CliOption kUndoOptions[] {
                     "can be repaired again"},
 };
 
+constexpr CliOption kQuarantineOptions[] {
+    {.name = "yes", .description = "empty: delete the quarantine for good (undo then cannot take its repairs back)"},
+};
+
 constexpr CliCommand kCommands[] {
     {.name = "drives",
      .summary = "list the drive roots the main window lists: root, type code (0 unknown, 2 removable,\n"
@@ -78,7 +83,8 @@ constexpr CliCommand kCommands[] {
      .usage = "<root> [--dry-run] [--all]",
      .summary = "quarantine what inspect found malicious into VANTREL.QUARANTINE on the drive, make the\n"
                 "      user's hidden items visible, with a journal for undo; --dry-run shows the plan only,\n"
-                "      --all also takes harmless autorun.inf; exit 0 done, 3 nothing to do, 1 failure, 2 usage",
+                "      --all also takes harmless autorun.inf; then it says what it did, what it left and why,\n"
+                "      and what to do next; exit 0 done, 3 nothing to do, 1 failure, 2 usage",
      .run = &runRepair,
      .options = kRepairOptions},
     {.name = "undo",
@@ -88,6 +94,13 @@ constexpr CliCommand kCommands[] {
                 "      1 failure, 2 usage error",
      .run = &runUndo,
      .options = kUndoOptions},
+    {.name = "quarantine",
+     .usage = "<root> [list | restore <item> | empty --yes]",
+     .summary = "list what the repairs put into VANTREL.QUARANTINE (where each item came from and why), put\n"
+                "      one item back where it was (journaled: vantrel undo takes it back), or delete it all;\n"
+                "      exit 0 done, 3 the quarantine is empty, 1 failure, 2 usage error",
+     .run = &runQuarantine,
+     .options = kQuarantineOptions},
     {.name = "theme",
      .summary = "list a theme's pictures (index, width, height, MarginX, MarginY), render one picture or a\n"
                 "      contact sheet of its styles to PNG, or pack bitmaps into a theme file; exit 1 load or\n"

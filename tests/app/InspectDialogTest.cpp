@@ -139,6 +139,17 @@ TEST_F(InspectDialogTest, TheReportListsTheFindingsAndRepairsOnlyAfterAskingFirs
     ASSERT_EQ(m_services.messageBox.shown.size(), 3u);
     EXPECT_EQ(m_services.messageBox.shown[2].style, 0);
     EXPECT_TRUE(m_services.messageBox.shown[2].text.startsWith(QStringLiteral("La unidad E:\\ fue reparada.")));
+    // It goes on to say, in the window's language, what was done and what to do next.
+    const QString& report = m_services.messageBox.shown[2].text;
+    for (const QString& part :
+         {QStringLiteral("\r\n\r\nPuesto en cuarentena (en VANTREL.QUARANTINE\\"),
+          QStringLiteral("\r\n- autorun.inf\r\n"), QStringLiteral("\r\n\r\nVuelve a verse:\r\n"),
+          QStringLiteral("\r\n- Photos\r\n"),
+          QStringLiteral("\r\n\r\nQué hacer ahora:\r\n- No abra accesos directos en memorias USB"),
+          QStringLiteral("probablemente está infectado. Analícelo con un antivirus actualizado; desactivar la "
+                         "reproducción automática (AutoRun) no elimina el virus."),
+          QStringLiteral("el botón Deshacer, o vantrel undo E:\\ 2")})
+        EXPECT_TRUE(report.contains(part)) << part.toStdString() << "\n" << report.toStdString();
     EXPECT_FALSE(onDrive("autorun.inf"));
     EXPECT_EQ(m_attributes.get(QDir(m_drive.path()).filePath("Photos")), 16);
     // The report was read again: only Windows' own entries are left, and nothing to repair.
@@ -149,6 +160,33 @@ TEST_F(InspectDialogTest, TheReportListsTheFindingsAndRepairsOnlyAfterAskingFirs
     dialog.closeButton().click();
     QApplication::processEvents();
     EXPECT_EQ(m_menu->dialog(), nullptr);
+}
+
+TEST_F(InspectDialogTest, EmptiesTheQuarantineOnlyAfterAskingFirst)
+{
+    InspectDialog& dialog = openReport();
+    EXPECT_FALSE(dialog.emptyButton().isVisibleTo(&dialog)); // no quarantine yet
+    m_services.messageBox.answer = MessageBoxService::Yes;
+    dialog.repairButton().click();
+    ASSERT_TRUE(onDrive("VANTREL.QUARANTINE"));
+    EXPECT_TRUE(dialog.emptyButton().isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.emptyButton().text(), QStringLiteral("Vaciar cuarentena"));
+
+    const std::size_t before = m_services.messageBox.shown.size();
+    m_services.messageBox.answer = MessageBoxService::No;
+    dialog.emptyButton().click();
+    ASSERT_EQ(m_services.messageBox.shown.size(), before + 1);
+    EXPECT_TRUE(m_services.messageBox.shown.back().text.startsWith(
+        QStringLiteral("¿Borrar para siempre la cuarentena VANTREL.QUARANTINE de la unidad E:\\?")));
+    EXPECT_TRUE(onDrive("VANTREL.QUARANTINE"));
+
+    m_services.messageBox.answer = MessageBoxService::Yes;
+    dialog.emptyButton().click();
+    ASSERT_EQ(m_services.messageBox.shown.size(), before + 3);
+    EXPECT_EQ(m_services.messageBox.shown.back().text, QStringLiteral("Se vació la cuarentena de la unidad E:\\."));
+    EXPECT_FALSE(onDrive("VANTREL.QUARANTINE"));
+    EXPECT_FALSE(dialog.emptyButton().isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.undoButton().isVisibleTo(&dialog)); // nothing left to undo
 }
 
 TEST_F(InspectDialogTest, ShowsVerdictAttributesItemWhyAndWhatRepairDoesInTheWindowsLanguage)

@@ -124,6 +124,23 @@ TEST_F(HostileDriveTest, APlantedJournalIsRefusedWithNothingChanged)
          damaged
              + "the journal moves thesis.docx to VANTREL.QUARANTINE\\1\\thesis.docx, which is no change a repair "
                "makes"},
+        {"brings an item out of another repair's quarantine under another name",
+         R"([{"action":"move","path":["VANTREL.QUARANTINE","0","x.exe.quarantined"],"to":["thesis.docx"],)"
+         R"("state":"done"}])",
+         "[]",
+         {},
+         damaged
+             + "the journal moves VANTREL.QUARANTINE\\0\\x.exe.quarantined to thesis.docx, which is no change a "
+               "repair makes"},
+        {"brings an item out of the quarantine beside other steps",
+         R"([{"action":"move","path":["VANTREL.QUARANTINE","0","thesis.docx.quarantined"],"to":["thesis.docx"],)"
+         R"("state":"done"},{"action":"move","path":["notes.txt"],"to":["VANTREL.QUARANTINE","1",)"
+         R"("notes.txt.quarantined"],"state":"done"}])",
+         "[]",
+         {},
+         damaged
+             + "the journal moves VANTREL.QUARANTINE\\0\\thesis.docx.quarantined to thesis.docx, which is no change "
+               "a repair makes"},
         {"moves between two folders of the user",
          R"([{"action":"move","path":["Documents","thesis.docx"],"to":["thesis.docx"],"state":"done"}])",
          "[]",

@@ -41,7 +41,7 @@ TEST(ShownText, CutsLongTextsAndSaysHowMuchWasLeftOut)
     EXPECT_EQ(escapedText(QStringLiteral("ab\U0001F600"), 3), QStringLiteral("ab... (2 more characters)"));
 }
 
-TEST(ShownText, ShowsBlankNamesAsTheirCharactersAndLeavesOtherNames)
+TEST(ShownText, WritesOutTheBlanksThatCannotBeToldApartAndKeepsTheRestOfAName)
 {
     struct Case {
         QString name;
@@ -53,7 +53,9 @@ TEST(ShownText, ShowsBlankNamesAsTheirCharactersAndLeavesOtherNames)
         {QStringLiteral("\u3000\u200b"), QStringLiteral("\\u3000\\u200b")}, // ideographic space, zero width
         {QStringLiteral("\u3164"), QStringLiteral("\\u3164")},              // the Hangul filler
         {QStringLiteral("My Docs"), QStringLiteral("My Docs")},
-        {QStringLiteral(" Docs "), QStringLiteral(" Docs ")}, // readable, blanks around it stay
+        {QStringLiteral(" Docs "), QStringLiteral(" Docs ")}, // readable, plain spaces around it stay
+        {QStringLiteral("\u00a0.quarantined"), QStringLiteral("\\u00a0.quarantined")}, // the same folder quarantined
+        {QStringLiteral("Fotos\u200b.jpg"), QStringLiteral("Fotos\\u200b.jpg")},
         {QString(), QString()},
     };
     for (const Case& c : cases)
