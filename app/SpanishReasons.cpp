@@ -55,6 +55,8 @@ constexpr std::array kReasons {
     Phrase {"^a boot loader's own file; keeps its attributes$",
             "archivo propio de un cargador de arranque; conserva sus atributos"},
     Phrase {"^macOS's own entry; keeps its attributes$", "entrada propia de macOS; conserva sus atributos"},
+    Phrase {"^cannot see attributes on this volume: hidden items look like visible ones$",
+            "no se ven los atributos en este volumen: los elementos ocultos parecen visibles"},
     Phrase {"^a recycle bin that holds more than recycle data: (.+); keeps its attributes$",
             "una papelera de reciclaje que guarda más que datos de la papelera: \\1; conserva sus atributos"},
     Phrase {"^started by (.+); (hidden and system|hidden|system|visible) (Windows program|file) of (\\d+) bytes$",

@@ -175,6 +175,8 @@ public:
             guarded(*entry, [&] { inspectRootItem(*entry); });
         findUsersItems();
 
+        if (!m_root.seesAttributes())
+            noteUnseenAttributes();
         describePrograms();
         std::vector<Finding> findings = std::move(m_autorun);
         for (auto* group : {&m_missing, &m_programs, &m_shortcuts, &m_blank, &m_hidden, &m_windows, &m_unreadable})
@@ -211,6 +213,19 @@ private:
         const QString what = entryKindWords(entry.status.st_mode);
         finding.reason = error.isEmpty() ? QStringLiteral("%1, not a file or folder; not opened").arg(what)
                                          : QStringLiteral("cannot be read: %1").arg(error);
+        m_unreadable.push_back(finding);
+    }
+
+    // A volume that hides its attributes: hidden items cannot be told from visible ones, so the
+    // report says so rather than passing the drive as holding none.
+    void noteUnseenAttributes()
+    {
+        Finding finding;
+        finding.kind = FindingKind::Unreadable;
+        finding.shown = QStringLiteral("\\");
+        finding.isFolder = true;
+        finding.verdict = Verdict::Harmless;
+        finding.reason = QStringLiteral("cannot see attributes on this volume: hidden items look like visible ones");
         m_unreadable.push_back(finding);
     }
 

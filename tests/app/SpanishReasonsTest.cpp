@@ -45,6 +45,8 @@ TEST(SpanishReasonsTest, SaysEveryReasonInSpanishAndKeepsTheDrivesNames)
         {"a boot loader's own file; keeps its attributes",
          "archivo propio de un cargador de arranque; conserva sus atributos"},
         {"macOS's own entry; keeps its attributes", "entrada propia de macOS; conserva sus atributos"},
+        {"cannot see attributes on this volume: hidden items look like visible ones",
+         "no se ven los atributos en este volumen: los elementos ocultos parecen visibles"},
         {"hidden, as the shortcut virus hides the user's items; a planted shortcut stands in for it",
          "oculto, como el virus de los accesos directos oculta los elementos del usuario; un acceso directo "
          "plantado ocupa su lugar"},

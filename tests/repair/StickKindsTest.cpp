@@ -214,6 +214,20 @@ TEST_F(StickKindsTest, SystemEntriesAreReportedWithTheirOwnersReason)
     EXPECT_EQ(reasons, expected);
 }
 
+TEST_F(StickKindsTest, AVolumeThatHidesItsAttributesSaysSo)
+{
+    m_attributes.unseen = true;
+    make(kCameraCard);
+    const InspectionReport report = inspect();
+    EXPECT_FALSE(report.hasProblems());
+    const auto note = std::find_if(report.findings.begin(), report.findings.end(),
+                                   [](const Finding& f) { return f.kind == FindingKind::Unreadable; });
+    ASSERT_NE(note, report.findings.end());
+    EXPECT_EQ(note->reason,
+              QStringLiteral("cannot see attributes on this volume: hidden items look like visible ones"));
+    EXPECT_TRUE(plan().steps.empty());
+}
+
 // A worm that hid the user's items with hidden alone, or deep inside folders, or inside a blank
 // named folder and deeper in it; beside them the payloads it left hidden, which are not the user's
 // and stay hidden.
