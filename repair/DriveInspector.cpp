@@ -4,6 +4,7 @@
 #include "platform/files/FileSystem.h"
 #include "repair/ContentKind.h"
 #include "repair/LaunchTarget.h"
+#include "repair/SystemEntries.h"
 #include "repair/VolumeRoot.h"
 
 #include <QHash>
@@ -47,6 +48,20 @@ bool startsWithMz(VolumeRoot& root, const VolumeEntry& entry)
     return head == "MZ";
 }
 
+// Whether a hidden item is something Windows runs rather than the user's data: by its name's
+// extension, or by what it holds (a program, a script, a shortcut; see ContentKind).
+bool looksExecutable(VolumeRoot& root, const VolumeEntry& entry)
+{
+    if (!entry.isFile())
+        return false;
+    static const QRegularExpression kRunnable(
+        QStringLiteral("\\.(exe|com|scr|pif|cpl|dll|sys|bat|cmd|vbs|vbe|js|jse|wsf|wsh|hta|ps1|msi|jar|lnk|url)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (kRunnable.match(nameOf(entry)).hasMatch())
+        return true;
+    return isExecutableContent(root, entry);
+}
+
 Finding describe(FindingKind kind, const VolumeEntry& entry, VolumeRoot& root)
 {
     Finding finding;
@@ -85,12 +100,6 @@ QStringList shownPaths(const std::vector<VolumeEntry>& entries)
     for (const VolumeEntry& entry : entries)
         shown.append(shownPath(entry.path));
     return shown;
-}
-
-bool isRecycleBin(const QString& name)
-{
-    return sameName(name, QStringLiteral("RECYCLER")) || sameName(name, QStringLiteral("$RECYCLE.BIN"))
-        || sameName(name, QStringLiteral("RECYCLED"));
 }
 
 // What a recycle bin holds besides recycle data: per-user folders S-1-... holding INFO, INFO2,
@@ -172,7 +181,7 @@ public:
                 reportUnreadable(entry, entry.unreadable);
         }
         for (const VolumeEntry* entry : readable) {
-            if (hiddenAndSystem(entry->attributes))
+            if (hiddenOrSystem(entry->attributes))
                 m_hiddenNames.insert(nameOf(*entry).toCaseFolded());
             if (entry->isFolder() && hiddenOrSystem(entry->attributes))
                 m_hiddenFolders.insert(nameOf(*entry).toCaseFolded(), nameOf(*entry));
@@ -191,8 +200,11 @@ public:
             if (entry->isFolder() && isBlankOrControlName(nameOf(*entry)))
                 guarded(*entry, [&] { inspectBlankFolder(*entry); });
         for (const VolumeEntry* entry : readable)
-            guarded(*entry, [&] { inspectHidden(*entry); });
+            guarded(*entry, [&] { inspectRootItem(*entry); });
+        findUsersItems();
 
+        if (!m_root.seesAttributes())
+            noteUnseenAttributes();
         describePrograms();
         std::vector<Finding> findings = std::move(m_autorun);
         for (auto* group :
@@ -230,6 +242,19 @@ private:
         const QString what = entryKindWords(entry.status.st_mode);
         finding.reason = error.isEmpty() ? QStringLiteral("%1, not a file or folder; not opened").arg(what)
                                          : QStringLiteral("cannot be read: %1").arg(error);
+        m_unreadable.push_back(finding);
+    }
+
+    // A volume that hides its attributes: hidden items cannot be told from visible ones, so the
+    // report says so rather than passing the drive as holding none.
+    void noteUnseenAttributes()
+    {
+        Finding finding;
+        finding.kind = FindingKind::Unreadable;
+        finding.shown = QStringLiteral("\\");
+        finding.isFolder = true;
+        finding.verdict = Verdict::Harmless;
+        finding.reason = QStringLiteral("cannot see attributes on this volume: hidden items look like visible ones");
         m_unreadable.push_back(finding);
     }
 
@@ -273,6 +298,11 @@ private:
             finding.actionNeedsAll = true;
             finding.reason = contents.hasLabelOrIcon ? QStringLiteral("starts nothing: only a label and an icon")
                                                      : QStringLiteral("starts nothing");
+        } else if (isVisibleInstaller(entry, started, outside)) {
+            finding.verdict = Verdict::Harmless;
+            finding.actionNeedsAll = true;
+            finding.reason = QStringLiteral("starts %1, a visible program of this drive, as installers do")
+                                 .arg(namedList(shownPaths(started)));
         } else if (!started.empty()) {
             finding.verdict
                 = startsHidden || hiddenOrSystem(entry.attributes) ? Verdict::Malicious : Verdict::Suspicious;
@@ -287,7 +317,8 @@ private:
             finding.reason += QStringLiteral("; itself %1").arg(attributeWords(entry.attributes));
         for (const VolumeEntry& file : started) {
             finding.starts.push_back(file.path);
-            addProgram(file, QStringLiteral("autorun.inf"), finding.verdict == Verdict::Malicious);
+            if (finding.verdict != Verdict::Harmless)
+                addProgram(file, QStringLiteral("autorun.inf"), finding.verdict == Verdict::Malicious);
         }
         for (const QString& missing : outside) {
             if (drivePathComponents(missing) && !missing.contains(QLatin1Char(':')) && !isInterpreter(missing)) {
@@ -302,6 +333,19 @@ private:
         }
         finding.autorun = contents;
         m_autorun.push_back(finding);
+    }
+
+    // An installer's autorun.inf: visible itself, and every command starts a visible Windows
+    // program of the drive and nothing else.
+    bool isVisibleInstaller(const VolumeEntry& autorun, const std::vector<VolumeEntry>& started,
+                            const QStringList& outside)
+    {
+        if (started.empty() || !outside.isEmpty() || hiddenOrSystem(autorun.attributes))
+            return false;
+        return std::all_of(started.begin(), started.end(), [&](const VolumeEntry& file) {
+            return !hiddenOrSystem(file.attributes) && startsWithMz(m_root, file)
+                && systemOwnerOf(nameOf(file)) == SystemOwner::None && !isRecycleBinName(decodeName(file.path.first()));
+        });
     }
 
     void inspectShortcut(const VolumeEntry& entry)
@@ -370,24 +414,20 @@ private:
             = QStringLiteral("a folder with a %1 name, as the shortcut virus makes to hide the user's items in")
                   .arg(control ? QStringLiteral("control-character") : QStringLiteral("blank"));
         m_blank.push_back(finding);
-        for (const VolumeEntry& child : m_root.list(entry.path))
-            if (hiddenAndSystem(child.attributes) && !isProgram(child.path) && !m_payloadPaths.contains(child.path)) {
-                Finding hidden = describe(FindingKind::HiddenEntry, child, m_root);
-                hidden.verdict = Verdict::Suspicious;
-                hidden.action = RepairAction::Unhide;
-                hidden.reason = QStringLiteral("hidden and system inside a blank-named folder");
-                m_hidden.push_back(hidden);
-            }
+        m_folders.push_back({entry, true});
     }
 
-    void inspectHidden(const VolumeEntry& entry)
+    // A root entry: a system's own entry is reported and left alone, anything else is looked at as
+    // a possible user's item.
+    void inspectRootItem(const VolumeEntry& entry)
     {
         const QString name = nameOf(entry);
-        if (isWindowsOwnName(name)) {
+        const SystemOwner owner = systemOwnerOf(name);
+        if (owner != SystemOwner::None && !isProgram(entry.path)) {
             Finding finding = describe(FindingKind::WindowsEntry, entry, m_root);
             finding.verdict = Verdict::Harmless;
-            finding.reason = QStringLiteral("Windows' own entry; keeps its attributes");
-            if (entry.isFolder() && isRecycleBin(name)) {
+            finding.reason = systemEntryReason(owner);
+            if (entry.isFolder() && isRecycleBinName(name)) {
                 const QStringList foreign = foreignRecycleItems(m_root, entry);
                 if (!foreign.isEmpty()) {
                     finding.verdict = Verdict::Suspicious;
@@ -399,18 +439,56 @@ private:
             m_windows.push_back(finding);
             return;
         }
-        if (!hiddenAndSystem(entry.attributes) || sameName(name, QStringLiteral("autorun.inf"))
-            || sameName(name, QLatin1String(kQuarantineFolder)) || isProgram(entry.path)
-            || m_payloadPaths.contains(entry.path)
-            || (entry.isFile() && name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
+        if (sameName(name, QStringLiteral("autorun.inf")) || sameName(name, QLatin1String(kQuarantineFolder))
             || (entry.isFolder() && isBlankOrControlName(name)))
+            return;
+        considerUsersItem(entry, false);
+        if (entry.isFolder())
+            m_folders.push_back({entry, false});
+    }
+
+    // Every folder below the root that is the user's (not a system's own, not the quarantine) is
+    // walked, at any depth; the folders still to walk are the only state kept.
+    void findUsersItems()
+    {
+        while (!m_folders.empty()) {
+            const PendingFolder folder = std::move(m_folders.back());
+            m_folders.pop_back();
+            guarded(folder.entry, [&] {
+                for (const VolumeEntry& child : m_root.list(folder.entry.path)) {
+                    if (!child.unreadable.isEmpty() || !(child.isFile() || child.isFolder())
+                        || systemOwnerOf(nameOf(child)) != SystemOwner::None)
+                        continue;
+                    guarded(child, [&] { considerUsersItem(child, folder.blank); });
+                    if (child.isFolder())
+                        m_folders.push_back({child, false});
+                }
+            });
+        }
+    }
+
+    // A user's item is one hidden by hidden and/or system whose content is not executable, that
+    // nothing on the drive starts; a name hidden by its leading "." alone is another system's
+    // convention and stays as it is.
+    void considerUsersItem(const VolumeEntry& entry, bool inBlankFolder)
+    {
+        const QString name = nameOf(entry);
+        if (!hiddenOrSystem(entry.attributes) || isProgram(entry.path) || m_payloadPaths.contains(entry.path)
+            || (isDotName(name) && (entry.attributes & AttrSystem) == 0)
+            || (entry.isFile() && name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
+            || looksExecutable(m_root, entry))
             return;
         Finding finding = describe(FindingKind::HiddenEntry, entry, m_root);
         finding.verdict = Verdict::Suspicious;
         finding.action = RepairAction::Unhide;
-        finding.reason = QStringLiteral("hidden and system, as the shortcut virus hides the user's items");
-        if (m_plantedTwins.contains(name.toCaseFolded()))
-            finding.reason += QStringLiteral("; a planted shortcut stands in for it");
+        if (inBlankFolder) {
+            finding.reason = QStringLiteral("%1 inside a blank-named folder").arg(attributeWords(entry.attributes));
+        } else {
+            finding.reason = QStringLiteral("%1, as the shortcut virus hides the user's items")
+                                 .arg(attributeWords(entry.attributes));
+            if (entry.path.size() == 1 && m_plantedTwins.contains(name.toCaseFolded()))
+                finding.reason += QStringLiteral("; a planted shortcut stands in for it");
+        }
         m_hidden.push_back(finding);
     }
 
@@ -421,7 +499,7 @@ private:
     {
         const QString name = nameOf(entry);
         if (entry.isFolder()) {
-            if (isRecycleBin(name)) {
+            if (isRecycleBinName(name)) {
                 for (const VolumeEntry& item : foreignRecycleEntries(m_root, entry))
                     if (item.isFile() && !isProgram(item.path))
                         if (const ContentKind kind = contentKindOf(m_root, item); isExecutableKind(kind))
@@ -435,7 +513,7 @@ private:
             }
             return;
         }
-        if (sameName(name, QStringLiteral("autorun.inf")) || isWindowsOwnName(name)
+        if (sameName(name, QStringLiteral("autorun.inf")) || systemOwnerOf(name) != SystemOwner::None
             || name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
             return;
         inspectPayloadFile(entry, name);
@@ -520,7 +598,12 @@ private:
     }
 
     VolumeRoot& m_root;
-    QSet<QString> m_hiddenNames;                  // case-folded names of the root's hidden and system items
+    struct PendingFolder {
+        VolumeEntry entry;
+        bool blank = false; // a blank-named folder of the root, whose items were hidden in it
+    };
+    std::vector<PendingFolder> m_folders;         // the user's folders still to walk
+    QSet<QString> m_hiddenNames;                  // case-folded names of the root's hidden or system items
     QSet<QString> m_plantedTwins;                 // case-folded names that a planted shortcut stands in for
     QHash<QString, QString> m_hiddenFolders;      // the root's hidden or system folders by case-folded name
     QSet<EntryPath> m_payloadPaths;               // files in m_payloads
@@ -578,8 +661,7 @@ bool isBlankOrControlName(const QString& name)
 
 bool isWindowsOwnName(const QString& name)
 {
-    return sameName(name, QStringLiteral("System Volume Information")) || isRecycleBin(name)
-        || sameName(name, QStringLiteral("desktop.ini"));
+    return systemOwnerOf(name) == SystemOwner::Windows;
 }
 
 } // namespace vt::repair

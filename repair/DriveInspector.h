@@ -22,22 +22,27 @@ struct InspectionReport {
 };
 
 // Reads a drive and reports, changing nothing: the root's autorun.inf and what it starts, the
-// shortcuts in the root and what they start, folders with blank names and their content, items
-// with hidden and system set, and Windows' own entries. Nothing on the drive is started.
+// shortcuts in the root and what they start, folders with blank names and their content, the
+// user's hidden items at any depth, and the systems' own entries of the root. Nothing on the drive
+// is started.
 //
 // Verdicts:
-// - autorun.inf without a command (only label and icon, say) is harmless and is left alone by
-//   repair unless asked to act on everything; one whose command starts a hidden or system file of
-//   the drive, or that is hidden or system itself, is malicious; any other command is suspicious.
+// - autorun.inf without a command (only label and icon, say), or a visible one whose every command
+//   starts a visible Windows program of the drive (an installer's), is harmless and is left alone
+//   by repair unless asked to act on everything; one whose command starts a hidden or system file
+//   of the drive, or that is hidden or system itself, is malicious; any other command is
+//   suspicious.
 // - A file it or a shortcut starts is malicious when hidden or system or when what starts it is
 //   malicious, suspicious otherwise.
 // - A shortcut is malicious when it hands a file of the drive to cmd.exe, wscript.exe and the like,
 //   or starts a hidden or system file of the drive; suspicious when it starts a visible program of
 //   the drive or an interpreter with nothing of the drive; harmless otherwise.
-// - A user's item with hidden and system both set is suspicious (made visible by repair); a folder
-//   with a blank or control-character name is suspicious (its content moved back by repair).
-// - Windows' own entries are harmless and keep their attributes; a recycle bin holding more than
-//   recycle data is suspicious, and what in it is started is reported as a program.
+// - A user's item, hidden by hidden and/or system at any depth with content that is not
+//   executable, is suspicious (made visible by repair); a folder with a blank or
+//   control-character name is suspicious (its content moved back by repair).
+// - The entries Windows, boot tools and macOS keep for themselves (see SystemEntries) are harmless
+//   and keep their attributes wherever they are; a recycle bin holding more than recycle data is
+//   suspicious, and what in it is started is reported as a program.
 // - Payloads are also told by what they hold (see ContentKind), whatever names them: a program or
 //   script in a recycle bin, a hidden or system one that nothing starts any more (in the root or
 //   a blank-named folder), and a program named after the hidden folder beside it ("Docs.exe" next
@@ -61,8 +66,8 @@ NameLook nameLook(const QString& name);
 // Whether a name is blank or holds a control character (nameLook is not Visible).
 bool isBlankOrControlName(const QString& name);
 
-// Whether a root entry is one of Windows' own: System Volume Information, $RECYCLE.BIN, RECYCLER,
-// RECYCLED, desktop.ini.
+// Whether an entry is one of Windows' own: System Volume Information, the recycle bins,
+// desktop.ini, Thumbs.db.
 bool isWindowsOwnName(const QString& name);
 
 } // namespace vt::repair

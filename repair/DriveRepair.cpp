@@ -60,12 +60,20 @@ public:
                        m_quarantineAttributes, m_quarantineMoves);
             break;
         case RepairAction::Unhide: {
-            // Items of a blank-named folder are made visible when they are moved back.
-            const bool inWrapper = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+            // Items of a blank-named folder are made visible when they are moved back; an item
+            // deeper inside is made visible where its moved-back folder takes it.
+            const auto wrapper = std::find_if(findings.begin(), findings.end(), [&](const Finding& f) {
                 return f.action == RepairAction::MoveContentBack && isInside(finding.path, f.path);
             });
-            if (!inWrapper)
+            if (wrapper == findings.end()) {
                 unhide(finding.path, finding.path, finding.attributes, m_unhidden);
+            } else if (finding.path.size() > wrapper->path.size() + 1) {
+                const EntryPath child = finding.path.mid(0, wrapper->path.size() + 1);
+                if (m_movedBack.count(child))
+                    unhide(finding.path.mid(wrapper->path.size()), finding.path, finding.attributes, m_unhidden);
+                else if (!m_moved.count(child))
+                    unhide(finding.path, finding.path, finding.attributes, m_unhidden);
+            }
             break;
         }
         case RepairAction::MoveContentBack:
@@ -179,6 +187,7 @@ private:
             m_rootNames.insert(name);
             const EntryPath target {child.name()};
             move(child.path, target, QStringLiteral("move the user's item back to the root"), moves);
+            m_movedBack.insert(child.path);
             touch({});
             unhide(target, child.path, child.attributes, unhidden);
         }
@@ -197,6 +206,7 @@ private:
     std::set<QString> m_rootNames;
     std::set<QString> m_quarantineNames;
     std::set<EntryPath> m_moved;
+    std::set<EntryPath> m_movedBack; // items of blank-named folders on their way back to the root
     std::map<EntryPath, std::vector<QByteArray>> m_orders;
     Steps m_quarantineAttributes, m_quarantineMoves, m_wrappers, m_unhidden;
 };

@@ -15,7 +15,8 @@ class VolumeRoot;
 //   malicious, and malicious shortcuts go into VANTREL.QUARANTINE\<stamp>\ on the same drive,
 //   attributes cleared first, each renamed <name>.quarantined so that nothing there starts by a
 //   double click; with `all`, harmless and suspicious ones of these go too;
-// - hidden and system are cleared on the user's own items; Windows' own entries keep theirs;
+// - hidden and system are cleared on the user's own items at any depth; the systems' own entries
+//   keep theirs;
 // - the content of a blank-named folder moves back to the root where no name collides (a
 //   colliding item stays and is reported); the emptied folder goes into the quarantine, a folder
 //   that keeps items is made visible instead.

@@ -18,11 +18,14 @@ public:
     virtual int read(int fd, const struct stat& status, const QByteArray& name) = 0;
     // Sets read-only, hidden, system and archive; returns 0 or the error number.
     virtual int write(int fd, const struct stat& status, int attributes) = 0;
+    // Whether the volume an open descriptor is on lets its attributes be seen at all.
+    virtual bool seesAttributes(int /*fd*/) { return true; }
 };
 
-// The attributes as the file services keep them: on a FAT volume the real ones through the FAT
-// attribute ioctls; elsewhere a name starting with "." counts as hidden, a missing owner write
-// permission as read-only, and hidden and system cannot be set (writing them changes nothing).
+// The attributes as the file services keep them for every kind of volume (see WindowsAttributes):
+// FAT and exFAT through the attribute ioctls, NTFS through its extended attribute; elsewhere a
+// name starting with "." counts as hidden, a missing owner write permission as read-only, and
+// hidden and system cannot be set (writing them changes nothing).
 std::unique_ptr<EntryAttributes> makeNativeEntryAttributes();
 
 } // namespace vt::repair

@@ -21,7 +21,7 @@ enum class FindingKind {
     Shortcut,      // a .lnk file in the root
     BlankFolder,   // a root folder with a blank or control-character name
     HiddenEntry,   // a user's item with hidden and system set
-    WindowsEntry,  // System Volume Information, the recycle bins, desktop.ini
+    WindowsEntry,  // the systems' own entries: System Volume Information, boot files, macOS metadata
     AutorunFolder, // a folder named autorun.inf
     Unreadable,    // an entry that cannot be inspected: a link, a FIFO, a device, a socket, no permission
 };

@@ -78,6 +78,11 @@ bool VolumeRoot::readOnly() const
     return ::fstatvfs(m_root.get(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
 }
 
+bool VolumeRoot::seesAttributes() const
+{
+    return m_attributes.seesAttributes(m_root.get());
+}
+
 QString VolumeRoot::mountPoint() const
 {
     return volumeFactsOf(m_root.get()).mountPoint;

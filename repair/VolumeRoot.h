@@ -42,6 +42,9 @@ public:
     QString shown(const EntryPath& path) const;
     // Whether the volume is mounted read-only (or write-protected).
     bool readOnly() const;
+    // Whether the volume lets the entries' hidden and system attributes be seen (exfat-fuse keeps
+    // them but gives no way to read them).
+    bool seesAttributes() const;
     // Where the mount the root is on is mounted; empty text when it cannot be told.
     QString mountPoint() const;
 

@@ -2,10 +2,9 @@
 
 #include "platform/RuntimeError.h"
 #include "platform/files/EntryLookup.h"
-#include "platform/files/FatAttributes.h"
 #include "platform/files/FileError.h"
-#include "platform/files/NtfsAttributes.h"
 #include "platform/files/Wildcard.h"
+#include "platform/files/WindowsAttributes.h"
 
 #include <QFile>
 
@@ -20,8 +19,6 @@ namespace vt {
 namespace {
 
 constexpr int kMaskedAttributes = AttrHidden | AttrSystem | AttrDirectory;
-// The attributes a reset changes; a volume keeps the directory bit (and NTFS its others) itself.
-constexpr int kChangeable = AttrReadOnly | AttrHidden | AttrSystem | AttrArchive;
 
 // An entry name: one component, not "." or "..".
 void checkName(const QString& name, const QString& shownPath)
@@ -97,22 +94,10 @@ FoundEntry PosixFolder::existing(const QString& name, const QString& failure)
 
 int PosixFolder::attributesOf(const FoundEntry& entry)
 {
-    const int directory = S_ISDIR(entry.status.st_mode) ? AttrDirectory : 0;
-    if ((m_store == AttributeStore::Fat || m_store == AttributeStore::NtfsXattr) && hasOwnAttributes(entry.status)) {
-        UniqueFd fd(::openat(m_fd.get(), entry.name.constData(), entryOpenFlags(entry.status)));
-        if (fd && m_store == AttributeStore::Fat)
-            if (const auto attributes = fatAttributes(fd.get()))
-                return *attributes | directory;
-        if (fd && m_store == AttributeStore::NtfsXattr)
-            if (const auto attributes = ntfsAttributes(fd.get()))
-                return (static_cast<int>(*attributes) & kChangeable) | directory;
-    }
-    int attributes = directory;
-    if (entry.name.startsWith('.'))
-        attributes |= AttrHidden;
-    if (hasOwnAttributes(entry.status) && (entry.status.st_mode & S_IWUSR) == 0)
-        attributes |= AttrReadOnly;
-    return attributes;
+    UniqueFd fd;
+    if ((m_store == AttributeStore::Fat || m_store == AttributeStore::NtfsXattr) && hasOwnAttributes(entry.status))
+        fd = UniqueFd(::openat(m_fd.get(), entry.name.constData(), entryOpenFlags(entry.status)));
+    return windowsAttributes(fd ? fd.get() : -1, m_store, entry.status, entry.name);
 }
 
 QString PosixFolder::dir(const QString& pattern, int attributeMask)
@@ -213,32 +198,17 @@ void PosixFolder::setAttributes(const QString& name, int attributes)
     if (m_store == AttributeStore::Unreachable)
         throw RuntimeError(RuntimeError::PathFileAccess,
                            QStringLiteral("%1 %2: this volume gives no way to change them").arg(failure, shown(name)));
-    if (m_store == AttributeStore::Fat && !pathOnly) {
-        const int error = setFatAttributes(fd.get(), attributes);
-        if (error == 0)
-            return;
-        if (error != ENOTTY && error != EINVAL)
+    if (!pathOnly) {
+        const int error = setWindowsAttributes(fd.get(), m_store, opened, attributes);
+        if (error != 0)
             throwFileError(error, failure, shown(name));
-    }
-    if (m_store == AttributeStore::NtfsXattr && !pathOnly) {
-        if (const auto current = ntfsAttributes(fd.get())) {
-            // The volume's other bits (compressed, sparse, not indexed, ...) are kept as they are.
-            const std::uint32_t wanted
-                = (*current & ~std::uint32_t(kChangeable)) | std::uint32_t(attributes & kChangeable);
-            const int error = wanted == *current ? 0 : setNtfsAttributes(fd.get(), wanted);
-            if (error != 0)
-                throwFileError(error, failure, shown(name));
-            return;
-        }
+        return;
     }
     const mode_t mode = opened.st_mode & 07777;
     const mode_t wanted = (attributes & AttrReadOnly) ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);
     if (wanted == mode)
         return;
-    const int result = pathOnly
-        ? ::fchmodat(AT_FDCWD, QByteArray("/proc/self/fd/" + QByteArray::number(fd.get())).constData(), wanted, 0)
-        : ::fchmod(fd.get(), wanted);
-    if (result != 0)
+    if (::fchmodat(AT_FDCWD, QByteArray("/proc/self/fd/" + QByteArray::number(fd.get())).constData(), wanted, 0) != 0)
         throwFileError(errno, failure, shown(name));
 }
 

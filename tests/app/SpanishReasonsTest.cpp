@@ -44,6 +44,21 @@ TEST(SpanishReasonsTest, SaysEveryReasonInSpanishAndKeepsTheDrivesNames)
          "una carpeta de nombre en blanco, como las que crea el virus de los accesos directos para ocultar dentro "
          "los elementos del usuario"},
         {"Windows' own entry; keeps its attributes", "entrada propia de Windows; conserva sus atributos"},
+        {"a boot loader's own file; keeps its attributes",
+         "archivo propio de un cargador de arranque; conserva sus atributos"},
+        {"macOS's own entry; keeps its attributes", "entrada propia de macOS; conserva sus atributos"},
+        {"cannot see attributes on this volume: hidden items look like visible ones",
+         "no se ven los atributos en este volumen: los elementos ocultos parecen visibles"},
+        {"hidden, as the shortcut virus hides the user's items; a planted shortcut stands in for it",
+         "oculto, como el virus de los accesos directos oculta los elementos del usuario; un acceso directo "
+         "plantado ocupa su lugar"},
+        {"system, as the shortcut virus hides the user's items",
+         "de sistema, como el virus de los accesos directos oculta los elementos del usuario"},
+        {"hidden inside a blank-named folder", "oculto dentro de una carpeta de nombre en blanco"},
+        {"system inside a blank-named folder", "de sistema dentro de una carpeta de nombre en blanco"},
+        {"starts setup.exe, sources\\SetupError.exe, a visible program of this drive, as installers do",
+         "inicia setup.exe, sources\\SetupError.exe, un programa visible de esta unidad, como hacen los "
+         "instaladores"},
         {"a recycle bin that holds more than recycle data: RECYCLER\\x.exe; keeps its attributes",
          "una papelera de reciclaje que guarda más que datos de la papelera: RECYCLER\\x.exe; conserva sus atributos"},
         {"a folder, as vaccine tools make to keep autorun.inf from being written; left alone",

@@ -103,9 +103,16 @@ TEST_F(DriveInspectorTest, JudgesAutorunFilesByWhatTheyStart)
     };
     put(m_dir.filePath("setup.exe"), "MZ installer");
     put(m_dir.filePath("hidden.exe"), "MZ");
+    put(m_dir.filePath("start.bat"), "@echo off\r\nstart setup.exe\r\n");
     m_attributes.set(m_dir.filePath("hidden.exe"), 2);
     const std::vector<Case> cases {
-        {"visible installer", "[autorun]\nopen=setup.exe\n", 32, "suspicious", "starts setup.exe"},
+        {"visible installer", "[autorun]\nopen=setup.exe\n", 32, "harmless",
+         "starts setup.exe, a visible program of this drive, as installers do"},
+        {"visible batch file", "[autorun]\nopen=start.bat\n", 32, "suspicious", "starts start.bat"},
+        {"visible installer and a program elsewhere", "[autorun]\nopen=setup.exe\nshellexecute=gone.exe\n", 32,
+         "suspicious", "starts setup.exe"},
+        {"hidden autorun starting the installer", "[autorun]\nopen=setup.exe\n", 2, "malicious",
+         "starts setup.exe; itself hidden"},
         {"hidden program", "[autorun]\nopen=hidden.exe\n", 32, "malicious", "starts hidden.exe, hidden on this drive"},
         {"program not on the drive", "[autorun]\nopen=gone.exe\n", 32, "suspicious",
          "starts gone.exe, not a file of this drive"},

@@ -108,7 +108,7 @@ TEST_F(PayloadsByContent, FindsEachFamilysPayloadAndLeavesTheUsersItemsToBeShown
          },
          {{"~$WQPHBFG.ini", "program malicious quarantine"},
           {"Kingston (8GB).lnk", "shortcut malicious quarantine"},
-          {kBlank, "blank-folder suspicious move-content-back"}}},
+          {QStringLiteral("\\u00a0"), "blank-folder suspicious move-content-back"}}}, // shown written out
         {"an encoded VBScript under a .doc name, run by wscript /e:VBScript.Encode",
          [&](const QDir& d, test::FakeEntryAttributes& a) {
              put(d.filePath(QStringLiteral("Thesis.doc")), kEncodedScript);

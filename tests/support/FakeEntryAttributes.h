@@ -32,6 +32,7 @@ public:
         ++writes;
         return 0;
     }
+    bool seesAttributes(int) override { return !unseen; }
     // Sets the attributes of a native path.
     void set(const QString& path, int attributes)
     {
@@ -50,6 +51,7 @@ public:
 
     int writes = 0;
     bool refuse = false; // every write fails with EPERM, as on a mount the user does not own
+    bool unseen = false; // the volume gives no way to see the attributes, as exfat-fuse
 
 private:
     static std::pair<dev_t, ino_t> key(const struct stat& status) { return {status.st_dev, status.st_ino}; }

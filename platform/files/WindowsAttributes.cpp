@@ -1,0 +1,66 @@
+#include "platform/files/WindowsAttributes.h"
+
+#include "platform/files/FatAttributes.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/NtfsAttributes.h"
+
+#include <cerrno>
+#include <cstdint>
+
+namespace vt {
+
+namespace {
+
+// The attributes a change sets; a volume keeps the directory bit (and NTFS its others) itself.
+constexpr int kChangeable = AttrReadOnly | AttrHidden | AttrSystem | AttrArchive;
+
+bool hasOwnAttributes(const struct stat& status)
+{
+    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+}
+
+} // namespace
+
+int windowsAttributes(int fd, AttributeStore store, const struct stat& status, const QByteArray& name)
+{
+    const int directory = S_ISDIR(status.st_mode) ? AttrDirectory : 0;
+    if (fd >= 0 && hasOwnAttributes(status)) {
+        if (store == AttributeStore::Fat)
+            if (const auto attributes = fatAttributes(fd))
+                return *attributes | directory;
+        if (store == AttributeStore::NtfsXattr)
+            if (const auto attributes = ntfsAttributes(fd))
+                return (static_cast<int>(*attributes) & kChangeable) | directory;
+    }
+    int attributes = directory;
+    if (name.startsWith('.'))
+        attributes |= AttrHidden;
+    if (hasOwnAttributes(status) && (status.st_mode & S_IWUSR) == 0)
+        attributes |= AttrReadOnly;
+    return attributes;
+}
+
+int setWindowsAttributes(int fd, AttributeStore store, const struct stat& status, int attributes)
+{
+    if (store == AttributeStore::Fat) {
+        const int error = setFatAttributes(fd, attributes);
+        if (error != ENOTTY && error != EINVAL)
+            return error;
+    }
+    if (store == AttributeStore::NtfsXattr) {
+        if (const auto current = ntfsAttributes(fd)) {
+            const std::uint32_t wanted
+                = (*current & ~std::uint32_t(kChangeable)) | std::uint32_t(attributes & kChangeable);
+            return wanted == *current ? 0 : setNtfsAttributes(fd, wanted);
+        }
+    }
+    const mode_t mode = status.st_mode & 07777;
+    if (((attributes & AttrReadOnly) != 0) == ((mode & S_IWUSR) == 0))
+        return 0; // read-only as asked: the other permissions stay as they are
+    const mode_t wanted = (attributes & AttrReadOnly) ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);
+    if (wanted == mode)
+        return 0;
+    return ::fchmod(fd, wanted) == 0 ? 0 : errno;
+}
+
+} // namespace vt

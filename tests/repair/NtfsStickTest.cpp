@@ -1,0 +1,136 @@
+// Inspect, repair and undo on a real NTFS volume served by ntfs-3g, mounted in the test program's
+// own mount namespace: the attributes come from the volume itself, not from a stand-in.
+#include "repair/DriveInspector.h"
+#include "repair/DriveRepair.h"
+#include "repair/DriveUndo.h"
+#include "repair/EntryAttributes.h"
+#include "repair/InspectionText.h"
+#include "repair/VolumeRoot.h"
+
+#include "platform/files/NtfsAttributes.h"
+#include "support/InfectedDrive.h"
+#include "support/MountNamespace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <map>
+
+namespace vt::repair {
+namespace {
+
+bool run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// The NTFS attributes of a path, or -1.
+int ntfsOf(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return -1;
+    const auto attributes = ntfsAttributes(fd);
+    ::close(fd);
+    return attributes ? static_cast<int>(*attributes) : -1;
+}
+
+void setNtfs(const QString& path, int attributes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    EXPECT_EQ(setNtfsAttributes(fd, static_cast<std::uint32_t>(attributes)), 0) << path.toStdString();
+    ::close(fd);
+}
+
+TEST(NtfsStick, TheUsersItemsHiddenOnNtfsAreFoundMadeVisibleAndPutBack)
+{
+    if (!test::inPrivateMountNamespace())
+        GTEST_SKIP() << "mounting needs a mount namespace of the test's own (run as root)";
+    const QString mkntfs = QStandardPaths::findExecutable(QStringLiteral("mkntfs"), {"/usr/sbin", "/sbin"});
+    const QString ntfs3g = QStandardPaths::findExecutable(QStringLiteral("ntfs-3g"));
+    if (mkntfs.isEmpty() || ntfs3g.isEmpty() || !QFile::exists(QStringLiteral("/dev/fuse")))
+        GTEST_SKIP() << "needs ntfs-3g and /dev/fuse";
+    QTemporaryDir place;
+    const QString image = place.filePath(QStringLiteral("stick.img"));
+    const QString mounted = place.filePath(QStringLiteral("stick"));
+    QDir().mkpath(mounted);
+    {
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(8 << 20));
+    }
+    ASSERT_TRUE(run(mkntfs, {"-F", "-Q", "-q", "-L", "STICK", image}));
+    ASSERT_TRUE(run(ntfs3g, {image, mounted}));
+    const QDir stick(mounted);
+
+    // A worm that hid the user's folder with hidden alone and a file in it with hidden and system,
+    // and left its program hidden beside it; Explorer's picture cache is Windows' own.
+    using test::infected::put;
+    constexpr int H = 2, S = 4, D = 16, A = 32;
+    put(stick.filePath("Documents/letter.docx"), QByteArrayLiteral("PK\x03\x04"));
+    put(stick.filePath("Documents/svchost.exe"), QByteArrayLiteral("MZ\x90\x00 program"));
+    put(stick.filePath("Photos/sea.jpg"), QByteArrayLiteral("\xFF\xD8\xFF\xE0"));
+    put(stick.filePath("Photos/Thumbs.db"), QByteArrayLiteral("\xD0\xCF\x11\xE0"));
+    const std::map<QString, int> planted {
+        {"Documents", D | H},
+        {"Documents/letter.docx", A | H | S},
+        {"Documents/svchost.exe", A | H | S},
+        {"Photos/Thumbs.db", A | H | S},
+    };
+    for (const auto& [path, attributes] : planted)
+        setNtfs(stick.filePath(path), attributes);
+
+    const auto attributesNow = [&] {
+        std::map<QString, int> now;
+        for (const auto& [path, attributes] : planted)
+            now[path] = ntfsOf(stick.filePath(path));
+        return now;
+    };
+    const auto before = attributesNow();
+    ASSERT_EQ(before, planted);
+
+    const auto attributes = makeNativeEntryAttributes();
+    const auto root = VolumeRoot::open(mounted, QStringLiteral("E:\\"), *attributes);
+    ASSERT_TRUE(root->seesAttributes());
+    std::map<QString, QString> found;
+    const InspectionReport report = DriveInspector(*root).inspect();
+    for (const Finding& f : report.findings)
+        found[f.shown] = QStringLiteral("%1 %2 %3").arg(kindName(f.kind), verdictName(f.verdict), actionName(f.action));
+    const std::map<QString, QString> expected {
+        {"Documents", "hidden-entry suspicious unhide"},
+        {"Documents\\letter.docx", "hidden-entry suspicious unhide"},
+    };
+    EXPECT_EQ(found, expected);
+
+    RepairJournal journal = DriveRepair(*root).plan(report, false, QDateTime::currentDateTimeUtc());
+    DriveRepair(*root).run(journal);
+    const std::map<QString, int> repaired {
+        {"Documents", D},
+        {"Documents/letter.docx", A},
+        {"Documents/svchost.exe", A | H | S},
+        {"Photos/Thumbs.db", A | H | S},
+    };
+    EXPECT_EQ(attributesNow(), repaired);
+    EXPECT_FALSE(DriveInspector(*root).inspect().hasProblems());
+
+    const UndoOutcome undone = DriveUndo(*root).undo();
+    EXPECT_TRUE(undone.complete()) << undone.problems.join('\n').toStdString();
+    EXPECT_EQ(attributesNow(), before);
+    ::umount2(QFile::encodeName(mounted).constData(), MNT_DETACH);
+}
+
+} // namespace
+} // namespace vt::repair
