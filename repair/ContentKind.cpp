@@ -3,6 +3,7 @@
 #include "platform/RuntimeError.h"
 #include "repair/VolumeRoot.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <array>
@@ -36,8 +37,9 @@ ContentKind programKind(QByteArrayView head)
 // no text at all.
 std::optional<QString> headText(QByteArrayView head)
 {
+    // Decoded from the bytes as they lie: a view's data need not be aligned for UTF-16 units.
     if (head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xFF && static_cast<unsigned char>(head[1]) == 0xFE)
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(head.data() + 2), (head.size() - 2) / 2);
+        return QStringDecoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless)(head.sliced(2));
     if (head.contains('\0'))
         return std::nullopt;
     return QString::fromUtf8(head);
@@ -55,7 +57,9 @@ int score(const QString& text, std::initializer_list<const char*> words)
 
 ContentKind scriptKind(const QString& original)
 {
-    const QString text = original.toLower();
+    QString text = original.toLower();
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1); // the byte-order mark some editors put before UTF-8 text
     if (text.contains(QLatin1String("#@~^")))
         return ContentKind::EncodedScript;
     if (text.contains(QLatin1String("<hta:application")))

@@ -3,6 +3,8 @@
 #include "platform/RuntimeError.h"
 #include "repair/ContentKind.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 
 namespace vt::repair {
@@ -94,7 +96,7 @@ bool isSwitch(const QString& word)
 QString decodedPowerShell(const QString& encoded)
 {
     const QByteArray bytes = QByteArray::fromBase64(encoded.toLatin1());
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    return QStringDecoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless)(bytes);
 }
 
 constexpr int kDeepestEncoding = 2; // a command encoded inside an encoded command, and no deeper

@@ -68,6 +68,8 @@ TEST(ContentKind, TellsContentByItsBytes)
         {"an HTML application",
          QByteArray("<html><head><HTA:APPLICATION ID=\"x\" WINDOWSTATE=\"minimize\"></head></html>"),
          ContentKind::HtmlApplication},
+        {"a command file saved with a UTF-8 byte-order mark", QByteArray("\xEF\xBB\xBF@echo off\r\nexit\r\n"),
+         ContentKind::BatchScript},
         {"a shell link", shellLink(), ContentKind::Shortcut},
         {"an internet shortcut", QByteArray("[InternetShortcut]\r\nURL=file:///E:/RECYCLER/x.exe\r\nIconIndex=3\r\n"),
          ContentKind::InternetShortcut},
