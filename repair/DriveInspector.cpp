@@ -385,8 +385,9 @@ private:
         Finding finding = describe(FindingKind::BlankFolder, entry, m_root);
         finding.verdict = Verdict::Suspicious;
         finding.action = RepairAction::MoveContentBack;
-        const bool control = std::any_of(nameOf(entry).begin(), nameOf(entry).end(),
-                                         [](QChar c) { return c.category() == QChar::Other_Control; });
+        const QString name = nameOf(entry);
+        const bool control
+            = std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
         finding.reason
             = QStringLiteral("a folder with a %1 name, as the shortcut virus makes to hide the user's items in")
                   .arg(control ? QStringLiteral("control-character") : QStringLiteral("blank"));
