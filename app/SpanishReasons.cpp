@@ -69,8 +69,8 @@ constexpr std::array kReasons {
     Phrase {"^started by (.+); (hidden and system|hidden|system|visible) (file|" VT_CONTENT_KINDS_BARE
             ") of (\\d+) bytes$",
             "iniciado por \\1; \\3 \\2 de \\4 bytes", true},
-    Phrase {"^starts (.+), a visible program of this drive, as installers do$",
-            "inicia \\1, un programa visible de esta unidad, como hacen los instaladores"},
+    Phrase {"^starts (.+), visible on this drive, as an installer does$",
+            "inicia \\1, visible en esta unidad, como hace un instalador"},
     Phrase {"^starts the program (.+) of this drive$", "inicia el programa \\1 de esta unidad"},
     Phrase {"^starts (.+), not a file of this drive$", "inicia \\1, que no es un archivo de esta unidad"},
     Phrase {"^starts (.+) with (.+) of this drive$", "inicia \\1 con \\2 de esta unidad"},

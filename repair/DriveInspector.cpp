@@ -301,7 +301,7 @@ private:
         } else if (isVisibleInstaller(entry, started, outside)) {
             finding.verdict = Verdict::Harmless;
             finding.actionNeedsAll = true;
-            finding.reason = QStringLiteral("starts %1, a visible program of this drive, as installers do")
+            finding.reason = QStringLiteral("starts %1, visible on this drive, as an installer does")
                                  .arg(namedList(shownPaths(started)));
         } else if (!started.empty()) {
             finding.verdict

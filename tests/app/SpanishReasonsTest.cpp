@@ -56,9 +56,9 @@ TEST(SpanishReasonsTest, SaysEveryReasonInSpanishAndKeepsTheDrivesNames)
          "de sistema, como el virus de los accesos directos oculta los elementos del usuario"},
         {"hidden inside a blank-named folder", "oculto dentro de una carpeta de nombre en blanco"},
         {"system inside a blank-named folder", "de sistema dentro de una carpeta de nombre en blanco"},
-        {"starts setup.exe, sources\\SetupError.exe, a visible program of this drive, as installers do",
-         "inicia setup.exe, sources\\SetupError.exe, un programa visible de esta unidad, como hacen los "
-         "instaladores"},
+        {"starts setup.exe, sources\\SetupError.exe, visible on this drive, as an installer does",
+         "inicia setup.exe, sources\\SetupError.exe, visible en esta unidad, como hace un "
+         "instalador"},
         {"a recycle bin that holds more than recycle data: RECYCLER\\x.exe; keeps its attributes",
          "una papelera de reciclaje que guarda más que datos de la papelera: RECYCLER\\x.exe; conserva sus atributos"},
         {"a folder, as vaccine tools make to keep autorun.inf from being written; left alone",

@@ -107,7 +107,7 @@ TEST_F(DriveInspectorTest, JudgesAutorunFilesByWhatTheyStart)
     m_attributes.set(m_dir.filePath("hidden.exe"), 2);
     const std::vector<Case> cases {
         {"visible installer", "[autorun]\nopen=setup.exe\n", 32, "harmless",
-         "starts setup.exe, a visible program of this drive, as installers do"},
+         "starts setup.exe, visible on this drive, as an installer does"},
         {"visible batch file", "[autorun]\nopen=start.bat\n", 32, "suspicious", "starts start.bat"},
         {"visible installer and a program elsewhere", "[autorun]\nopen=setup.exe\nshellexecute=gone.exe\n", 32,
          "suspicious", "starts setup.exe"},

@@ -79,15 +79,15 @@ TEST(NtfsStick, TheUsersItemsHiddenOnNtfsAreFoundMadeVisibleAndPutBack)
     // A worm that hid the user's folder with hidden alone and a file in it with hidden and system,
     // and left its program hidden beside it; Explorer's picture cache is Windows' own.
     using test::infected::put;
-    constexpr int H = 2, S = 4, D = 16, A = 32;
+    constexpr int R = 1, H = 2, S = 4, D = 16, A = 32;
     put(stick.filePath("Documents/letter.docx"), QByteArrayLiteral("PK\x03\x04"));
     put(stick.filePath("Documents/svchost.exe"), QByteArrayLiteral("MZ\x90\x00 program"));
+    put(stick.filePath("autorun.inf"), QByteArrayLiteral("[autorun]\r\nopen=Documents\\svchost.exe\r\n"));
     put(stick.filePath("Photos/sea.jpg"), QByteArrayLiteral("\xFF\xD8\xFF\xE0"));
     put(stick.filePath("Photos/Thumbs.db"), QByteArrayLiteral("\xD0\xCF\x11\xE0"));
     const std::map<QString, int> planted {
-        {"Documents", D | H},
-        {"Documents/letter.docx", A | H | S},
-        {"Documents/svchost.exe", A | H | S},
+        {"autorun.inf", A | R | H | S},       {"Documents", D | H},
+        {"Documents/letter.docx", A | H | S}, {"Documents/svchost.exe", A | H | S},
         {"Photos/Thumbs.db", A | H | S},
     };
     for (const auto& [path, attributes] : planted)
@@ -110,6 +110,8 @@ TEST(NtfsStick, TheUsersItemsHiddenOnNtfsAreFoundMadeVisibleAndPutBack)
     for (const Finding& f : report.findings)
         found[f.shown] = QStringLiteral("%1 %2 %3").arg(kindName(f.kind), verdictName(f.verdict), actionName(f.action));
     const std::map<QString, QString> expected {
+        {"autorun.inf", "autorun malicious quarantine"},
+        {"Documents\\svchost.exe", "program malicious quarantine"},
         {"Documents", "hidden-entry suspicious unhide"},
         {"Documents\\letter.docx", "hidden-entry suspicious unhide"},
     };
@@ -118,12 +120,17 @@ TEST(NtfsStick, TheUsersItemsHiddenOnNtfsAreFoundMadeVisibleAndPutBack)
     RepairJournal journal = DriveRepair(*root).plan(report, false, QDateTime::currentDateTimeUtc());
     DriveRepair(*root).run(journal);
     const std::map<QString, int> repaired {
+        {"autorun.inf", -1},
         {"Documents", D},
         {"Documents/letter.docx", A},
-        {"Documents/svchost.exe", A | H | S},
+        {"Documents/svchost.exe", -1},
         {"Photos/Thumbs.db", A | H | S},
     };
     EXPECT_EQ(attributesNow(), repaired);
+    // The quarantined items have read-only, hidden and system cleared on NTFS too.
+    const QDir quarantine(stick.filePath(QLatin1String(kQuarantineFolder) + QLatin1Char('/') + journal.stamp));
+    for (const char* name : {"autorun.inf.quarantined", "svchost.exe.quarantined"})
+        EXPECT_EQ(ntfsOf(quarantine.filePath(QLatin1String(name))) & (R | H | S), 0) << name;
     EXPECT_FALSE(DriveInspector(*root).inspect().hasProblems());
 
     const UndoOutcome undone = DriveUndo(*root).undo();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The guest's half of repair-fat.sh: runs as root inside user-mode Linux with the images as
-# /dev/ubda (infected), /dev/ubdb (label only) and /dev/ubdc (other families); vantrel runs as
-# uid 1000, the mount's owner.
+# /dev/ubda (infected), /dev/ubdb (label only), /dev/ubdc (other families), /dev/ubdd (clean) and
+# /dev/ubde (hidden deep); vantrel runs as uid 1000, the mount's owner.
 set -u
 cd "$RIG_WORK"
 export MTOOLS_SKIP_CHECK=1
@@ -174,6 +174,44 @@ expect_status 0 $? "undo on the families' stick"
 unmount_and_check "$families" "undo on the families' stick"
 snapshot "$families" families-after.txt
 same_listing families-before.txt families-after.txt "undo on the families' stick"
+
+# A clean stick's own entries and its installer's autorun.inf are left exactly as they are.
+clean=/dev/ubdd
+snapshot "$clean" clean-before.txt
+mount_stick "$clean"
+as_owner "$vantrel" inspect "$mnt" > clean-inspect.txt 2>&1
+expect_status 0 $? "inspect of the clean stick"
+cat clean-inspect.txt
+expect_line clean-inspect.txt '^HARMLESS +-+A +autorun\.inf$' "the installer's autorun.inf is harmless"
+as_owner "$vantrel" repair "$mnt" > clean-repair.txt 2>&1
+expect_status 3 $? "repair of the clean stick"
+unmount_and_check "$clean" "repair of the clean stick"
+snapshot "$clean" clean-after.txt
+same_listing clean-before.txt clean-after.txt "the clean stick"
+
+# Items hidden with hidden alone and deep inside folders are made visible; the orphan program
+# stays hidden; undo puts every attribute back.
+deep=/dev/ubde
+snapshot "$deep" deep-before.txt
+mount_stick "$deep"
+as_owner "$vantrel" inspect "$mnt" > deep-inspect.txt 2>&1
+expect_status 4 $? "inspect of the stick hidden deep"
+cat deep-inspect.txt
+as_owner "$vantrel" repair "$mnt" > deep-repair.txt 2>&1
+expect_status 0 $? "repair of the stick hidden deep"
+unmount_and_check "$deep" "repair of the stick hidden deep"
+mattrib -/ -i "$deep" :: > deep-attributes.txt
+cat deep-attributes.txt
+for item in Documents Documents/Reports Documents/Reports/q1.txt Photos/2019 Photos/2019/sea.jpg Documents/letter.txt; do
+    expect_line deep-attributes.txt "^ +A? +::/$item\$" "$item is visible"
+done
+expect_line deep-attributes.txt '^ +A? *SH +::/Documents/svchost\.exe$' "the orphan program stays hidden"
+mount_stick "$deep"
+as_owner "$vantrel" undo "$mnt" --yes > deep-undo.txt 2>&1
+expect_status 0 $? "undo of the stick hidden deep"
+unmount_and_check "$deep" "undo of the stick hidden deep"
+snapshot "$deep" deep-after-undo.txt
+same_listing deep-before.txt deep-after-undo.txt "undo of the stick hidden deep"
 
 echo "failures: $failures"
 [ "$failures" -eq 0 ]

@@ -8,7 +8,7 @@
 # RECYCLER\S-1-5-21-...\; two user folders and a user file set hidden and system, each with a
 # shortcut of its name (made by our shell-link writer) that starts the program through cmd.exe /c;
 # a genuine System Volume Information. Image 2 carries an autorun.inf with only a label and an icon;
-# image 3 what other worm families leave (see below).
+# images 3, 4 and 5 are described where they are made.
 # The images are made with mkfs.fat and mtools without mounting; the guest mounts them as the
 # mount's owner (uid 1000), runs vantrel as that user, and checks every step offline with mtools
 # and fsck.fat -n (see repair-fat-guest.sh). Exit status 0 when every check passed.
@@ -93,8 +93,49 @@ for entry in ::~WQPHBFG.ini ::Thesis.doc ::sysdriver.vbs ::Project ::Docs ::RECY
     mattrib -i families.img +h +s "$entry"
 done
 
+# Image 4 holds what clean sticks carry: a Windows installer's autorun.inf starting its visible
+# setup, the boot manager hidden and system, SYSLINUX's loader and DOS's start-up files read-only,
+# hidden and system, a camera folder with Explorer's hidden picture cache, and macOS's hidden
+# metadata and AppleDouble files.
+mkfs.fat -C -n CLEAN clean.img 8192 >/dev/null
+printf '[AutoRun.Amd64]\r\nopen=setup.exe\r\nicon=setup.exe,0\r\n[AutoRun]\r\nopen=sources\\SetupError.exe x64\r\n' > files/setup.inf
+printf '\353X\220SYSLINUX' > files/ldlinux.sys
+printf '\177ELF core' > files/ldlinux.c32
+printf '[Paths]\r\nWinDir=C:\\WINDOWS\r\n' > files/msdos.sys
+printf '\320\317\021\340 cache' > files/thumbs.db
+printf '\000\000\000\001Bud1' > files/ds_store
+printf '\000\005\026\007 Mac OS X' > files/appledouble
+mmd -i clean.img ::sources ::DCIM ::DCIM/100CANON ::.Trashes ::.fseventsd
+mcopy -i clean.img files/setup.inf ::autorun.inf
+for name in setup.exe sources/SetupError.exe bootmgr IO.SYS COMMAND.COM; do mcopy -i clean.img files/program "::$name"; done
+mcopy -i clean.img files/ldlinux.sys ::ldlinux.sys
+mcopy -i clean.img files/ldlinux.c32 ::ldlinux.c32
+mcopy -i clean.img files/msdos.sys ::MSDOS.SYS
+mcopy -i clean.img files/holiday.jpg ::DCIM/100CANON/IMG_0001.JPG
+mcopy -i clean.img files/thumbs.db ::DCIM/100CANON/Thumbs.db
+mcopy -i clean.img files/ds_store ::.DS_Store
+mcopy -i clean.img files/appledouble ::._IMG_0001.JPG
+for entry in ::bootmgr ::ldlinux.sys ::ldlinux.c32 ::IO.SYS ::MSDOS.SYS; do mattrib -i clean.img +r +h +s "$entry"; done
+mattrib -i clean.img +h +s ::DCIM/100CANON/Thumbs.db
+for entry in ::.Trashes ::.fseventsd ::.DS_Store ::._IMG_0001.JPG; do mattrib -i clean.img +h "$entry"; done
+
+# Image 5: a worm that hid the user's folder with hidden alone, and items deeper inside folders
+# with hidden or system, beside its own hidden program that nothing names any more.
+mkfs.fat -C -n DEEP deep.img 8192 >/dev/null
+mmd -i deep.img ::Documents ::Documents/Reports ::Photos ::Photos/2019
+mcopy -i deep.img files/letter.txt ::Documents/letter.txt
+mcopy -i deep.img files/notes.txt ::Documents/Reports/q1.txt
+mcopy -i deep.img files/holiday.jpg ::Photos/2019/sea.jpg
+mcopy -i deep.img files/program ::Documents/svchost.exe
+mattrib -i deep.img +h ::Documents
+mattrib -i deep.img +h +s ::Documents/Reports
+mattrib -i deep.img +s ::Documents/Reports/q1.txt
+mattrib -i deep.img +h ::Photos/2019 ::Photos/2019/sea.jpg
+mattrib -i deep.img +h +s ::Documents/svchost.exe
+
 export RIG_VANTREL=$vantrel RIG_WORK=$work
 status=0
-"$here/uml-boot.sh" --timeout 240 results.txt "$here/repair-fat-guest.sh" infected.img labelonly.img families.img || status=$?
+"$here/uml-boot.sh" --timeout 300 results.txt "$here/repair-fat-guest.sh" infected.img labelonly.img families.img clean.img \
+    deep.img || status=$?
 cat results.txt
 exit "$status"
