@@ -24,6 +24,11 @@ void DriveListBox::selectionChanged()
 
 void DriveListBox::selectVolume(const DriveEntry& volume)
 {
+    // The entry selected now wins when it still names the volume: a volume may stand under more
+    // than one letter (VANTREL_DRIVES may give it several).
+    if (const auto letter = driveLetterOfRoot(Text());
+        letter && services().drives().entryOf(*letter).sameVolume(volume))
+        return;
     for (int i = 0; i < ListCount(); ++i) {
         const auto letter = driveLetterOfRoot(List(i));
         if (letter && services().drives().entryOf(*letter).sameVolume(volume)) {

@@ -54,6 +54,17 @@ void DriveUnlock::Load()
     }
 }
 
+QStringList DriveUnlock::rootsInUse() const
+{
+    QStringList roots;
+    for (char16_t code = 66; code <= 90; ++code) { // from B: A is never listed
+        const QString root = QString(QChar(code)) + QStringLiteral(":\\");
+        if (GetDriveTypeA(root) != kDriveNotInUse)
+            roots.append(root);
+    }
+    return roots;
+}
+
 void DriveUnlock::existearchivo(const QString& path)
 {
     const PathParts parts = splitLastComponent(path);

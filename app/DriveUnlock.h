@@ -109,6 +109,8 @@ public:
 
     // Fills the list with the root of every letter in use, B to Z ("X:\", in letter order).
     void Load();
+    // The roots Load would list now, in its order, without touching the list.
+    QStringList rootsInUse() const;
     // The Click of cmd_desbloquear: reparaautorun, then the result message and the offer of the
     // Brenvax site, or the report of what went wrong.
     void unlockClicked();

@@ -197,13 +197,17 @@ QString InspectTexts::failed(const QString& root, const QString& reason) const
 
 QString InspectTexts::setAsideQuestion(const QString& root, const QString& reason) const
 {
-    return (english ? QStringLiteral("Drive %1 holds a repair journal that cannot be read:\r\n\r\n%2\r\n\r\nSet it "
-                                     "aside and repair the drive? The journal is kept under another name; that "
-                                     "repair cannot be undone.")
-                    : QStringLiteral("La unidad %1 tiene un registro de reparación que no se puede leer:\r\n\r\n%2"
-                                     "\r\n\r\n¿Apartarlo y reparar la unidad? El registro se conserva con otro "
-                                     "nombre; esa reparación no se podrá deshacer."))
-        .arg(root, reason);
+    // The reason is worded in English by the journal's reader; the Spanish window says the same in
+    // general terms rather than mix the two languages in one message.
+    if (english)
+        return QStringLiteral("Drive %1 holds a repair journal that cannot be read:\r\n\r\n%2\r\n\r\nSet it "
+                              "aside and repair the drive? The journal is kept under another name; that repair "
+                              "cannot be undone.")
+            .arg(root, reason);
+    return QStringLiteral("La unidad %1 tiene un registro de reparación dañado o que no es de esta versión, y no se "
+                          "puede leer.\r\n\r\n¿Apartarlo y reparar la unidad? El registro se conserva con otro "
+                          "nombre; esa reparación no se podrá deshacer.")
+        .arg(root);
 }
 
 QString InspectTexts::undoQuestion(const QString& root, const QString& stamp,

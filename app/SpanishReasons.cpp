@@ -13,7 +13,14 @@ struct Phrase {
     const char* english; // a whole-line pattern; its groups are names from the drive
     const char* spanish; // the same with \1, \2... for the groups
     bool words = false;  // the groups after the first are English words, said in Spanish too
+    int nameGroup = 0;   // among those, the one group that is a name from the drive after all
 };
+
+// What a file holds, as reasons name it.
+#define VT_CONTENT_KINDS_BARE                                                                                          \
+    "Windows program|DOS program|encoded script|VBScript|JScript|command script|PowerShell script|HTML "               \
+    "application|shortcut|internet shortcut"
+#define VT_CONTENT_KINDS "(" VT_CONTENT_KINDS_BARE ")"
 
 // The tails that can follow a reason, taken off one by one from the end.
 constexpr std::array kTails {
@@ -48,26 +55,46 @@ constexpr std::array kReasons {
     Phrase {"^Windows' own entry; keeps its attributes$", "entrada propia de Windows; conserva sus atributos"},
     Phrase {"^a recycle bin that holds more than recycle data: (.+); keeps its attributes$",
             "una papelera de reciclaje que guarda más que datos de la papelera: \\1; conserva sus atributos"},
-    Phrase {"^started by (.+); (hidden and system|hidden|system|visible) (Windows program|file) of (\\d+) bytes$",
+    Phrase {"^started by (.+); (hidden and system|hidden|system|visible) (file|" VT_CONTENT_KINDS_BARE
+            ") of (\\d+) bytes$",
             "iniciado por \\1; \\3 \\2 de \\4 bytes", true},
     Phrase {"^starts the program (.+) of this drive$", "inicia el programa \\1 de esta unidad"},
     Phrase {"^starts (.+), not a file of this drive$", "inicia \\1, que no es un archivo de esta unidad"},
     Phrase {"^starts (.+) with (.+) of this drive$", "inicia \\1 con \\2 de esta unidad"},
     Phrase {"^starts (.+)$", "inicia \\1"},
+    Phrase {"^(an?) " VT_CONTENT_KINDS " inside a recycle bin, which holds only deleted files$",
+            "\\2 dentro de una papelera de reciclaje, que solo guarda archivos borrados", true},
+    Phrase {"^(an?) " VT_CONTENT_KINDS " named after the hidden folder (.+) beside it, to be opened in its place$",
+            "\\2 con el nombre de la carpeta oculta \\3 que está a su lado, para que se abra en su lugar", true, 3},
+    Phrase {"^(a) (hidden and system|hidden|system) " VT_CONTENT_KINDS " that nothing on this drive starts any more$",
+            "\\3 \\2 que ya nada de esta unidad inicia", true},
+    Phrase {"^(an?) " VT_CONTENT_KINDS " under the name of a document$", "\\2 con nombre de documento", true},
     Phrase {"^points to nothing$", "no apunta a nada"},
     Phrase {"^points to (.+)$", "apunta a \\1"},
 };
 
+#undef VT_CONTENT_KINDS
+#undef VT_CONTENT_KINDS_BARE
+
 // The words a program's reason puts in its groups.
 QString spanishWord(const QString& word)
 {
-    static const std::array<std::pair<const char*, const char*>, 6> kWords {{
+    static const std::array<std::pair<const char*, const char*>, 15> kWords {{
         {"hidden and system", "oculto y de sistema"},
         {"hidden", "oculto"},
         {"system", "de sistema"},
         {"visible", "visible"},
         {"Windows program", "programa de Windows"},
         {"file", "archivo"},
+        {"DOS program", "programa de DOS"},
+        {"encoded script", "script codificado"},
+        {"VBScript", "VBScript"},
+        {"JScript", "JScript"},
+        {"command script", "script de comandos"},
+        {"PowerShell script", "script de PowerShell"},
+        {"HTML application", "aplicación HTML"},
+        {"shortcut", "acceso directo"},
+        {"internet shortcut", "acceso directo de internet"},
     }};
     for (const auto& [english, spanish] : kWords)
         if (word == QLatin1String(english))
@@ -92,7 +119,8 @@ QString fill(const QRegularExpressionMatch& match, const Phrase& phrase)
         if (spanish[i] == QLatin1Char('\\') && i + 1 < spanish.size() && spanish[i + 1].isDigit()) {
             const int group = spanish[++i].digitValue();
             const QString value = match.captured(group);
-            text += phrase.words && group >= 2 ? spanishWord(value) : spanishList(value);
+            const bool word = phrase.words && group >= 2 && group != phrase.nameGroup;
+            text += word ? spanishWord(value) : spanishList(value);
         } else {
             text += spanish[i];
         }

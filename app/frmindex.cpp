@@ -198,8 +198,14 @@ void frmindex::drivesChanged()
     // The selection follows the volume, not the letter: should the letter come to name another
     // volume, that one is not selected in its place.
     const DriveEntry selected = m_List1->selectedVolume();
+    // A change elsewhere (another mount, or the first look once the window is painted) that leaves
+    // the same roots in use leaves the list as it is, scrolled where the user had it.
     services().drives().refresh();
-    m_unlock->Load();
+    QStringList shown;
+    for (int i = 0; i < m_List1->ListCount(); ++i)
+        shown.append(m_List1->List(i));
+    if (m_unlock->rootsInUse() != shown)
+        m_unlock->Load();
     m_List1->selectVolume(selected);
 }
 

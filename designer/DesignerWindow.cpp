@@ -75,7 +75,12 @@ DesignerWindow::DesignerWindow(QWidget* parent)
     updateTitle();
 }
 
-DesignerWindow::~DesignerWindow() = default;
+DesignerWindow::~DesignerWindow()
+{
+    // The history goes while the window is whole: clearing its stack still tells the window.
+    delete m_history;
+    m_history = nullptr;
+}
 
 void DesignerWindow::buildActions()
 {
@@ -117,10 +122,12 @@ void DesignerWindow::buildActions()
     const auto named = [](const QString& verb, const QString& change) {
         return change.isEmpty() ? verb : verb + QLatin1Char(' ') + change;
     };
-    connect(&stack, &QUndoStack::undoTextChanged, m_undo,
-            [this, named](const QString& change) { m_undo->setText(named(QStringLiteral("&Undo"), change)); });
-    connect(&stack, &QUndoStack::redoTextChanged, m_redo,
-            [this, named](const QString& change) { m_redo->setText(named(QStringLiteral("&Redo"), change)); });
+    connect(&stack, &QUndoStack::undoTextChanged, m_undo, [action = m_undo, named](const QString& change) {
+        action->setText(named(QStringLiteral("&Undo"), change));
+    });
+    connect(&stack, &QUndoStack::redoTextChanged, m_redo, [action = m_redo, named](const QString& change) {
+        action->setText(named(QStringLiteral("&Redo"), change));
+    });
     connect(&stack, &QUndoStack::canUndoChanged, m_undo, &QAction::setEnabled);
     connect(&stack, &QUndoStack::canRedoChanged, m_redo, &QAction::setEnabled);
     edit->addSeparator();

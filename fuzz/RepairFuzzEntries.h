@@ -5,6 +5,7 @@
 // promises held; a crash or sanitizer report is a finding as well. Shared with the test that
 // replays the seed corpora and crash reproducers in the normal suite.
 #include "repair/AutorunFile.h"
+#include "repair/ContentKind.h"
 #include "repair/LaunchTarget.h"
 #include "repair/ShortcutFile.h"
 #include "repair/ShownText.h"
@@ -31,21 +32,34 @@ inline bool isSafeToShow(const QString& text)
     return true;
 }
 
-// A command line never leads to a path that leaves the drive's root.
+// A command line never leads to a path that leaves the drive's root, read from the root or from a
+// working folder below it.
 inline bool staysOnDrive(const QString& commandLine)
 {
-    for (const QString& word : repair::splitCommandWords(commandLine)) {
-        const auto components = repair::drivePathComponents(word);
-        if (!components)
-            continue;
-        if (components->isEmpty())
-            return false;
-        for (const QString& part : *components)
-            if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")
-                || part.contains(QLatin1Char('\\')) || part.contains(QLatin1Char('/')))
+    const repair::LaunchPlace places[] {{}, {QLatin1Char('E'), {QStringLiteral("a"), QStringLiteral("b")}}};
+    for (const QString& word : repair::splitCommandWords(commandLine))
+        for (const repair::LaunchPlace& place : places) {
+            const auto components = repair::drivePathComponents(word, place);
+            if (!components)
+                continue;
+            if (components->isEmpty())
                 return false;
-    }
+            for (const QString& part : *components)
+                if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")
+                    || part.contains(QLatin1Char('\\')) || part.contains(QLatin1Char('/')))
+                    return false;
+        }
     return true;
+}
+
+// Only a file's head tells its kind: the same bytes with more after the head are the same kind.
+inline bool kindComesFromTheHead(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const repair::ContentKind kind = repair::contentKind(bytes);
+    if (bytes.size() < repair::kContentHeadSize)
+        return true;
+    return repair::contentKind(bytes + QByteArray(64, 'x')) == kind;
 }
 
 // Parses the bytes as an autorun.inf. Every command is one of the keys read, stands in an AutoRun
@@ -72,7 +86,7 @@ inline bool parseAutorunBytes(const std::uint8_t* data, std::size_t size)
         if (matched == contents.entries.size() || contents.entries[matched].value != command.value)
             return false;
     }
-    return contents.startsNothing() == contents.commands.empty();
+    return contents.startsNothing() == contents.commands.empty() && kindComesFromTheHead(data, size);
 }
 
 // Reads the bytes as a shortcut through liblnk. A shortcut that reads gives fields that are safe to
@@ -83,6 +97,8 @@ inline bool readShortcutBytes(const std::uint8_t* data, std::size_t size)
     QString error;
     const auto info
         = repair::readShortcut(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), &error);
+    if (!kindComesFromTheHead(data, size))
+        return false;
     if (!info)
         return !error.isEmpty() && isSafeToShow(error);
     for (const QString* text : {&info->localPath, &info->relativePath, &info->arguments, &info->workingDirectory,

@@ -2,6 +2,7 @@
 
 #include "platform/RuntimeError.h"
 #include "platform/files/FileSystem.h"
+#include "repair/ContentKind.h"
 #include "repair/LaunchTarget.h"
 #include "repair/VolumeRoot.h"
 
@@ -95,23 +96,47 @@ bool isRecycleBin(const QString& name)
 // What a recycle bin holds besides recycle data: per-user folders S-1-... holding INFO, INFO2,
 // desktop.ini, deleted files renamed D<drive><number>[.ext] (up to Windows XP) or $I... and $R...
 // (from Vista on).
-QStringList foreignRecycleItems(VolumeRoot& root, const VolumeEntry& bin)
+std::vector<VolumeEntry> foreignRecycleEntries(VolumeRoot& root, const VolumeEntry& bin)
 {
     static const QRegularExpression kRecycled(QStringLiteral("^(INFO2?|desktop\\.ini|D[A-Z][0-9]+(\\..*)?|\\$[IR].*)$"),
                                               QRegularExpression::CaseInsensitiveOption);
-    QStringList foreign;
-    const auto note = [&](const VolumeEntry& entry) { foreign.append(shownPath(entry.path)); };
+    std::vector<VolumeEntry> foreign;
     for (const VolumeEntry& child : root.list(bin.path)) {
         const QString name = nameOf(child);
         if (child.isFolder() && name.startsWith(QLatin1String("S-1-"), Qt::CaseInsensitive)) {
             for (const VolumeEntry& item : root.list(child.path))
                 if (!kRecycled.match(nameOf(item)).hasMatch())
-                    note(item);
+                    foreign.push_back(item);
         } else if (!(child.isFile() && kRecycled.match(name).hasMatch())) {
-            note(child);
+            foreign.push_back(child);
         }
     }
     return foreign;
+}
+
+QStringList foreignRecycleItems(VolumeRoot& root, const VolumeEntry& bin)
+{
+    QStringList foreign;
+    for (const VolumeEntry& entry : foreignRecycleEntries(root, bin))
+        foreign.append(shownPath(entry.path));
+    return foreign;
+}
+
+// A content kind with its article, to begin a reason ("a Windows program", "an encoded script").
+QString kindWithArticle(ContentKind kind)
+{
+    const QString words = contentKindWords(kind);
+    const bool vowel = QStringLiteral("AEIOUaeiou").contains(words.front());
+    return (vowel ? QStringLiteral("an ") : QStringLiteral("a ")) + words;
+}
+
+// Whether a name ends in the extension of something Windows runs when it is opened.
+bool hasRunnableExtension(const QString& name)
+{
+    static const QStringList kRunnable {"exe", "com", "scr", "pif", "bat", "cmd", "vbs",
+                                        "vbe", "js",  "jse", "wsf", "hta", "lnk", "url"};
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && kRunnable.contains(name.mid(dot + 1).toLower());
 }
 
 QString entryKindWords(mode_t mode)
@@ -146,9 +171,12 @@ public:
             else
                 reportUnreadable(entry, entry.unreadable);
         }
-        for (const VolumeEntry* entry : readable)
+        for (const VolumeEntry* entry : readable) {
             if (hiddenAndSystem(entry->attributes))
                 m_hiddenNames.insert(nameOf(*entry).toCaseFolded());
+            if (entry->isFolder() && hiddenOrSystem(entry->attributes))
+                m_hiddenFolders.insert(nameOf(*entry).toCaseFolded(), nameOf(*entry));
+        }
         // Each entry is inspected on its own: one that fails is reported in its own line and the
         // rest of the drive is still inspected.
         for (const VolumeEntry* entry : readable)
@@ -158,6 +186,8 @@ public:
             if (entry->isFile() && nameOf(*entry).endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
                 guarded(*entry, [&] { inspectShortcut(*entry); });
         for (const VolumeEntry* entry : readable)
+            guarded(*entry, [&] { inspectPayloads(*entry); });
+        for (const VolumeEntry* entry : readable)
             if (entry->isFolder() && isBlankOrControlName(nameOf(*entry)))
                 guarded(*entry, [&] { inspectBlankFolder(*entry); });
         for (const VolumeEntry* entry : readable)
@@ -165,7 +195,8 @@ public:
 
         describePrograms();
         std::vector<Finding> findings = std::move(m_autorun);
-        for (auto* group : {&m_missing, &m_programs, &m_shortcuts, &m_blank, &m_hidden, &m_windows, &m_unreadable})
+        for (auto* group :
+             {&m_missing, &m_programs, &m_payloads, &m_shortcuts, &m_blank, &m_hidden, &m_windows, &m_unreadable})
             findings.insert(findings.end(), group->begin(), group->end());
         return findings;
     }
@@ -223,7 +254,7 @@ private:
             }
         };
         for (const AutorunEntry& command : contents.commands) {
-            const LaunchTarget target = analyseCommandLine(command.value, m_root);
+            const LaunchTarget target = analyseCommandLine(command.value, m_root, placeOfRoot(m_root));
             for (const VolumeEntry& file : target.startedFiles)
                 if (!startedPaths.contains(file.path)) {
                     startedPaths.insert(file.path);
@@ -289,12 +320,7 @@ private:
             m_shortcuts.push_back(finding);
             return;
         }
-        LaunchTarget target = analyseLaunch(info->program(), info->arguments, m_root);
-        if (!target.programOnDrive && !target.interpreter && !info->relativePath.isEmpty()) {
-            LaunchTarget relative = analyseLaunch(info->relativePath, info->arguments, m_root);
-            if (relative.programOnDrive)
-                target = relative;
-        }
+        const LaunchTarget target = analyseShortcut(*info, m_root, placeOfRoot(m_root));
         const std::vector<VolumeEntry>& started = target.startedFiles;
         const bool startsHidden = std::any_of(started.begin(), started.end(),
                                               [](const VolumeEntry& e) { return hiddenOrSystem(e.attributes); });
@@ -339,14 +365,13 @@ private:
         Finding finding = describe(FindingKind::BlankFolder, entry, m_root);
         finding.verdict = Verdict::Suspicious;
         finding.action = RepairAction::MoveContentBack;
-        const bool control = std::any_of(nameOf(entry).begin(), nameOf(entry).end(),
-                                         [](QChar c) { return c.category() == QChar::Other_Control; });
+        const bool control = nameLook(nameOf(entry)) == NameLook::ControlCharacters;
         finding.reason
             = QStringLiteral("a folder with a %1 name, as the shortcut virus makes to hide the user's items in")
                   .arg(control ? QStringLiteral("control-character") : QStringLiteral("blank"));
         m_blank.push_back(finding);
         for (const VolumeEntry& child : m_root.list(entry.path))
-            if (hiddenAndSystem(child.attributes) && !isProgram(child.path)) {
+            if (hiddenAndSystem(child.attributes) && !isProgram(child.path) && !m_payloadPaths.contains(child.path)) {
                 Finding hidden = describe(FindingKind::HiddenEntry, child, m_root);
                 hidden.verdict = Verdict::Suspicious;
                 hidden.action = RepairAction::Unhide;
@@ -376,6 +401,7 @@ private:
         }
         if (!hiddenAndSystem(entry.attributes) || sameName(name, QStringLiteral("autorun.inf"))
             || sameName(name, QLatin1String(kQuarantineFolder)) || isProgram(entry.path)
+            || m_payloadPaths.contains(entry.path)
             || (entry.isFile() && name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
             || (entry.isFolder() && isBlankOrControlName(name)))
             return;
@@ -386,6 +412,72 @@ private:
         if (m_plantedTwins.contains(name.toCaseFolded()))
             finding.reason += QStringLiteral("; a planted shortcut stands in for it");
         m_hidden.push_back(finding);
+    }
+
+    // Payloads told by what they hold rather than by what starts them: executable content in a
+    // recycle bin, a hidden program or script nothing starts any more, a program named after the
+    // hidden folder beside it, and a program or script under a document's name.
+    void inspectPayloads(const VolumeEntry& entry)
+    {
+        const QString name = nameOf(entry);
+        if (entry.isFolder()) {
+            if (isRecycleBin(name)) {
+                for (const VolumeEntry& item : foreignRecycleEntries(m_root, entry))
+                    if (item.isFile() && !isProgram(item.path))
+                        if (const ContentKind kind = contentKindOf(m_root, item); isExecutableKind(kind))
+                            addPayload(item, Verdict::Malicious,
+                                       QStringLiteral("%1 inside a recycle bin, which holds only deleted files")
+                                           .arg(kindWithArticle(kind)));
+            } else if (isBlankOrControlName(name)) {
+                for (const VolumeEntry& child : m_root.list(entry.path))
+                    if (child.isFile())
+                        inspectPayloadFile(child, nameOf(child));
+            }
+            return;
+        }
+        if (sameName(name, QStringLiteral("autorun.inf")) || isWindowsOwnName(name)
+            || name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
+            return;
+        inspectPayloadFile(entry, name);
+    }
+
+    void inspectPayloadFile(const VolumeEntry& entry, const QString& name)
+    {
+        if (!entry.isFile() || isProgram(entry.path) || m_payloadPaths.contains(entry.path))
+            return;
+        const bool hidden = hiddenOrSystem(entry.attributes);
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const auto twin = dot > 0 && entry.path.size() == 1 && hasRunnableExtension(name)
+            ? m_hiddenFolders.constFind(name.left(dot).toCaseFolded())
+            : m_hiddenFolders.cend();
+        const bool document = nameSaysDocument(name);
+        if (!hidden && twin == m_hiddenFolders.cend() && !document)
+            return; // read nothing more: a visible file with an honest name is the user's business
+        const ContentKind kind = contentKindOf(m_root, entry);
+        if (!isExecutableKind(kind))
+            return;
+        if (twin != m_hiddenFolders.cend())
+            addPayload(entry, Verdict::Malicious,
+                       QStringLiteral("%1 named after the hidden folder %2 beside it, to be opened in its place")
+                           .arg(kindWithArticle(kind), *twin));
+        else if (hidden)
+            addPayload(entry, Verdict::Malicious,
+                       QStringLiteral("a %1 %2 that nothing on this drive starts any more")
+                           .arg(attributeWords(entry.attributes), contentKindWords(kind)));
+        else
+            addPayload(entry, Verdict::Suspicious,
+                       QStringLiteral("%1 under the name of a document").arg(kindWithArticle(kind)));
+    }
+
+    void addPayload(const VolumeEntry& entry, Verdict verdict, const QString& reason)
+    {
+        Finding finding = describe(FindingKind::Program, entry, m_root);
+        finding.verdict = verdict;
+        finding.action = RepairAction::Quarantine;
+        finding.actionNeedsAll = verdict != Verdict::Malicious;
+        finding.reason = reason;
+        m_payloadPaths.insert(entry.path);
+        m_payloads.push_back(finding);
     }
 
     bool isProgram(const EntryPath& path) const { return m_programIndex.contains(path); }
@@ -410,6 +502,7 @@ private:
         finding.actionNeedsAll = finding.verdict != Verdict::Malicious;
         m_programs.push_back(finding);
         m_programStarters.push_back({starter});
+        m_programKinds.push_back(finding.executable ? ContentKind::WindowsProgram : contentKindOf(m_root, file));
     }
 
     // A program's reason names everything that starts it, so it is written once all are known.
@@ -420,7 +513,8 @@ private:
             program.reason
                 = QStringLiteral("started by %1; %2 %3 of %4 bytes")
                       .arg(m_programStarters[i].join(QStringLiteral(", ")), attributeWords(program.attributes),
-                           program.executable ? QStringLiteral("Windows program") : QStringLiteral("file"),
+                           isExecutableKind(m_programKinds[i]) ? contentKindWords(m_programKinds[i])
+                                                               : QStringLiteral("file"),
                            QString::number(program.size));
         }
     }
@@ -428,9 +522,13 @@ private:
     VolumeRoot& m_root;
     QSet<QString> m_hiddenNames;                  // case-folded names of the root's hidden and system items
     QSet<QString> m_plantedTwins;                 // case-folded names that a planted shortcut stands in for
+    QHash<QString, QString> m_hiddenFolders;      // the root's hidden or system folders by case-folded name
+    QSet<EntryPath> m_payloadPaths;               // files in m_payloads
     QHash<EntryPath, std::size_t> m_programIndex; // where each started file is in m_programs
     std::vector<QStringList> m_programStarters;   // what starts each of m_programs, in order found
-    std::vector<Finding> m_autorun, m_missing, m_programs, m_shortcuts, m_blank, m_hidden, m_windows, m_unreadable;
+    std::vector<ContentKind> m_programKinds;      // what each of m_programs holds ("MZ": a Windows program)
+    std::vector<Finding> m_autorun, m_missing, m_programs, m_payloads, m_shortcuts, m_blank, m_hidden, m_windows,
+        m_unreadable;
 };
 
 } // namespace
@@ -459,18 +557,23 @@ InspectionReport DriveInspector::inspect()
     return report;
 }
 
-bool isBlankOrControlName(const QString& name)
+NameLook nameLook(const QString& name)
 {
     bool visible = false;
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control)
-            return true;
+            return NameLook::ControlCharacters;
         const bool filler = c.isSpace() || c.category() == QChar::Other_Format || c == QChar(0x115F)
             || c == QChar(0x1160) || c == QChar(0x3164) || c == QChar(0xFFA0) || c == QChar(0x2800);
         if (!filler)
             visible = true;
     }
-    return !visible;
+    return visible ? NameLook::Visible : NameLook::Blank;
+}
+
+bool isBlankOrControlName(const QString& name)
+{
+    return nameLook(name) != NameLook::Visible;
 }
 
 bool isWindowsOwnName(const QString& name)

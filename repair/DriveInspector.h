@@ -38,6 +38,11 @@ struct InspectionReport {
 //   with a blank or control-character name is suspicious (its content moved back by repair).
 // - Windows' own entries are harmless and keep their attributes; a recycle bin holding more than
 //   recycle data is suspicious, and what in it is started is reported as a program.
+// - Payloads are also told by what they hold (see ContentKind), whatever names them: a program or
+//   script in a recycle bin, a hidden or system one that nothing starts any more (in the root or
+//   a blank-named folder), and a program named after the hidden folder beside it ("Docs.exe" next
+//   to a hidden "Docs") are malicious; a program or script under a document's name ("Invoice.pdf",
+//   "holiday.jpg.scr") in plain sight is suspicious.
 class DriveInspector {
 public:
     explicit DriveInspector(VolumeRoot& root);
@@ -47,8 +52,13 @@ private:
     VolumeRoot& m_root;
 };
 
-// Whether a name is blank (only white space or invisible fillers, U+00A0 included) or holds a
-// control character.
+// How a name shows. One rule for every caller: a name holding any control character (C0, DEL, C1)
+// is a control-character name, whatever else it holds; otherwise a name of only white space and
+// invisible fillers (U+00A0, U+3164, format characters, the empty name) is blank.
+enum class NameLook { Visible, Blank, ControlCharacters };
+NameLook nameLook(const QString& name);
+
+// Whether a name is blank or holds a control character (nameLook is not Visible).
 bool isBlankOrControlName(const QString& name);
 
 // Whether a root entry is one of Windows' own: System Volume Information, $RECYCLE.BIN, RECYCLER,

@@ -263,9 +263,15 @@ void DriveRepair::run(RepairJournal& journal, int stopAfter)
         journal.folders.push_back({quarantineRoot, m_root.times(quarantineRoot)});
     std::optional<JournalFile> file;
     try {
-        if (madeQuarantine)
+        // Each folder made gets its parent's times set straight back, so that a repair cut before its
+        // journal is in place leaves folders for the next undo to tidy away and no changed time.
+        if (madeQuarantine) {
             m_root.makeFolder(quarantineRoot);
+            m_root.setTimes({}, journal.folders.front().times);
+        }
         m_root.makeFolder(journal.folder());
+        if (!madeQuarantine)
+            m_root.setTimes(quarantineRoot, journal.folders.back().times);
         file.emplace(JournalFile::create(m_root, journal));
     } catch (const RuntimeError&) {
         // Nothing was done: leave no trace of the start either.

@@ -80,15 +80,27 @@ void DriveUndo::tidy()
     const auto quarantine = m_root.entry(quarantineRoot);
     if (!quarantine || !quarantine->isFolder())
         return;
+    // The root's times are the drive's own whenever no journal is in place; the removals keep them.
+    const VolumeRoot::Times rootTimes = m_root.times({});
     bool empty = true;
     for (const VolumeEntry& entry : m_root.list(quarantineRoot)) {
-        if (entry.isFolder() && m_root.list(entry.path).empty()
-            && skipOnError([&] { m_root.removeFolder(entry.path); }))
-            continue;
+        if (entry.isFolder()) {
+            // A journal's temporary with no journal beside it is what a repair cut before its first
+            // journal write leaves.
+            EntryPath journal = entry.path;
+            journal.append("journal.json");
+            EntryPath unfinishedWrite = entry.path;
+            unfinishedWrite.append("journal.json.new");
+            const auto left = m_root.entry(unfinishedWrite);
+            if (left && left->isFile() && !m_root.entry(journal))
+                skipOnError([&] { m_root.removeFile(unfinishedWrite); });
+            if (m_root.list(entry.path).empty() && skipOnError([&] { m_root.removeFolder(entry.path); }))
+                continue;
+        }
         empty = false;
     }
-    if (empty)
-        skipOnError([&] { m_root.removeFolder(quarantineRoot); });
+    if (empty && skipOnError([&] { m_root.removeFolder(quarantineRoot); }))
+        skipOnError([&] { m_root.setTimes({}, rootTimes); });
 }
 
 void DriveUndo::tidyLeftovers()
@@ -192,6 +204,11 @@ UndoOutcome DriveUndo::undo(const QString& wanted, int stopAfter)
             skipOnError([&] { m_root.setTimes(folder.path, folder.times); });
             changed();
         }
+    // The root's times go back while the journal still holds them, so that an undo cut off after
+    // removing it leaves them as they were for the next undo to keep.
+    for (const FolderTimes& folder : journal.folders)
+        if (folder.path.isEmpty())
+            skipOnError([&] { m_root.setTimes(folder.path, folder.times); });
     EntryPath unfinishedWrite = journal.file();
     unfinishedWrite.last() += ".new";
     if (m_root.entry(unfinishedWrite))

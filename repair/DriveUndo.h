@@ -22,8 +22,8 @@ struct UndoOutcome {
 // What undo would do, for people to agree to before it acts on a journal found on the drive.
 struct UndoPreview {
     QString stamp;
-    QStringList steps;                // one line per step it takes back, in the order it takes them
-    std::vector<RepairStep> taken;    // the same steps, for texts in another language
+    QStringList steps;             // one line per step it takes back, in the order it takes them
+    std::vector<RepairStep> taken; // the same steps, for texts in another language
 };
 
 // Takes a repair back by replaying its journal backwards: every moved entry returns where it was

@@ -16,7 +16,7 @@ enum class Verdict { Harmless, Suspicious, Malicious };
 
 enum class FindingKind {
     Autorun,       // the root's autorun.inf
-    Program,       // a file autorun.inf or a planted shortcut starts
+    Program,       // a file autorun.inf or a planted shortcut starts, or a payload told by what it holds
     MissingTarget, // a drive path autorun.inf names that is not there
     Shortcut,      // a .lnk file in the root
     BlankFolder,   // a root folder with a blank or control-character name

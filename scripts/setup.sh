@@ -9,6 +9,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # Whole-process timing and peak memory for bench/startup.sh.
     hyperfine time jq
+    # Kills a repair and an undo at each of their system calls (tests/repair/killed-at-every-call.sh).
+    strace
     liblnk-dev libbfio-dev
     fonts-dejavu-core
     # The Tahoma the captions were laid out for, and Qt's own translations for message boxes.

@@ -351,6 +351,13 @@ TEST_F(InspectDialogTest, UndoAppearsBesideRepairOnceRepairedAndAsksFirst)
     EXPECT_EQ(m_services.messageBox.shown[0].style, 68);
     EXPECT_TRUE(m_services.messageBox.shown[0].text.startsWith(QStringLiteral("¿Deshacer la reparación ")));
     EXPECT_TRUE(m_services.messageBox.shown[0].text.contains(QStringLiteral(" de la unidad E:\\?")));
+    // The journal is read from the drive, so the question names what undo will do, in Spanish.
+    const QString& question = m_services.messageBox.shown[0].text;
+    for (const QString& step :
+         {QStringLiteral("\r\n\r\nSe hará lo siguiente:\r\n- devolver los atributos de Photos a -HSD-"),
+          QStringLiteral("\r\n- devolver VANTREL.QUARANTINE\\"),
+          QStringLiteral("\\Photos.lnk.quarantined a Photos.lnk")})
+        EXPECT_TRUE(question.contains(step)) << question.toStdString();
     EXPECT_FALSE(onDrive("autorun.inf"));
 
     // Yes: the drive is as it was, and there is nothing left to undo.
@@ -396,8 +403,10 @@ TEST_F(InspectDialogTest, ADamagedJournalIsSetAsideOnlyWhenTheUserAgrees)
     dialog.repairButton().click();
     ASSERT_EQ(m_services.messageBox.shown.size(), 1u);
     EXPECT_EQ(m_services.messageBox.shown[0].style, 68);
-    EXPECT_TRUE(m_services.messageBox.shown[0].text.startsWith(QStringLiteral(
-        "La unidad E:\\ tiene un registro de reparación que no se puede leer:\r\n\r\nThe repair journal ")));
+    // Spanish throughout: the reader's English reason stays out of the Spanish question.
+    EXPECT_TRUE(m_services.messageBox.shown[0].text.startsWith(
+        QStringLiteral("La unidad E:\\ tiene un registro de reparación dañado o que no es de esta versión")));
+    EXPECT_FALSE(m_services.messageBox.shown[0].text.contains(QStringLiteral("journal")));
     EXPECT_TRUE(onDrive("VANTREL.QUARANTINE/20250101-000000/journal.json"));
     EXPECT_TRUE(onDrive("autorun.inf"));
 

@@ -91,6 +91,7 @@ TEST_F(MountedDrivesTest, LettersStayWithTheirVolumesAndThePressActsOnTheSelecte
 {
     plug(QStringLiteral("stick"));
     frmindex window;
+    window.mountWatcher(); // the window follows the mounts from its first paint on
     const QChar stick = letterOf(at(QStringLiteral("stick")));
     ASSERT_FALSE(stick.isNull());
     window.List1().selectVolume(services().drives().entryOf(stick));
@@ -153,6 +154,7 @@ TEST_F(MountedDrivesTest, PressRefusesWhenTheLetterNoLongerNamesTheSelectedVolum
         plug(name + QStringLiteral("-other"));
         services().drives().refresh(); // as a program starting now reads them
         frmindex window;
+        window.mountWatcher(); // the window follows the mounts from its first paint on
         const QChar letter = letterOf(stick);
         ASSERT_FALSE(letter.isNull());
         window.List1().selectVolume(services().drives().entryOf(letter));

@@ -24,6 +24,8 @@ TEST(SpanishReasonsTest, SaysEveryReasonInSpanishAndKeepsTheDrivesNames)
         {"started by autorun.inf, Photos.lnk; hidden and system Windows program of 44 bytes",
          "iniciado por autorun.inf, Photos.lnk; programa de Windows oculto y de sistema de 44 bytes"},
         {"started by run.lnk; visible file of 1 bytes", "iniciado por run.lnk; archivo visible de 1 byte"},
+        {"started by Project.lnk; hidden and system encoded script of 53 bytes",
+         "iniciado por Project.lnk; script codificado oculto y de sistema de 53 bytes"},
         {"starts C:\\Windows\\System32\\cmd.exe with a.exe, b.exe, c.exe, 2 more of this drive, in place of the "
          "hidden item Photos",
          "inicia C:\\Windows\\System32\\cmd.exe con a.exe, b.exe, c.exe, 2 más de esta unidad, en lugar del "
@@ -47,6 +49,14 @@ TEST(SpanishReasonsTest, SaysEveryReasonInSpanishAndKeepsTheDrivesNames)
         {"a folder, as vaccine tools make to keep autorun.inf from being written; left alone",
          "una carpeta, como las que crean las herramientas de vacuna para que no se pueda escribir autorun.inf; se "
          "deja como está"},
+        {"a Windows program inside a recycle bin, which holds only deleted files",
+         "programa de Windows dentro de una papelera de reciclaje, que solo guarda archivos borrados"},
+        {"a Windows program named after the hidden folder hidden beside it, to be opened in its place",
+         "programa de Windows con el nombre de la carpeta oculta hidden que está a su lado, para que se abra en su "
+         "lugar"},
+        {"a hidden and system VBScript that nothing on this drive starts any more",
+         "VBScript oculto y de sistema que ya nada de esta unidad inicia"},
+        {"an encoded script under the name of a document", "script codificado con nombre de documento"},
         // A name that looks like a placeholder or a phrase stays the drive's own.
         {"starts \\2 \\1.exe", "inicia \\2 \\1.exe"},
     };

@@ -116,6 +116,52 @@ TEST_F(DriveRepairTest, QuarantinesTheMalwareUnhidesTheUserAndUndoPutsEverything
     EXPECT_EQ(snapshot(), before);
 }
 
+// A stick several worms passed over, whose shortcuts and autorun.inf the user already deleted: a
+// program left in a fake recycle bin, one dressed as the folder it hid, a hidden VBScript, a DLL
+// under an .ini name in the blank folder beside the user's letter. Every payload goes into the
+// quarantine, every user's item comes back, and undo puts the stick back as it was.
+TEST_F(DriveRepairTest, QuarantinesPayloadsNothingNamesAndUndoPutsThemBack)
+{
+    using test::infected::A;
+    using test::infected::H;
+    using test::infected::S;
+    QByteArray program(0x100, '\0');
+    program.replace(0, 2, "MZ");
+    program[0x3C] = char(0x80);
+    program.replace(0x80, 4, QByteArray("PE\0\0", 4));
+    const QString blank(QChar(0x00A0));
+    const QString bin = QStringLiteral("RECYCLER/") + test::infected::kSid;
+    put(at(bin + QStringLiteral("/jwgkvsq.exe")), program);
+    put(at(QStringLiteral("Docs/cv.odt")), QByteArray("PK\x03\x04", 4));
+    put(at(QStringLiteral("Docs.exe")), program);
+    put(at(QStringLiteral("sysdriver.vbs")), "on error resume next\r\nset sh = createobject(\"wscript.shell\")\r\n");
+    put(at(blank + QStringLiteral("/~$WQPHBFG.ini")), program);
+    put(at(blank + QStringLiteral("/letter.txt")), "Dear reader,\r\n");
+    for (const QString& path : {QStringLiteral("RECYCLER"), bin, QStringLiteral("Docs"), blank})
+        m_attributes.set(at(path), H | S);
+    for (const QString& path : {bin + QStringLiteral("/jwgkvsq.exe"), QStringLiteral("sysdriver.vbs"),
+                                blank + QStringLiteral("/~$WQPHBFG.ini"), blank + QStringLiteral("/letter.txt")})
+        m_attributes.set(at(path), H | S | A);
+    m_attributes.set(at(QStringLiteral("Docs.exe")), A);
+    const auto before = snapshot();
+
+    RepairJournal journal = plan();
+    DriveRepair(*m_root).run(journal);
+
+    for (const char* payload : {"jwgkvsq.exe", "Docs.exe", "sysdriver.vbs", "~$WQPHBFG.ini"})
+        EXPECT_EQ(attributes(kQuarantine + payload + QStringLiteral(".quarantined")), 0) << payload;
+    EXPECT_FALSE(exists(bin + QStringLiteral("/jwgkvsq.exe")));
+    EXPECT_FALSE(exists(QStringLiteral("~$WQPHBFG.ini")));
+    EXPECT_EQ(attributes("Docs"), 16);
+    EXPECT_EQ(attributes("letter.txt"), 32);
+    EXPECT_EQ(attributes("RECYCLER"), 16 | 6);
+    EXPECT_FALSE(DriveInspector(*m_root).inspect().hasProblems());
+
+    const UndoOutcome undone = DriveUndo(*m_root).undo();
+    EXPECT_TRUE(undone.complete()) << undone.problems.join('\n').toStdString();
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(DriveRepairTest, UndoCompletesARepairCutOffAfterAnyStep)
 {
     test::infected::make(m_path, m_attributes);

@@ -366,6 +366,23 @@ TEST_F(HostileDriveTest, ARepairThatCannotWriteItsJournalLeavesNoTraceOnTheDrive
     EXPECT_EQ(status.st_mtim.tv_nsec, 0);
 }
 
+// What a repair killed after making its folders and before its journal was in place leaves: the
+// quarantine with a half-written journal beside no journal, and the root's time already set back.
+TEST_F(HostileDriveTest, TheNextUndoTidiesARepairKilledBeforeItsJournalWithTheRootsTimeKept)
+{
+    put(at(QStringLiteral("autorun.inf")), kVirus);
+    put(at(QStringLiteral("VANTREL.QUARANTINE/20261213-021955/journal.json.new")), R"({"finished":false,"fol)");
+    const struct timespec times[2] = {{1200000000, 0}, {1300000000, 0}};
+    ::utimensat(AT_FDCWD, path(m_drive), times, 0);
+    EXPECT_EQ(undoFailure(), QStringLiteral("Drive E:\\ holds no repair to undo"));
+    EXPECT_EQ(QDir(m_drive).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList {QStringLiteral("autorun.inf")});
+    struct stat status { };
+    ::stat(path(m_drive), &status);
+    EXPECT_EQ(status.st_mtim.tv_sec, 1300000000);
+    EXPECT_EQ(status.st_mtim.tv_nsec, 0);
+}
+
 TEST_F(HostileDriveTest, ASecondRepairOrUndoIsRefusedWhileOneHoldsTheDrive)
 {
     put(at(QStringLiteral("autorun.inf")), kVirus);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The guest's half of repair-fat.sh: runs as root inside user-mode Linux with the images as
-# /dev/ubda (infected) and /dev/ubdb (label only); vantrel runs as uid 1000, the mount's owner.
+# /dev/ubda (infected), /dev/ubdb (label only) and /dev/ubdc (other families); vantrel runs as
+# uid 1000, the mount's owner.
 set -u
 cd "$RIG_WORK"
 export MTOOLS_SKIP_CHECK=1
@@ -140,6 +141,39 @@ expect_status 3 $? "repair of the label-only stick"
 unmount_and_check "$labelonly" "repair of the label-only stick"
 snapshot "$labelonly" label-after.txt
 same_listing label-before.txt label-after.txt "the label-only autorun.inf is kept"
+
+# Other families: every payload found by what it holds goes into the quarantine, the user's folders
+# come back, a second inspect finds nothing, undo puts the stick back.
+families=/dev/ubdc
+snapshot "$families" families-before.txt
+mount_stick "$families"
+as_owner "$vantrel" inspect "$mnt" > families-inspect.txt 2>&1
+expect_status 4 $? "inspect of the families' stick"
+cat families-inspect.txt
+for payload in '~WQPHBFG\.ini' 'Thesis\.doc' 'sysdriver\.vbs' 'Docs\.exe' 'RECYCLER\\S-1-5-21-[-0-9]+\\jwgkvsq\.exe' \
+    'Kingston\.lnk' 'Project\.lnk'; do
+    expect_line families-inspect.txt "^MALICIOUS +[-RHSDA]+ +$payload\$" "$payload is malicious"
+done
+as_owner "$vantrel" repair "$mnt" > families-repair.txt 2>&1
+expect_status 0 $? "repair of the families' stick"
+cat families-repair.txt
+as_owner "$vantrel" inspect "$mnt" > families-again.txt 2>&1
+expect_status 0 $? "a second inspect of the families' stick"
+unmount_and_check "$families" "repair of the families' stick"
+mattrib -/ -i "$families" :: > families-attributes.txt
+for name in '~WQPHBFG.ini' Thesis.doc sysdriver.vbs Docs.exe jwgkvsq.exe Kingston.lnk Project.lnk; do
+    expect_line families-attributes.txt "^ +::/VANTREL\\.QUARANTINE/[0-9]{8}-[0-9]{6}/${name//./\\.}\\.quarantined\$" \
+        "$name is in the quarantine"
+done
+for item in Project Docs; do
+    expect_line families-attributes.txt "^ +::/$item\$" "$item is visible"
+done
+mount_stick "$families"
+as_owner "$vantrel" undo "$mnt" --yes > families-undo.txt 2>&1
+expect_status 0 $? "undo on the families' stick"
+unmount_and_check "$families" "undo on the families' stick"
+snapshot "$families" families-after.txt
+same_listing families-before.txt families-after.txt "undo on the families' stick"
 
 echo "failures: $failures"
 [ "$failures" -eq 0 ]

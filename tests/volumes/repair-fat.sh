@@ -7,7 +7,8 @@
 # open=, shellexecute= and shell\...\command= start a hidden system program under
 # RECYCLER\S-1-5-21-...\; two user folders and a user file set hidden and system, each with a
 # shortcut of its name (made by our shell-link writer) that starts the program through cmd.exe /c;
-# a genuine System Volume Information. Image 2 carries an autorun.inf with only a label and an icon.
+# a genuine System Volume Information. Image 2 carries an autorun.inf with only a label and an icon;
+# image 3 what other worm families leave (see below).
 # The images are made with mkfs.fat and mtools without mounting; the guest mounts them as the
 # mount's owner (uid 1000), runs vantrel as that user, and checks every step offline with mtools
 # and fsck.fat -n (see repair-fat-guest.sh). Exit status 0 when every check passed.
@@ -58,8 +59,42 @@ printf '\000\000\001\000 icon' > files/stick.ico
 mcopy -i labelonly.img files/label.inf ::autorun.inf
 mcopy -i labelonly.img files/stick.ico ::stick.ico
 
+# Image 3 carries what other worm families leave, their payloads found by what they hold: a DLL
+# under an .ini name started by "rundll32 file,Entry"; a script encoded for VBScript.Encode under a
+# .doc name started by "wscript /e:"; a hidden VBScript whose shortcuts the user already deleted; a
+# program named after the hidden folder beside it; a program in a fake recycle bin that nothing
+# names any more. The user's folders are hidden and system.
+mkfs.fat -C -n FAMILIES families.img 16384 >/dev/null
+printf 'MZ' > files/pe
+head -c 58 /dev/zero >> files/pe
+printf '\200\000\000\000' >> files/pe
+head -c 64 /dev/zero >> files/pe
+printf 'PE\000\000' >> files/pe
+head -c 120 /dev/zero >> files/pe
+printf '#@~^XAIAAA==@#@&9+sPw/W~x,Z.+mYn6(L+1OcJUm.raYbUoR6ks+dXkYn:W(L+1YE#@&^#~@' > files/encoded
+printf 'on error resume next\r\nset sh = createobject("wscript.shell")\r\n' > files/script
+printf 'milestones\r\n' > files/plan.txt
+printf 'PK\003\004' > files/cv.odt
+mmd -i families.img ::Project ::Docs ::RECYCLER "::RECYCLER/$sid"
+mcopy -i families.img files/pe '::~WQPHBFG.ini'
+mcopy -i families.img files/encoded ::Thesis.doc
+mcopy -i families.img files/script ::sysdriver.vbs
+mcopy -i families.img files/pe ::Docs.exe
+mcopy -i families.img files/pe "::RECYCLER/$sid/jwgkvsq.exe"
+mcopy -i families.img files/plan.txt ::Project/plan.txt
+mcopy -i families.img files/cv.odt ::Docs/cv.odt
+"$gen_shortcut" files/Kingston.lnk --target 'C:\Windows\system32\rundll32.exe' --args '~WQPHBFG.ini,_Wsaeg' --show 7
+"$gen_shortcut" files/Project.lnk --target 'C:\Windows\system32\cmd.exe' \
+    --args '/c start wscript /e:VBScript.Encode Thesis.doc & start explorer Project & exit' --show 7
+mcopy -i families.img files/Kingston.lnk ::Kingston.lnk
+mcopy -i families.img files/Project.lnk ::Project.lnk
+for entry in ::~WQPHBFG.ini ::Thesis.doc ::sysdriver.vbs ::Project ::Docs ::RECYCLER "::RECYCLER/$sid" \
+    "::RECYCLER/$sid/jwgkvsq.exe"; do
+    mattrib -i families.img +h +s "$entry"
+done
+
 export RIG_VANTREL=$vantrel RIG_WORK=$work
 status=0
-"$here/uml-boot.sh" --timeout 240 results.txt "$here/repair-fat-guest.sh" infected.img labelonly.img || status=$?
+"$here/uml-boot.sh" --timeout 240 results.txt "$here/repair-fat-guest.sh" infected.img labelonly.img families.img || status=$?
 cat results.txt
 exit "$status"
