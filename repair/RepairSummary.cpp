@@ -28,8 +28,8 @@ RepairSummary summarize(const InspectionReport& report, const RepairJournal& jou
         if (step.kind == RepairStep::Kind::SetAttributes && !quarantined.count(step.path))
             summary.madeVisible.append(shownPath(step.path));
     for (const Finding& finding : report.findings) {
-        if (finding.verdict == Verdict::Harmless)
-            continue;
+        if (finding.verdict == Verdict::Harmless || !finding.found)
+            continue; // a name autorun.inf gives that is not on the drive leaves nothing behind
         const bool wantsAll = finding.actionNeedsAll && !all;
         if (wantsAll || finding.action == RepairAction::None)
             summary.left.push_back({finding.shown, finding.reason, wantsAll});

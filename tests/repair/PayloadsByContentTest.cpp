@@ -90,6 +90,7 @@ protected:
 using test::infected::put;
 
 const QString kBlank = QString(QChar(0x00A0));
+const QString kBlankShown = QStringLiteral("\\u00a0"); // reports write the blank out
 const QString kSid = test::infected::kSid;
 
 TEST_F(PayloadsByContent, FindsEachFamilysPayloadAndLeavesTheUsersItemsToBeShown)
@@ -108,7 +109,7 @@ TEST_F(PayloadsByContent, FindsEachFamilysPayloadAndLeavesTheUsersItemsToBeShown
          },
          {{"~$WQPHBFG.ini", "program malicious quarantine"},
           {"Kingston (8GB).lnk", "shortcut malicious quarantine"},
-          {QStringLiteral("\\u00a0"), "blank-folder suspicious move-content-back"}}}, // shown written out
+          {kBlankShown, "blank-folder suspicious move-content-back"}}},
         {"an encoded VBScript under a .doc name, run by wscript /e:VBScript.Encode",
          [&](const QDir& d, test::FakeEntryAttributes& a) {
              put(d.filePath(QStringLiteral("Thesis.doc")), kEncodedScript);
