@@ -339,8 +339,7 @@ private:
         Finding finding = describe(FindingKind::BlankFolder, entry, m_root);
         finding.verdict = Verdict::Suspicious;
         finding.action = RepairAction::MoveContentBack;
-        const bool control = std::any_of(nameOf(entry).begin(), nameOf(entry).end(),
-                                         [](QChar c) { return c.category() == QChar::Other_Control; });
+        const bool control = nameLook(nameOf(entry)) == NameLook::ControlCharacters;
         finding.reason
             = QStringLiteral("a folder with a %1 name, as the shortcut virus makes to hide the user's items in")
                   .arg(control ? QStringLiteral("control-character") : QStringLiteral("blank"));
@@ -459,18 +458,23 @@ InspectionReport DriveInspector::inspect()
     return report;
 }
 
-bool isBlankOrControlName(const QString& name)
+NameLook nameLook(const QString& name)
 {
     bool visible = false;
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control)
-            return true;
+            return NameLook::ControlCharacters;
         const bool filler = c.isSpace() || c.category() == QChar::Other_Format || c == QChar(0x115F)
             || c == QChar(0x1160) || c == QChar(0x3164) || c == QChar(0xFFA0) || c == QChar(0x2800);
         if (!filler)
             visible = true;
     }
-    return !visible;
+    return visible ? NameLook::Visible : NameLook::Blank;
+}
+
+bool isBlankOrControlName(const QString& name)
+{
+    return nameLook(name) != NameLook::Visible;
 }
 
 bool isWindowsOwnName(const QString& name)

@@ -47,8 +47,13 @@ private:
     VolumeRoot& m_root;
 };
 
-// Whether a name is blank (only white space or invisible fillers, U+00A0 included) or holds a
-// control character.
+// How a name shows. One rule for every caller: a name holding any control character (C0, DEL, C1)
+// is a control-character name, whatever else it holds; otherwise a name of only white space and
+// invisible fillers (U+00A0, U+3164, format characters, the empty name) is blank.
+enum class NameLook { Visible, Blank, ControlCharacters };
+NameLook nameLook(const QString& name);
+
+// Whether a name is blank or holds a control character (nameLook is not Visible).
 bool isBlankOrControlName(const QString& name);
 
 // Whether a root entry is one of Windows' own: System Volume Information, $RECYCLE.BIN, RECYCLER,

@@ -178,6 +178,32 @@ TEST(DriveInspector, TellsBlankAndControlCharacterNames)
         EXPECT_EQ(isBlankOrControlName(name), blank) << name.toStdString();
 }
 
+TEST(DriveInspector, GivesEveryNameOneLook)
+{
+    const std::vector<std::pair<QString, NameLook>> cases {
+        {QString(QChar(0x00A0)), NameLook::Blank},
+        {QString(QChar(0x00A0)) + QChar(0x00A0), NameLook::Blank},
+        {QStringLiteral(""), NameLook::Blank},
+        {QString(QChar(0x00A0)) + QChar(0x0001), NameLook::ControlCharacters},
+        {QString(QChar(0x0085)), NameLook::ControlCharacters},
+        {QStringLiteral("Docs\x7F"), NameLook::ControlCharacters},
+        {QString(QChar(0x00A0)) + QStringLiteral("x"), NameLook::Visible},
+    };
+    for (const auto& [name, look] : cases)
+        EXPECT_EQ(nameLook(name), look) << name.toStdString();
+}
+
+TEST_F(DriveInspectorTest, CallsAFolderOfNoBreakSpacesBlank)
+{
+    test::infected::put(m_dir.filePath(QString(QChar(0x00A0)) + QStringLiteral("/letter.txt")), "Dear reader\n");
+    const InspectionReport report = inspect();
+    const auto blank = std::find_if(report.findings.begin(), report.findings.end(),
+                                    [](const Finding& f) { return f.kind == FindingKind::BlankFolder; });
+    ASSERT_NE(blank, report.findings.end());
+    EXPECT_EQ(blank->reason,
+              QStringLiteral("a folder with a blank name, as the shortcut virus makes to hide the user's items in"));
+}
+
 TEST_F(DriveInspectorTest, TheJsonReportKeepsItsSchema)
 {
     test::infected::make(m_dir.path(), m_attributes);

@@ -95,6 +95,110 @@ TEST_F(LaunchTargetOnDrive, FindsWhatACommandLineStarts)
     }
 }
 
+// What the worm families leave for their launchers to start: a DLL under an .ini name started by
+// rundll32, a script encoded for VBScript.Encode under a .doc name, a command file cmd reads from
+// its input, an HTML application, a scriptlet for regsvr32 and a PowerShell script, the hidden
+// folder "_" they sit in, and a folder of the user's.
+class LaunchChainOnDrive : public LaunchTargetOnDrive {
+protected:
+    void SetUp() override
+    {
+        LaunchTargetOnDrive::SetUp();
+        QByteArray dll(0x98, '\0');
+        dll.replace(0, 2, "MZ");
+        dll[0x3C] = char(0x80);
+        dll.replace(0x80, 4, QByteArray("PE\0\0", 4));
+        test::infected::put(m_dir.filePath(QStringLiteral("~$WQPHBFG.ini")), dll);
+        test::infected::put(m_dir.filePath(QStringLiteral("Thesis.doc")), "#@~^JAEAAA==@#@&9+sPw/W^#~@");
+        test::infected::put(m_dir.filePath(QStringLiteral("x.dat")), "start _\\update.hta\r\nexit\r\n");
+        test::infected::put(m_dir.filePath(QStringLiteral("_/update.hta")), "<hta:application>");
+        test::infected::put(m_dir.filePath(QStringLiteral("_/scr.sct")), "<scriptlet></scriptlet>");
+        test::infected::put(m_dir.filePath(QStringLiteral("_/p.ps1")), "Start-Process x");
+        m_root = VolumeRoot::open(m_dir.path(), QStringLiteral("E:\\"), m_attributes);
+    }
+};
+
+QString encodedCommand(const QString& command)
+{
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(command.utf16()), command.size() * 2).toBase64());
+}
+
+TEST_F(LaunchChainOnDrive, FollowsEveryLinkOfALauncherChain)
+{
+    struct Case {
+        const char* what;
+        QString program;
+        QString arguments;
+        QStringList folder; // the working folder
+        QStringList started;
+    };
+    const QString payload = test::infected::kProgramShown;
+    const QString dll = QStringLiteral("~$WQPHBFG.ini");
+    const QString thesis = QStringLiteral("Thesis.doc");
+    const QString hta = QStringLiteral("_\\update.hta");
+    const QString ps1 = QStringLiteral("_\\p.ps1");
+    const QString cmd = QStringLiteral("C:\\Windows\\system32\\cmd.exe");
+    const QString shell = QStringLiteral("%windir%\\System32\\WindowsPowerShell\\v1.0\\powershell.exe");
+    const std::vector<Case> cases {
+        {"rundll32 with the entry glued to the DLL",
+         "C:\\Windows\\system32\\rundll32.exe",
+         dll + ",_Wsaeg 0",
+         {},
+         {dll}},
+        {"rundll32 with the DLL quoted", "%windir%\\system32\\rundll32.exe", "\"" + dll + "\",ShowVersion", {}, {dll}},
+        {"wscript's encoded engine on a .doc",
+         cmd,
+         "/c start wscript /e:VBScript.Encode Thesis.doc & start explorer Thesis & exit",
+         {},
+         {thesis}},
+        {"cscript's engine switch with two slashes",
+         "cscript.exe",
+         "//nologo //e:jscript Documents\\letter.txt",
+         {},
+         {QStringLiteral("Documents\\letter.txt")}},
+        {"%cd% glued to the path, after &&",
+         cmd,
+         "/c \"start %cd%RECYCLER\\" + test::infected::kSid
+             + "\\jwgkvsq.exe && %windir%\\explorer.exe %cd%Photos\" & exit",
+         {},
+         {payload}},
+        {"a command file read from cmd's input", cmd, "/c cmd < x.dat", {}, {QStringLiteral("x.dat")}},
+        {"a file written to is not started", cmd, "/c type notes.txt > x.dat", {}, {}},
+        {"a quoted path with blanks", cmd, "/c \"My Tools\\tool.exe\"", {}, {QStringLiteral("My Tools\\tool.exe")}},
+        {"start's title and a quoted path", cmd, "/c start \"\" \"_\\update.hta\"", {}, {hta}},
+        {"mshta with the stick's own letter", "mshta.exe", "\"E:\\_\\update.hta\"", {}, {hta}},
+        {"regsvr32 /i: naming a scriptlet",
+         "regsvr32",
+         "/s /n /u /i:_\\scr.sct scrobj.dll",
+         {},
+         {QStringLiteral("_\\scr.sct")}},
+        {"powershell -File", shell, "-ExecutionPolicy Bypass -File .\\_\\p.ps1", {}, {ps1}},
+        {"powershell -enc", shell, "-NoP -W Hidden -enc " + encodedCommand(QStringLiteral("& .\\_\\p.ps1")), {}, {ps1}},
+        {"%~dp0 with .. that stays inside", "wscript", "/e:vbscript.encode %~dp0_\\..\\Thesis.doc", {}, {thesis}},
+        {"a relative path from the working folder", "wscript", "/e:vbscript.encode ..\\Thesis.doc", {"_"}, {thesis}},
+        {"powershell -File from the working folder", shell, "-File p.ps1", {"_"}, {ps1}},
+        // Nothing of the stick.
+        {"another drive's letter", shell, "-File C:\\_\\p.ps1", {}, {}},
+        {".. above the root", "wscript", "/e:vbscript.encode ..\\Thesis.doc", {}, {}},
+        {"another variable", "wscript", "/e:vbscript.encode %temp%\\Thesis.doc", {}, {}},
+        {"a document a program opens", "notepad.exe", "Thesis.doc", {}, {}},
+    };
+    for (const Case& c : cases) {
+        const LaunchPlace place {QLatin1Char('E'), c.folder};
+        const LaunchTarget target = analyseLaunch(c.program, c.arguments, *m_root, place);
+        EXPECT_EQ(started(target), c.started) << c.what;
+    }
+}
+
+TEST_F(LaunchChainOnDrive, TakesTheStickLetterFromItsRoot)
+{
+    EXPECT_EQ(placeOfRoot(*m_root).driveLetter, QLatin1Char('E'));
+    test::FakeEntryAttributes attributes;
+    const auto folder = VolumeRoot::open(m_dir.path(), m_dir.path(), attributes);
+    EXPECT_TRUE(placeOfRoot(*folder).driveLetter.isNull());
+}
+
 TEST_F(LaunchTargetOnDrive, NeverFollowsALinkOutOfTheDrive)
 {
     QTemporaryDir outside;
