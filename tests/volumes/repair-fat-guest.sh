@@ -141,5 +141,8 @@ unmount_and_check "$labelonly" "repair of the label-only stick"
 snapshot "$labelonly" label-after.txt
 same_listing label-before.txt label-after.txt "the label-only autorun.inf is kept"
 
+# The sticks that try to trip the repair up.
+. "$(dirname "$0")/hostile-fat-guest.sh"
+
 echo "failures: $failures"
 [ "$failures" -eq 0 ]

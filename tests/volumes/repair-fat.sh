@@ -58,8 +58,10 @@ printf '\000\000\001\000 icon' > files/stick.ico
 mcopy -i labelonly.img files/label.inf ::autorun.inf
 mcopy -i labelonly.img files/stick.ico ::stick.ico
 
+. "$here/hostile-fat-images.sh"
+
 export RIG_VANTREL=$vantrel RIG_WORK=$work
 status=0
-"$here/uml-boot.sh" --timeout 240 results.txt "$here/repair-fat-guest.sh" infected.img labelonly.img || status=$?
+"$here/uml-boot.sh" --timeout 240 results.txt "$here/repair-fat-guest.sh" infected.img labelonly.img hostile.img planted.img || status=$?
 cat results.txt
 exit "$status"
