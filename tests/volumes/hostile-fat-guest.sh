@@ -64,6 +64,19 @@ unmount_and_check "$hostile" "undo of the hostile stick"
 snapshot "$hostile" hostile-after-undo.txt
 same_listing hostile-cleared.txt hostile-after-undo.txt "undo of the hostile stick"
 
+# Repairs cut off among the quarantine moves and among the moves out of the blank-named folder,
+# each undone: every name, byte, attribute and time as before.
+for cut in 5 7; do
+    mount_stick "$hostile"
+    as_owner env VANTREL_REPAIR_STOP_AFTER=$cut "$vantrel" repair "$mnt" > hostile-cut.txt 2>&1
+    expect_status 1 $? "the hostile stick's repair cut off after step $cut"
+    as_owner "$vantrel" undo "$mnt" --yes > hostile-undo-cut.txt 2>&1
+    expect_status 0 $? "undo of the repair cut off after step $cut"
+    unmount_and_check "$hostile" "undo of the repair cut off after step $cut"
+    snapshot "$hostile" hostile-after-cut.txt
+    same_listing hostile-cleared.txt hostile-after-cut.txt "undo of the repair cut off after step $cut"
+done
+
 # --- A journal this program never wrote ------------------------------------------------------
 snapshot "$planted" planted-before.txt
 mount_stick "$planted"

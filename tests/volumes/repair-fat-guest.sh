@@ -21,7 +21,8 @@ as_owner() {
 mount_stick() {    # device [extra options]
     mount -t vfat -o "uid=1000,gid=1000,shortname=winnt,utf8${2:+,$2}" "$1" "$mnt" || fail "mount $1"
 }
-# The listing with attributes and every file's bytes, offline.
+# The listing with attributes and every file's bytes, offline, and every entry's modification
+# time to the second and access date as the driver reads them from a read-only mount.
 snapshot() {    # device file
     local copy="$RIG_WORK/copy"
     rm -rf "$copy"
@@ -31,6 +32,12 @@ snapshot() {    # device file
         mattrib -/ -i "$1" ::
         mcopy -s -n -i "$1" :: "$copy/"
         (cd "$copy" && find . -type f -exec sha256sum {} + | sort)
+        if mount -t vfat -o ro,shortname=winnt,utf8 "$1" "$mnt"; then
+            (cd "$mnt" && find . -printf '%p modified %TY-%Tm-%Td %TT accessed %AY-%Am-%Ad\n' 2>/dev/null | sort)
+            umount "$mnt"
+        else
+            echo "the read-only mount failed"
+        fi
     } > "$2"
 }
 unmount_and_check() {    # device what

@@ -8,6 +8,7 @@
 # RECYCLER\S-1-5-21-...\; two user folders and a user file set hidden and system, each with a
 # shortcut of its name (made by our shell-link writer) that starts the program through cmd.exe /c;
 # a genuine System Volume Information. Image 2 carries an autorun.inf with only a label and an icon.
+# Images 3 and 4 hold entries made to trip the repair up (see hostile-fat-images.sh).
 # The images are made with mkfs.fat and mtools without mounting; the guest mounts them as the
 # mount's owner (uid 1000), runs vantrel as that user, and checks every step offline with mtools
 # and fsck.fat -n (see repair-fat-guest.sh). Exit status 0 when every check passed.
@@ -62,6 +63,6 @@ mcopy -i labelonly.img files/stick.ico ::stick.ico
 
 export RIG_VANTREL=$vantrel RIG_WORK=$work
 status=0
-"$here/uml-boot.sh" --timeout 240 results.txt "$here/repair-fat-guest.sh" infected.img labelonly.img hostile.img planted.img || status=$?
+"$here/uml-boot.sh" --timeout 480 results.txt "$here/repair-fat-guest.sh" infected.img labelonly.img hostile.img planted.img || status=$?
 cat results.txt
 exit "$status"
