@@ -22,7 +22,8 @@ expect_line hostile-inspect.txt 'cannot be read: Cannot look up /mnt/stick/Fotos
 expect_line hostile-inspect.txt 'a folder with a blank name' "the folder named with a no-break space is reported"
 expect_line hostile-inspect.txt '^MALICIOUS +-+A +Fotos\.lnk$' "the shortcut to it is malicious"
 expect_line hostile-inspect.txt '^SUSPICIOUS +-HSD. +Documents$' "the hidden folder beside them is still judged"
-expect_line hostile-inspect.txt 'Music\.lnk$' "the shortcut naming a 300-character file is judged"
+expect_line hostile-inspect.txt '^SUSPICIOUS +-+A +Music\.lnk$' "the shortcut naming a 300-character file is judged"
+expect_line hostile-inspect.txt '^ +starts C:\\Windows\\System32\\cmd\.exe /c start A{300}\.exe & exit$' "its command line is shown whole"
 expect_line hostile-inspect.txt 'autorun\.inf' "autorun.inf as a folder is reported"
 
 as_owner "$vantrel" repair "$mnt" > hostile-refused.txt 2>&1
@@ -84,7 +85,8 @@ as_owner "$vantrel" inspect "$mnt" > planted-inspect.txt 2>&1
 expect_status 4 $? "inspect of the stick with the planted journal"
 cat planted-inspect.txt
 expect_line planted-inspect.txt '^MALICIOUS +RHS-A +autorun\.inf$' "autorun.inf whose open= names 300 characters is malicious"
-expect_line planted-inspect.txt 'jwgkvsq\.exe$' "the program of its other command line is still judged"
+expect_line planted-inspect.txt '^SUSPICIOUS +A{300}\.exe$' "the 300-character name of open= is reported"
+expect_line planted-inspect.txt '^MALICIOUS +-+A +RECYCLER\\S-1-5-21-[-0-9]+\\jwgkvsq\.exe$' "the program of its other command line is still judged"
 as_owner "$vantrel" repair "$mnt" > planted-repair.txt 2>&1
 expect_status 1 $? "repair while the planted journal is there"
 cat planted-repair.txt
