@@ -176,6 +176,12 @@ private:
         for (const VolumeEntry& child : m_root.list(wrapper.path)) {
             if (m_moved.count(child.path))
                 continue; // on its way to the quarantine
+            if (child.status.st_mode == 0) {
+                m_journal.leftAlone.append(
+                    QStringLiteral("%1 stays where it is: %2").arg(shownPath(child.path), child.unreadable));
+                keepsItems = true;
+                continue; // listed, but not found by its name
+            }
             const QString name = folded(child.name());
             if (m_rootNames.count(name)) {
                 m_journal.leftAlone.append(

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 namespace vt::repair {
 
@@ -34,12 +35,17 @@ std::vector<std::size_t> DriveUndo::order(const RepairJournal& journal)
     for (std::size_t i = journal.steps.size(); i-- > 0;)
         order.push_back(i);
     const auto isMove = [&](std::size_t i) { return journal.steps[i].kind == RepairStep::Kind::Move; };
+    // Items go back into a blank-named folder before the quarantined ones come back, so that the
+    // entries they free in the root are there for the latter to take again.
+    const auto fromQuarantine
+        = [](const RepairStep& step) { return !step.to.isEmpty() && step.to.front() == QByteArray(kQuarantineFolder); };
     for (auto run = order.begin(); run != order.end();) {
         auto end = std::find_if_not(run, order.end(), isMove);
         std::stable_sort(run, end, [&](std::size_t a, std::size_t b) {
             const RepairStep& x = journal.steps[a];
             const RepairStep& y = journal.steps[b];
-            return std::pair(x.path.size(), x.position) < std::pair(y.path.size(), y.position);
+            return std::tuple(fromQuarantine(x), x.path.size(), x.position)
+                < std::tuple(fromQuarantine(y), y.path.size(), y.position);
         });
         run = end == run ? end + 1 : end;
     }

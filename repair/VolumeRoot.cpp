@@ -1,6 +1,7 @@
 #include "repair/VolumeRoot.h"
 
 #include "platform/RuntimeError.h"
+#include "platform/SystemErrorText.h"
 #include "platform/files/EntryLookup.h"
 #include "platform/files/FileError.h"
 #include "platform/files/VolumeFacts.h"
@@ -217,9 +218,18 @@ std::vector<VolumeEntry> VolumeRoot::readFolder(const EntryPath& folderPath)
         VolumeEntry item;
         item.path = folderPath;
         item.path.append(name);
-        if (::fstatat(folder.get(), name.constData(), &item.status, AT_SYMLINK_NOFOLLOW) != 0)
-            continue; // gone since the listing
-        if (hasOwnAttributes(item.status)) {
+        if (::fstatat(folder.get(), name.constData(), &item.status, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Listed, yet not found by its name: the kernel's vfat driver lists a long name that holds
+            // characters it refuses (a newline, ESC) but finds no entry by it. Kept, as an entry that
+            // cannot be read, so that it is reported and never taken for absent.
+            const int error = errno;
+            item.status = {};
+            item.unreadable
+                = QStringLiteral("Cannot look up %1: %2")
+                      .arg(shown(item.path),
+                           error == ENOENT ? QStringLiteral("the drive lists it, but finds no entry by this name")
+                                           : systemErrorText(error, true));
+        } else if (hasOwnAttributes(item.status)) {
             try {
                 const UniqueFd fd = openEntry(folder.get(), name, item.status,
                                               QStringLiteral("Cannot read the attributes of"), item.path);

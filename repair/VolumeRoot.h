@@ -57,8 +57,9 @@ public:
     // index, so that looking up many names costs no more than listing the folders they lie in.
     std::optional<VolumeEntry> find(const QStringList& components);
     // The entries of a folder, in name order. An entry whose attributes cannot be read (a folder
-    // without read permission) is listed with the reason in `unreadable`; only a folder that
-    // cannot be listed at all raises an error.
+    // without read permission) is listed with the reason in `unreadable`, and so is one the file
+    // system lists but finds no entry by (its status then all zero); only a folder that cannot be
+    // listed at all raises an error.
     std::vector<VolumeEntry> list(const EntryPath& folder);
     // Forgets the listings that `find` looks names up in; every change made through this root
     // does so itself.

@@ -267,6 +267,36 @@ TEST_F(DriveRepairTest, MovesABlankFoldersContentBackWhereNoNameCollides)
     EXPECT_TRUE(exists(kQuarantine + blank + ".quarantined"));
 }
 
+TEST_F(DriveRepairTest, UndoEmptiesTheRootOfTheBlankFoldersItemsBeforeTheQuarantinedComeBack)
+{
+    // On FAT a name moved back takes the first free entries of its folder: the user's items that
+    // repair moved into the root must leave it before the shortcuts and autorun.inf return, or
+    // those land in other places of the directory.
+    test::infected::make(m_path, m_attributes);
+    const QString blank = QString(QChar(0x00A0));
+    put(at(blank + "/Thesis.txt"), "chapter one");
+    put(at(blank + "/Music/song.mp3"), "song");
+    m_attributes.set(at(blank), 6);
+    const RepairJournal journal = plan();
+    const auto intoQuarantine = [](const RepairStep& step) { return step.to.front() == QByteArray(kQuarantineFolder); };
+    int blankMoves = 0, quarantineMoves = 0;
+    for (const std::size_t i : DriveUndo::order(journal)) {
+        const RepairStep& step = journal.steps[i];
+        if (step.kind != RepairStep::Kind::Move)
+            continue;
+        if (step.path == EntryPath {blank.toUtf8()})
+            continue; // the emptied folder itself comes back first, for its items to go into
+        if (intoQuarantine(step))
+            ++quarantineMoves;
+        else {
+            EXPECT_EQ(quarantineMoves, 0) << "a quarantined item comes back before " << step.to.join('/').toStdString();
+            ++blankMoves;
+        }
+    }
+    EXPECT_EQ(blankMoves, 2);
+    EXPECT_GT(quarantineMoves, 0);
+}
+
 TEST_F(DriveRepairTest, RefusesToStartWhileAnEarlierRepairIsUnfinished)
 {
     test::infected::make(m_path, m_attributes);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The guest's half of repair-fat.sh: runs as root inside user-mode Linux with the images as
-# /dev/ubda (infected), /dev/ubdb (label only), /dev/ubdc (other families), /dev/ubdd (clean) and
-# /dev/ubde (hidden deep); vantrel runs as uid 1000, the mount's owner.
+# /dev/ubda (infected), /dev/ubdb (label only), /dev/ubdc (other families), /dev/ubdd (clean),
+# /dev/ubde (hidden deep), /dev/ubdf (hostile) and /dev/ubdg (planted journal); vantrel runs as
+# uid 1000, the mount's owner.
 set -u
 cd "$RIG_WORK"
 export MTOOLS_SKIP_CHECK=1
@@ -22,7 +23,8 @@ as_owner() {
 mount_stick() {    # device [extra options]
     mount -t vfat -o "uid=1000,gid=1000,shortname=winnt,utf8${2:+,$2}" "$1" "$mnt" || fail "mount $1"
 }
-# The listing with attributes and every file's bytes, offline.
+# The listing with attributes and every file's bytes, offline, and every entry's modification
+# time to the second and access date as the driver reads them from a read-only mount.
 snapshot() {    # device file
     local copy="$RIG_WORK/copy"
     rm -rf "$copy"
@@ -32,6 +34,12 @@ snapshot() {    # device file
         mattrib -/ -i "$1" ::
         mcopy -s -n -i "$1" :: "$copy/"
         (cd "$copy" && find . -type f -exec sha256sum {} + | sort)
+        if mount -t vfat -o ro,shortname=winnt,utf8 "$1" "$mnt"; then
+            (cd "$mnt" && find . -printf '%p modified %TY-%Tm-%Td %TT accessed %AY-%Am-%Ad\n' 2>/dev/null | sort)
+            umount "$mnt"
+        else
+            echo "the read-only mount failed"
+        fi
     } > "$2"
 }
 unmount_and_check() {    # device what
@@ -212,6 +220,9 @@ expect_status 0 $? "undo of the stick hidden deep"
 unmount_and_check "$deep" "undo of the stick hidden deep"
 snapshot "$deep" deep-after-undo.txt
 same_listing deep-before.txt deep-after-undo.txt "undo of the stick hidden deep"
+
+# The sticks that try to trip the repair up.
+. "$(dirname "$0")/hostile-fat-guest.sh"
 
 echo "failures: $failures"
 [ "$failures" -eq 0 ]

@@ -8,7 +8,8 @@
 # RECYCLER\S-1-5-21-...\; two user folders and a user file set hidden and system, each with a
 # shortcut of its name (made by our shell-link writer) that starts the program through cmd.exe /c;
 # a genuine System Volume Information. Image 2 carries an autorun.inf with only a label and an icon;
-# images 3, 4 and 5 are described where they are made.
+# images 3, 4 and 5 are described where they are made; images 6 and 7 hold entries made to trip the
+# repair up (see hostile-fat-images.sh).
 # The images are made with mkfs.fat and mtools without mounting; the guest mounts them as the
 # mount's owner (uid 1000), runs vantrel as that user, and checks every step offline with mtools
 # and fsck.fat -n (see repair-fat-guest.sh). Exit status 0 when every check passed.
@@ -133,9 +134,11 @@ mattrib -i deep.img +s ::Documents/Reports/q1.txt
 mattrib -i deep.img +h ::Photos/2019 ::Photos/2019/sea.jpg
 mattrib -i deep.img +h +s ::Documents/svchost.exe
 
+. "$here/hostile-fat-images.sh"
+
 export RIG_VANTREL=$vantrel RIG_WORK=$work
 status=0
-"$here/uml-boot.sh" --timeout 300 results.txt "$here/repair-fat-guest.sh" infected.img labelonly.img families.img clean.img \
-    deep.img || status=$?
+"$here/uml-boot.sh" --timeout 540 results.txt "$here/repair-fat-guest.sh" infected.img labelonly.img families.img clean.img \
+    deep.img hostile.img planted.img || status=$?
 cat results.txt
 exit "$status"
