@@ -364,8 +364,9 @@ void InspectBigStick(benchmark::State& state)
 }
 BENCHMARK(InspectBigStick)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Every folder of the tree, depth first, each entry lstat'ed, opened without following a link and
-// its attributes read: what listing a folder of the volume root costs, and nothing more.
+// Every folder of the tree, depth first, each entry lstat'ed, opened without following a link,
+// checked to be the entry lstat'ed and its attributes read: what listing a folder of the volume
+// root costs, and nothing more.
 std::size_t walkTree(int folder, vt::repair::EntryAttributes& attributes)
 {
     std::size_t entries = 0;
@@ -389,6 +390,11 @@ std::size_t walkTree(int folder, vt::repair::EntryAttributes& attributes)
         const int entry = ::openat(fd, name.constData(), flags);
         if (entry < 0)
             continue;
+        struct stat opened { };
+        if (::fstat(entry, &opened) != 0 || opened.st_ino != status.st_ino || opened.st_dev != status.st_dev) {
+            ::close(entry);
+            continue;
+        }
         entries += 1 + static_cast<std::size_t>(attributes.read(entry, status, name) < 0);
         if (S_ISDIR(status.st_mode))
             entries += walkTree(entry, attributes);
