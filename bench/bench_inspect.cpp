@@ -10,7 +10,9 @@
 // collection, the hidden leftovers Windows and Macs put beside them) is inspected beside a walk of
 // the whole tree that reads every entry's attributes as the volume root does (lstat, open, read the
 // attributes). Each run also reports the most heap the inspection held at once, above what was held
-// before it, so that 25,000 and 100,000 entries can be compared.
+// before it, so that 25,000 and 100,000 entries can be compared. Inspection takes about 1.4 to 1.5
+// times the walk's processor time for both sizes and holds about 170 KiB and 580 KiB at most: what
+// grows is the listing of the widest folders (hundreds of artists), not the entries walked.
 #include "repair/DriveInspector.h"
 #include "repair/EntryAttributes.h"
 #include "repair/ShortcutWriter.h"
