@@ -455,13 +455,13 @@ private:
             const PendingFolder folder = std::move(m_folders.back());
             m_folders.pop_back();
             guarded(folder.entry, [&] {
-                for (const VolumeEntry& child : m_root.list(folder.entry.path)) {
+                for (VolumeEntry& child : m_root.list(folder.entry.path)) {
                     if (!child.unreadable.isEmpty() || !(child.isFile() || child.isFolder())
                         || systemOwnerOf(nameOf(child)) != SystemOwner::None)
                         continue;
                     guarded(child, [&] { considerUsersItem(child, folder.blank); });
                     if (child.isFolder())
-                        m_folders.push_back({child, false});
+                        m_folders.push_back({std::move(child), false});
                 }
             });
         }
@@ -472,8 +472,10 @@ private:
     // convention and stays as it is.
     void considerUsersItem(const VolumeEntry& entry, bool inBlankFolder)
     {
+        if (!hiddenOrSystem(entry.attributes))
+            return; // most of a drive: nothing more to read
         const QString name = nameOf(entry);
-        if (!hiddenOrSystem(entry.attributes) || isProgram(entry.path) || m_payloadPaths.contains(entry.path)
+        if (isProgram(entry.path) || m_payloadPaths.contains(entry.path)
             || (isDotName(name) && (entry.attributes & AttrSystem) == 0)
             || (entry.isFile() && name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
             || looksExecutable(m_root, entry))

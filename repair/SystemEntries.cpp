@@ -48,7 +48,7 @@ constexpr std::array kSystemNames {
 SystemOwner systemOwnerOf(const QString& name)
 {
     for (const SystemName& known : kSystemNames) {
-        const QString text = QString::fromLatin1(known.name);
+        const QLatin1StringView text(known.name);
         const bool matches = known.prefix ? name.size() > text.size() && name.startsWith(text, Qt::CaseInsensitive)
                                           : name.compare(text, Qt::CaseInsensitive) == 0;
         if (matches)

@@ -203,8 +203,10 @@ const VolumeRoot::Listing& VolumeRoot::listing(const EntryPath& folderPath)
 
 std::vector<VolumeEntry> VolumeRoot::list(const EntryPath& folderPath)
 {
-    m_listings.erase(folderPath); // a listing asked for is read afresh
-    return listing(folderPath).entries;
+    // A listing asked for is read afresh and not kept: a walk of the whole drive would otherwise
+    // hold every folder's entries at once. Only the folders `find` looks names up in are kept.
+    m_listings.erase(folderPath);
+    return readFolder(folderPath);
 }
 
 std::vector<VolumeEntry> VolumeRoot::readFolder(const EntryPath& folderPath)
