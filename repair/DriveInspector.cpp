@@ -459,6 +459,10 @@ private:
                     if (!child.unreadable.isEmpty() || !(child.isFile() || child.isFolder())
                         || systemOwnerOf(nameOf(child)) != SystemOwner::None)
                         continue;
+                    // A hidden program or script deep in the user's folders is the worm's, not the
+                    // user's; a visible one is the user's business and is not read.
+                    if (child.isFile() && hiddenOrSystem(child.attributes))
+                        guarded(child, [&] { inspectPayloadFile(child, nameOf(child)); });
                     guarded(child, [&] { considerUsersItem(child, folder.blank); });
                     if (child.isFolder())
                         m_folders.push_back({std::move(child), false});

@@ -230,7 +230,7 @@ TEST_F(StickKindsTest, AVolumeThatHidesItsAttributesSaysSo)
 
 // A worm that hid the user's items with hidden alone, or deep inside folders, or inside a blank
 // named folder and deeper in it; beside them the payloads it left hidden, which are not the user's
-// and stay hidden.
+// and go into the quarantine.
 const std::vector<Item> kHiddenDeep {
     {"Documents/", {}, D | H},
     {"Documents/letter.docx", QByteArrayLiteral("PK\x03\x04"), A | H},
@@ -276,6 +276,13 @@ TEST_F(StickKindsTest, TheUsersHiddenItemsAreFoundAtAnyDepthAndMadeVisible)
         {"\\u00a0\\Work\\Old\\draft.txt", "suspicious unhide: system, as the shortcut virus hides the user's items"},
     };
     EXPECT_EQ(hidden, expected);
+    std::map<QString, QString> payloads;
+    for (const Finding& f : inspect().findings)
+        if (f.kind == FindingKind::Program)
+            payloads[f.shown] = QStringLiteral("%1 %2").arg(verdictName(f.verdict), actionName(f.action));
+    const std::map<QString, QString> expectedPayloads {{"Documents\\svchost.exe", "malicious quarantine"},
+                                                       {"Documents\\report.doc", "malicious quarantine"}};
+    EXPECT_EQ(payloads, expectedPayloads);
 
     const auto before = snapshot();
     RepairJournal journal = plan();
@@ -284,10 +291,11 @@ TEST_F(StickKindsTest, TheUsersHiddenItemsAreFoundAtAnyDepthAndMadeVisible)
                                 "Documents/Reports/2025/q1.xlsx", "Photos/2019", "Photos/2019/sea.jpg", "Work",
                                 "Work/plan.txt", "Work/Old", "Work/Old/draft.txt"})
         EXPECT_EQ(attributes(visible) & (H | S), 0) << visible;
-    // Windows' own entries and the payloads nothing names keep their attributes.
-    for (const char* kept :
-         {"Documents/Reports/2025/Thumbs.db", "Photos/desktop.ini", "Documents/svchost.exe", "Documents/report.doc"})
+    // Windows' own entries keep their attributes; the payloads nothing names are in the quarantine.
+    for (const char* kept : {"Documents/Reports/2025/Thumbs.db", "Photos/desktop.ini"})
         EXPECT_EQ(attributes(kept) & (H | S), H | S) << kept;
+    for (const char* payload : {"Documents/svchost.exe", "Documents/report.doc"})
+        EXPECT_FALSE(QFileInfo::exists(m_stick.filePath(QString::fromLatin1(payload)))) << payload;
 
     const UndoOutcome undone = DriveUndo(*m_root).undo();
     EXPECT_TRUE(undone.complete()) << undone.problems.join('\n').toStdString();

@@ -198,7 +198,7 @@ snapshot "$clean" clean-after.txt
 same_listing clean-before.txt clean-after.txt "the clean stick"
 
 # Items hidden with hidden alone and deep inside folders are made visible; the orphan program
-# stays hidden; undo puts every attribute back.
+# nothing starts goes into the quarantine; undo puts every attribute back.
 deep=/dev/ubde
 snapshot "$deep" deep-before.txt
 mount_stick "$deep"
@@ -213,7 +213,8 @@ cat deep-attributes.txt
 for item in Documents Documents/Reports Documents/Reports/q1.txt Photos/2019 Photos/2019/sea.jpg Documents/letter.txt; do
     expect_line deep-attributes.txt "^ +A? +::/$item\$" "$item is visible"
 done
-expect_line deep-attributes.txt '^ +A? *SH +::/Documents/svchost\.exe$' "the orphan program stays hidden"
+expect_line deep-attributes.txt '^ +A? +::/VANTREL\.QUARANTINE/[0-9]{8}-[0-9]{6}/svchost\.exe\.quarantined$' \
+    "the orphan program is in the quarantine"
 mount_stick "$deep"
 as_owner "$vantrel" undo "$mnt" --yes > deep-undo.txt 2>&1
 expect_status 0 $? "undo of the stick hidden deep"
