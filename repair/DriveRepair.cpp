@@ -4,6 +4,7 @@
 #include "platform/files/FileSystem.h"
 #include "repair/DriveInspector.h"
 #include "repair/MountOwner.h"
+#include "repair/RootTimesNote.h"
 #include "repair/VolumeRoot.h"
 
 #include <map>
@@ -282,6 +283,7 @@ void DriveRepair::run(RepairJournal& journal, int stopAfter)
         // Each folder made gets its parent's times set straight back, so that a repair cut before its
         // journal is in place leaves folders for the next undo to tidy away and no changed time.
         if (madeQuarantine) {
+            const RootTimesNote note(m_root, journal.folders.front().times);
             m_root.makeFolder(quarantineRoot);
             m_root.setTimes({}, journal.folders.front().times);
         }
@@ -292,8 +294,11 @@ void DriveRepair::run(RepairJournal& journal, int stopAfter)
     } catch (const RuntimeError&) {
         // Nothing was done: leave no trace of the start either.
         skipOnError([&] { m_root.removeFolder(journal.folder()); });
-        if (madeQuarantine)
+        std::optional<RootTimesNote> note;
+        if (madeQuarantine) {
+            note.emplace(m_root, journal.folders.front().times);
             skipOnError([&] { m_root.removeFolder(quarantineRoot); });
+        }
         for (const FolderTimes& folder : journal.folders)
             skipOnError([&] { m_root.setTimes(folder.path, folder.times); });
         throw;

@@ -4,6 +4,7 @@
 #include "repair/DriveInspector.h"
 #include "repair/JournalFile.h"
 #include "repair/MountOwner.h"
+#include "repair/RootTimesNote.h"
 #include "repair/VolumeRoot.h"
 
 #include <algorithm>
@@ -83,11 +84,17 @@ UndoPreview DriveUndo::preview(const QString& wanted)
 void DriveUndo::tidy()
 {
     const EntryPath quarantineRoot {QByteArray(kQuarantineFolder)};
+    // A run cut off between changing the quarantine folder and setting the root's times back left
+    // them in a note; otherwise they are the drive's own whenever no journal is in place.
+    const std::optional<VolumeRoot::Times> noted = RootTimesNote::takeLeft(m_root);
     const auto quarantine = m_root.entry(quarantineRoot);
-    if (!quarantine || !quarantine->isFolder())
+    if (!quarantine || !quarantine->isFolder()) {
+        if (noted)
+            skipOnError([&] { m_root.setTimes({}, *noted); });
         return;
-    // The root's times are the drive's own whenever no journal is in place; the removals keep them.
-    const VolumeRoot::Times rootTimes = m_root.times({});
+    }
+    // The removals below keep the root's times.
+    const VolumeRoot::Times rootTimes = noted ? *noted : m_root.times({});
     bool empty = true;
     for (const VolumeEntry& entry : m_root.list(quarantineRoot)) {
         if (entry.isFolder()) {
@@ -226,7 +233,11 @@ UndoOutcome DriveUndo::undo(const QString& wanted, int stopAfter)
     changed();
     skipOnError([&] { m_root.removeFolder(journal.folder()); });
     changed();
+    std::optional<RootTimesNote> note;
     if (!quarantineWasThere) {
+        for (const FolderTimes& folder : journal.folders)
+            if (folder.path.isEmpty())
+                note.emplace(m_root, folder.times);
         skipOnError([&] { m_root.removeFolder(quarantineRoot); }); // only when empty
         changed();
     }

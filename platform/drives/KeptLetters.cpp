@@ -71,7 +71,7 @@ QByteArray formatKeptLetters(const std::vector<DriveEntry>& entries)
     return text;
 }
 
-QString keptLettersPath()
+QString runtimeStateFolder()
 {
     QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.isEmpty() || !QDir::isAbsolutePath(runtime)) {
@@ -82,7 +82,13 @@ QString keptLettersPath()
             || status.st_uid != ::getuid())
             return {};
     }
-    return runtime + QStringLiteral("/vantrel/drive-letters");
+    return runtime + QStringLiteral("/vantrel");
+}
+
+QString keptLettersPath()
+{
+    const QString folder = runtimeStateFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/drive-letters");
 }
 
 std::vector<DriveEntry> updateKeptLetters(const QString& path,

@@ -18,6 +18,11 @@ namespace vt {
 std::vector<DriveEntry> parseKeptLetters(const QByteArray& text);
 QByteArray formatKeptLetters(const std::vector<DriveEntry>& entries);
 
+// This user's folder for the program's state that lasts no longer than the session:
+// $XDG_RUNTIME_DIR/vantrel, or without that variable /run/user/<uid>/vantrel where the user has
+// that folder; else empty text.
+QString runtimeStateFolder();
+
 // The file of kept letters of this user: $XDG_RUNTIME_DIR/vantrel/drive-letters, or without that
 // variable /run/user/<uid>/vantrel/drive-letters where the user has that folder; else empty text.
 QString keptLettersPath();

@@ -62,17 +62,14 @@ snapshot() {    # folder
 }
 
 # "syscall N" for each call of the traced run that names the drive, N counting that syscall's
-# invocations, as strace's when= does. A third word, "root-time", marks the setting of the root's
-# times right after the quarantine folder is made or removed: the drive holds no record of them
-# at that moment (the folder is what holds the journal), so a kill there loses the root's time of
-# change, and only that.
+# invocations, as strace's when= does. Right after the quarantine folder is made or removed the
+# drive holds no record of the root's times; the note in the runtime folder does, so a kill there
+# loses nothing either.
 calls_on_drive() {    # trace
     awk -v drive="$work/drive" '
         { name = $2; sub(/\(.*/, "", name); count[name]++ }
         !index($0, drive) { next }
-        { window = name == "utimensat" && quarantine_changed; quarantine_changed = 0 }
-        /^[0-9]+ +(mkdirat|unlinkat)\(.*"VANTREL\.QUARANTINE"/ { quarantine_changed = 1 }
-        { print name, count[name], window ? "root-time" : "" }' "$1"
+        { print name, count[name] }' "$1"
 }
 
 failures=0
@@ -87,7 +84,7 @@ snapshot pristine > before.txt
 
 # Runs `vantrel undo E: --yes` until it says it is done or that there is nothing to undo (at most
 # twice), then compares the drive with the snapshot before the repair.
-undo_and_compare() {    # what [root-time]
+undo_and_compare() {    # what
     local undos=0 status
     while [ "$undos" -lt 2 ]; do
         undos=$((undos + 1))
@@ -101,12 +98,7 @@ undo_and_compare() {    # what [root-time]
     fi
     [ "$undos" -eq 1 ] || echo "$1: a second undo was needed"
     snapshot drive > after.txt
-    if [ "${2:-}" = root-time ] && ! cmp -s before.txt after.txt; then
-        echo "$1: the root's time of change is lost, as nothing on the drive holds it then"
-        sed -i '/^\. d /d' after.txt
-        grep -v '^\. d ' before.txt > before-but-root.txt
-        cmp -s before-but-root.txt after.txt || { fail "$1: the drive is not as it was"; diff before-but-root.txt after.txt || true; }
-    elif ! cmp -s before.txt after.txt; then
+    if ! cmp -s before.txt after.txt; then
         fail "$1: the drive is not as it was"
         diff before.txt after.txt || true
         cat undo-*.txt
@@ -118,8 +110,8 @@ undo_and_compare() {    # what [root-time]
 kill_at_every_call() {    # from trace what arguments...
     local from=$1 trace=$2 what=$3
     shift 3
-    local name n window status
-    while read -r name n window; do
+    local name n status
+    while read -r name n; do
         rm -rf drive
         cp -a "$from" drive
         status=0
@@ -130,7 +122,7 @@ kill_at_every_call() {    # from trace what arguments...
             cat run.txt
         fi
         kills=$((kills + 1))
-        undo_and_compare "$what killed at $name #$n" "$window"
+        undo_and_compare "$what killed at $name #$n"
     done < <(calls_on_drive "$trace")
 }
 
