@@ -30,23 +30,7 @@ protected:
     RunResult run(CliRun runner, const QStringList& arguments) { return runCommand(runner, arguments); }
     RunResult quarantine(const QStringList& arguments) { return run(&runQuarantine, QStringList {"E:"} + arguments); }
     // Names, attributes and bytes of everything on the drive.
-    QStringList listing() const
-    {
-        QStringList lines;
-        QDirIterator it(m_e.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile file(path);
-            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-            lines.append(QStringLiteral("%1 %2 %3")
-                             .arg(QDir(m_e.path()).relativeFilePath(path))
-                             .arg(m_attributes.get(path))
-                             .arg(QString::fromLatin1(bytes.toHex())));
-        }
-        lines.sort();
-        return lines;
-    }
+    QStringList listing() const { return test::driveListing(m_e.path(), m_attributes); }
     QString stored(const QString& name) const
     {
         const QStringList stamps

@@ -4,8 +4,10 @@
 #include "support/FakeEntryAttributes.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 namespace vt::test {
 
@@ -84,5 +86,24 @@ inline void makeLabelOnly(const QString& root, FakeEntryAttributes& attributes)
 }
 
 } // namespace infected
+
+// Names, attributes and bytes of everything below `root`, one sorted line each.
+inline QStringList driveListing(const QString& root, const FakeEntryAttributes& attributes)
+{
+    QStringList lines;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        lines.append(QStringLiteral("%1 %2 %3")
+                         .arg(QDir(root).relativeFilePath(path))
+                         .arg(attributes.get(path))
+                         .arg(QString::fromLatin1(bytes.toHex())));
+    }
+    lines.sort();
+    return lines;
+}
 
 } // namespace vt::test
