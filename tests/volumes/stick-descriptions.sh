@@ -1,0 +1,155 @@
+# The sticks of the repair rigs, each described once and built by whichever file system's rig
+# sources this file (sourced, not run). A description says what the stick holds in five words that
+# every back end defines:
+#
+#   stick_begin NAME LABEL KIB     a new, empty volume of that size (its file: NAME plus the back
+#                                  end's ending)
+#   stick_mkdir PATH...            folders, parents first
+#   stick_copy FILE PATH           the bytes of files/FILE as PATH on the stick
+#   stick_attrib FLAGS PATH...     adds read-only (r), hidden (h) and system (s), as in "rhs"
+#   stick_end                      the volume is complete
+#
+# Paths are relative to the volume's root, separated by "/". The descriptions run in the rig's work
+# folder with $gen_shortcut set; stick_files makes the bytes they copy, and $sid and $program name
+# the shortcut worm's hiding place as the sticks and the checks share it.
+
+sid=S-1-5-21-1482476501-1644491937-682003330-1013
+program="RECYCLER\\$sid\\jwgkvsq.exe"
+
+stick_files() {
+    mkdir -p files
+    printf 'MZ\220\000 this program cannot be run in DOS mode' > files/program
+    printf '; generated\r\n[AutoRun]\r\nOpEn=%s\r\nshellexecute=%s\r\nshell\\open\\command=%s\r\nshell\\explore\\Command=%s\r\nUseAutoPlay=1\r\n' \
+        "$program" "$program" "$program" "$program" > files/autorun.inf
+    printf '\377\330\377\340 photo' > files/holiday.jpg
+    printf 'Dear reader,\r\n' > files/letter.txt
+    printf 'remember the milk\n' > files/notes.txt
+    printf 'visible all along\n' > files/readme.txt
+    printf '{guid}' > files/IndexerVolumeGuid
+    printf '[autorun]\r\nlabel=Rescue Stick\r\nicon=stick.ico\r\n' > files/label.inf
+    printf '\000\000\001\000 icon' > files/stick.ico
+    # A minimal PE image: the DOS header, e_lfanew at 0x3c pointing at "PE\0\0".
+    printf 'MZ' > files/pe
+    head -c 58 /dev/zero >> files/pe
+    printf '\200\000\000\000' >> files/pe
+    head -c 64 /dev/zero >> files/pe
+    printf 'PE\000\000' >> files/pe
+    head -c 120 /dev/zero >> files/pe
+    printf '#@~^XAIAAA==@#@&9+sPw/W~x,Z.+mYn6(L+1OcJUm.raYbUoR6ks+dXkYn:W(L+1YE#@&^#~@' > files/encoded
+    printf 'on error resume next\r\nset sh = createobject("wscript.shell")\r\n' > files/script
+    printf 'milestones\r\n' > files/plan.txt
+    printf 'PK\003\004' > files/cv.odt
+    printf '[AutoRun.Amd64]\r\nopen=setup.exe\r\nicon=setup.exe,0\r\n[AutoRun]\r\nopen=sources\\SetupError.exe x64\r\n' > files/setup.inf
+    printf '\353X\220SYSLINUX' > files/ldlinux.sys
+    printf '\177ELF core' > files/ldlinux.c32
+    printf '[Paths]\r\nWinDir=C:\\WINDOWS\r\n' > files/msdos.sys
+    printf '\320\317\021\340 cache' > files/thumbs.db
+    printf '\000\000\000\001Bud1' > files/ds_store
+    printf '\000\005\026\007 Mac OS X' > files/appledouble
+}
+
+# The shortcut virus: autorun.inf (read-only, hidden, system) whose open=, shellexecute= and
+# shell\...\command= start a hidden system program under RECYCLER\S-1-5-21-...\; two user folders
+# and a user file set hidden and system, each with a shortcut of its name that starts the program
+# through cmd.exe /c and then opens the item; a genuine System Volume Information.
+stick_infected() {
+    stick_begin "$1" STICK 16384
+    stick_mkdir RECYCLER "RECYCLER/$sid" Photos Documents "System Volume Information"
+    stick_copy autorun.inf autorun.inf
+    stick_copy program "RECYCLER/$sid/jwgkvsq.exe"
+    stick_copy holiday.jpg Photos/holiday.jpg
+    stick_copy letter.txt Documents/letter.txt
+    stick_copy notes.txt notes.txt
+    stick_copy readme.txt readme.txt
+    stick_copy IndexerVolumeGuid "System Volume Information/IndexerVolumeGuid"
+    for item in Photos Documents notes.txt; do
+        "$gen_shortcut" "files/$item.lnk" --target 'C:\Windows\System32\cmd.exe' \
+            --args "/c start $program & start explorer \"$item\" & exit" --icon '%SystemRoot%\System32\shell32.dll' --show 7
+        stick_copy "$item.lnk" "$item.lnk"
+    done
+    stick_attrib rhs autorun.inf
+    stick_attrib hs RECYCLER "RECYCLER/$sid" "RECYCLER/$sid/jwgkvsq.exe" Photos Documents notes.txt \
+        "System Volume Information" "System Volume Information/IndexerVolumeGuid"
+    stick_end
+}
+infected_payloads=(autorun.inf jwgkvsq.exe Photos.lnk Documents.lnk notes.txt.lnk)
+infected_shown=(Photos Documents notes.txt)
+infected_kept=("System Volume Information" "System Volume Information/IndexerVolumeGuid" RECYCLER readme.txt
+    Photos/holiday.jpg Documents/letter.txt)
+
+# A rescue stick whose autorun.inf gives only a label and an icon.
+stick_labelonly() {
+    stick_begin "$1" RESCUE 8192
+    stick_copy label.inf autorun.inf
+    stick_copy stick.ico stick.ico
+    stick_end
+}
+
+# What other worm families leave, their payloads found by what they hold: a DLL under an .ini name
+# started by "rundll32 file,Entry"; a script encoded for VBScript.Encode under a .doc name started
+# by "wscript /e:"; a hidden VBScript whose shortcuts the user already deleted; a program named
+# after the hidden folder beside it; a program in a fake recycle bin that nothing names any more.
+# The user's folders are hidden and system.
+stick_families() {
+    stick_begin "$1" FAMILIES 16384
+    stick_mkdir Project Docs RECYCLER "RECYCLER/$sid"
+    stick_copy pe '~WQPHBFG.ini'
+    stick_copy encoded Thesis.doc
+    stick_copy script sysdriver.vbs
+    stick_copy pe Docs.exe
+    stick_copy pe "RECYCLER/$sid/jwgkvsq.exe"
+    stick_copy plan.txt Project/plan.txt
+    stick_copy cv.odt Docs/cv.odt
+    "$gen_shortcut" files/Kingston.lnk --target 'C:\Windows\system32\rundll32.exe' --args '~WQPHBFG.ini,_Wsaeg' --show 7
+    "$gen_shortcut" files/Project.lnk --target 'C:\Windows\system32\cmd.exe' \
+        --args '/c start wscript /e:VBScript.Encode Thesis.doc & start explorer Project & exit' --show 7
+    stick_copy Kingston.lnk Kingston.lnk
+    stick_copy Project.lnk Project.lnk
+    stick_attrib hs '~WQPHBFG.ini' Thesis.doc sysdriver.vbs Project Docs RECYCLER "RECYCLER/$sid" "RECYCLER/$sid/jwgkvsq.exe"
+    stick_end
+}
+families_payloads=('~WQPHBFG.ini' Thesis.doc sysdriver.vbs Docs.exe jwgkvsq.exe Kingston.lnk Project.lnk)
+families_shown=(Project Docs)
+families_kept=(Project/plan.txt Docs/cv.odt)
+
+# What clean sticks carry: a Windows installer's autorun.inf starting its visible setup, the boot
+# manager hidden and system, SYSLINUX's loader and DOS's start-up files read-only, hidden and
+# system, a camera folder with Explorer's hidden picture cache, and macOS's hidden metadata and
+# AppleDouble files.
+stick_clean() {
+    stick_begin "$1" CLEAN 8192
+    stick_mkdir sources DCIM DCIM/100CANON .Trashes .fseventsd
+    stick_copy setup.inf autorun.inf
+    for name in setup.exe sources/SetupError.exe bootmgr IO.SYS COMMAND.COM; do stick_copy program "$name"; done
+    stick_copy ldlinux.sys ldlinux.sys
+    stick_copy ldlinux.c32 ldlinux.c32
+    stick_copy msdos.sys MSDOS.SYS
+    stick_copy holiday.jpg DCIM/100CANON/IMG_0001.JPG
+    stick_copy thumbs.db DCIM/100CANON/Thumbs.db
+    stick_copy ds_store .DS_Store
+    stick_copy appledouble ._IMG_0001.JPG
+    stick_attrib rhs bootmgr ldlinux.sys ldlinux.c32 IO.SYS MSDOS.SYS
+    stick_attrib hs DCIM/100CANON/Thumbs.db
+    stick_attrib h .Trashes .fseventsd .DS_Store ._IMG_0001.JPG
+    stick_end
+}
+
+# A worm that hid the user's folder with hidden alone, and items deeper inside folders with hidden
+# or system, beside its own hidden program that nothing names any more.
+stick_deep() {
+    stick_begin "$1" DEEP 8192
+    stick_mkdir Documents Documents/Reports Photos Photos/2019
+    stick_copy letter.txt Documents/letter.txt
+    stick_copy notes.txt Documents/Reports/q1.txt
+    stick_copy holiday.jpg Photos/2019/sea.jpg
+    stick_copy program Documents/svchost.exe
+    stick_attrib h Documents
+    stick_attrib hs Documents/Reports
+    stick_attrib s Documents/Reports/q1.txt
+    stick_attrib h Photos/2019 Photos/2019/sea.jpg
+    stick_attrib hs Documents/svchost.exe
+    stick_end
+}
+deep_payloads=(svchost.exe)
+deep_shown=(Documents Documents/Reports Documents/Reports/q1.txt Photos/2019 Photos/2019/sea.jpg)
+deep_kept=(Documents/letter.txt)
