@@ -104,20 +104,44 @@ QStringList shownPaths(const std::vector<VolumeEntry>& entries)
 
 // What a recycle bin holds besides recycle data: per-user folders S-1-... holding INFO, INFO2,
 // desktop.ini, deleted files renamed D<drive><number>[.ext] (up to Windows XP) or $I... and $R...
-// (from Vista on).
+// (from Vista on). Any other folder is no user's recycle folder but a hiding place (worms name them
+// after made-up users, as S-5-3-42-...): what counts there is every file inside it, at any depth
+// up to kDeepestHiding, so that a payload left in one is found and an emptied one holds nothing.
+constexpr int kDeepestHiding = 8;
 std::vector<VolumeEntry> foreignRecycleEntries(VolumeRoot& root, const VolumeEntry& bin)
 {
     static const QRegularExpression kRecycled(QStringLiteral("^(INFO2?|desktop\\.ini|D[A-Z][0-9]+(\\..*)?|\\$[IR].*)$"),
                                               QRegularExpression::CaseInsensitiveOption);
     std::vector<VolumeEntry> foreign;
-    for (const VolumeEntry& child : root.list(bin.path)) {
+    std::vector<std::pair<VolumeEntry, int>> hidingPlaces; // with their depth below the bin
+    for (VolumeEntry& child : root.list(bin.path)) {
         const QString name = nameOf(child);
         if (child.isFolder() && name.startsWith(QLatin1String("S-1-"), Qt::CaseInsensitive)) {
-            for (const VolumeEntry& item : root.list(child.path))
-                if (!kRecycled.match(nameOf(item)).hasMatch())
-                    foreign.push_back(item);
+            for (VolumeEntry& item : root.list(child.path))
+                if (!kRecycled.match(nameOf(item)).hasMatch()) {
+                    if (item.isFolder())
+                        hidingPlaces.emplace_back(std::move(item), 2);
+                    else
+                        foreign.push_back(std::move(item));
+                }
+        } else if (child.isFolder()) {
+            hidingPlaces.emplace_back(std::move(child), 1);
         } else if (!(child.isFile() && kRecycled.match(name).hasMatch())) {
-            foreign.push_back(child);
+            foreign.push_back(std::move(child));
+        }
+    }
+    while (!hidingPlaces.empty()) {
+        auto [folder, depth] = std::move(hidingPlaces.back());
+        hidingPlaces.pop_back();
+        if (depth > kDeepestHiding) {
+            foreign.push_back(std::move(folder));
+            continue;
+        }
+        for (VolumeEntry& item : root.list(folder.path)) {
+            if (item.isFolder())
+                hidingPlaces.emplace_back(std::move(item), depth + 1);
+            else
+                foreign.push_back(std::move(item));
         }
     }
     return foreign;
