@@ -75,6 +75,7 @@ stick_attrib() {
     [[ $1 == *r* ]] && bits=$((bits | 1))
     [[ $1 == *h* ]] && bits=$((bits | 2))
     [[ $1 == *s* ]] && bits=$((bits | 4))
+    [[ $1 == *i* ]] && bits=$((bits | 0x2000))
     shift
     for path; do
         now=$(ntfs_attrib "$mnt/$path")
@@ -85,6 +86,8 @@ stick_end() { umount "$mnt"; }
 
 stick_files
 stick_infected infected
+stick_conficker conficker
+stick_conficker_unlocked conficker_unlocked
 stick_labelonly labelonly
 stick_families families
 stick_clean clean
@@ -108,7 +111,7 @@ as_owner() {
 mount_stick() {    # image [extra options]
     ntfs-3g -o "uid=$owner,gid=$owner,windows_names${2:+,$2}" "$1" "$mnt" || fail "mount $1"
 }
-# Every entry with its attributes, its bytes' hash and its modification time, read from a read-only
+# Every entry with its attributes (as letters and as the volume keeps them), its bytes' hash and its modification time, read from a read-only
 # mount. Access times are left out: ntfs-3g moves them on every read and listing (relatime), so
 # that inspect's own reading changes them, as any program's would.
 snapshot() {    # image file
@@ -116,9 +119,10 @@ snapshot() {    # image file
         (
             cd "$mnt"
             find . -print0 | sort -z | while IFS= read -r -d '' path; do
-                local sum=folder
+                local sum=folder bits
                 [ -f "$path" ] && sum=$(sha256sum < "$path" | cut -c1-16)
-                printf '%s|%s|%s|modified %s\n' "$path" "$(attrib_letters "$(ntfs_attrib "$path")")" "$sum" \
+                bits=$(ntfs_attrib "$path")
+                printf '%s|%s %#06x|%s|modified %s\n' "$path" "$(attrib_letters "$bits")" "$bits" "$sum" \
                     "$(stat -c %y -- "$path")"
             done
         ) > "$2"
@@ -188,7 +192,7 @@ check_stick() {    # name inspect-status repair-status
         line=$(grep -E "^\./VANTREL\.QUARANTINE/[0-9]{8}-[0-9]{6}/$(pattern_of "$item")\.quarantined\|" "$name-after-repair.txt" || true)
         if [ -z "$line" ]; then
             fail "$name: $item is not in the quarantine"
-        elif [[ $(cut -d'|' -f2 <<<"$line") == [-][-][-]?? ]]; then
+        elif [[ $(cut -d'|' -f2 <<<"$line") == [-][-][-]??\ * ]]; then
             pass "$name: $item is in the quarantine, read-only, hidden and system cleared"
         else
             fail "$name: $item is in the quarantine with its attributes: $line"
@@ -197,9 +201,17 @@ check_stick() {    # name inspect-status repair-status
             fail "$name: $item is left in place"
         fi
     done
+    # Made visible is hidden and system cleared, and every other attribute the volume keeps as it was.
+    local was now
     for item in "${shown[@]}"; do
         line=$(entry_of "$name-after-repair.txt" "$item")
-        if [[ $(cut -d'|' -f2 <<<"$line") == ?--?? ]]; then pass "$name: $item is visible"; else fail "$name: $item is not visible: $line"; fi
+        was=$(entry_of "$name-before.txt" "$item" | cut -d'|' -f2 | cut -d' ' -f2)
+        now=$(cut -d'|' -f2 <<<"$line" | cut -d' ' -f2)
+        if [[ -n $was && -n $now && $((now)) -eq $((was & ~6)) ]]; then
+            pass "$name: $item is visible, its other attributes kept"
+        else
+            fail "$name: $item is not visible or lost attributes: $was became '$line'"
+        fi
     done
     for item in "${kept[@]}"; do
         line=$(entry_of "$name-before.txt" "$item")
@@ -219,9 +231,9 @@ check_stick() {    # name inspect-status repair-status
     same_listing "$name-before.txt" "$name-after-undo.txt" "undo on the $name stick"
 }
 
-labelonly_payloads=() labelonly_shown=() labelonly_kept=()
-clean_payloads=() clean_shown=() clean_kept=()
 check_stick infected 4 0
+check_stick conficker 4 0
+check_stick conficker_unlocked 4 0
 check_stick labelonly 0 3
 check_stick families 4 0
 check_stick clean 0 3

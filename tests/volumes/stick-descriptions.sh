@@ -6,7 +6,8 @@
 #                                  end's ending)
 #   stick_mkdir PATH...            folders, parents first
 #   stick_copy FILE PATH           the bytes of files/FILE as PATH on the stick
-#   stick_attrib FLAGS PATH...     adds read-only (r), hidden (h) and system (s), as in "rhs"
+#   stick_attrib FLAGS PATH...     adds read-only (r), hidden (h) and system (s), as in "rhs", and
+#                                  "not content indexed" (i), which only NTFS keeps
 #   stick_end                      the volume is complete
 #
 # Paths are relative to the volume's root, separated by "/". The descriptions run in the rig's work
@@ -70,12 +71,49 @@ stick_infected() {
     stick_attrib rhs autorun.inf
     stick_attrib hs RECYCLER "RECYCLER/$sid" "RECYCLER/$sid/jwgkvsq.exe" Photos Documents notes.txt \
         "System Volume Information" "System Volume Information/IndexerVolumeGuid"
+    # The user had turned off indexing for Documents, as Explorer's folder properties offer.
+    stick_attrib i Documents
     stick_end
 }
 infected_payloads=(autorun.inf jwgkvsq.exe Photos.lnk Documents.lnk notes.txt.lnk)
 infected_shown=(Photos Documents notes.txt)
 infected_kept=("System Volume Information" "System Volume Information/IndexerVolumeGuid" RECYCLER readme.txt
     Photos/holiday.jpg Documents/letter.txt)
+
+# A worm of the Conficker kind: an autorun.inf whose section and keys are in mixed case and whose
+# lines are padded with binary junk that Windows' reader skips, starting a DLL with a made-up
+# extension through "rundll32.exe .\RECYCLER\...\file.vmx,Entry", once in the case of its name on
+# the stick and once in other cases; the DLL read-only, hidden and system in a folder named like a
+# recycle bin of a made-up user. The user's files stay visible. stick_conficker_unlocked is the same
+# stick once an antivirus or the unlock took autorun.inf away and left the DLL.
+conficker_sid=S-5-3-42-2819952290-8240758988-879315005-3665
+stick_conficker() {
+    local dll="RECYCLER\\$conficker_sid\\jwgkvsq.vmx"
+    {
+        printf '\215\347\032;\336\203\321\r\n[AuToRuN]\r\n;\365\021\242\370\354\r\n'
+        printf 'oPeN=rUNdLl32.eXe .\\%s,ahaezedrn\r\n;\371\244\005\r\n' "$dll"
+        printf 'icOn=%%syStEmrOOt%%\\sYStEm32\\sHeLl32.Dll,4\r\nAction=Open folder to view files\r\n'
+        printf 'sHeLl\\oPeN\\coMmANd=rundll32.exe .\\recycler\\%s\\JWGKVSQ.VMX,ahaezedrn\r\n' "$conficker_sid"
+        printf 'shEll\\OpEn\\dEFaULt=1\r\n\202\356;\r\n'
+    } > files/conficker.inf
+    printf 'PK\003\004 report' > files/report.docx
+    stick_begin "$1" CONFICKER 8192
+    stick_mkdir RECYCLER "RECYCLER/$conficker_sid" Documents
+    [ "${2:-}" = unlocked ] || stick_copy conficker.inf autorun.inf
+    stick_copy pe "RECYCLER/$conficker_sid/jwgkvsq.vmx"
+    stick_copy report.docx Documents/report.docx
+    [ "${2:-}" = unlocked ] || stick_attrib rhs autorun.inf
+    stick_attrib rhs "RECYCLER/$conficker_sid/jwgkvsq.vmx"
+    stick_attrib hs RECYCLER "RECYCLER/$conficker_sid"
+    stick_end
+}
+stick_conficker_unlocked() { stick_conficker "$1" unlocked; }
+conficker_payloads=(autorun.inf jwgkvsq.vmx)
+conficker_shown=()
+conficker_kept=(RECYCLER Documents Documents/report.docx)
+conficker_unlocked_payloads=(jwgkvsq.vmx)
+conficker_unlocked_shown=()
+conficker_unlocked_kept=(RECYCLER Documents Documents/report.docx)
 
 # A rescue stick whose autorun.inf gives only a label and an icon.
 stick_labelonly() {
@@ -84,6 +122,7 @@ stick_labelonly() {
     stick_copy stick.ico stick.ico
     stick_end
 }
+labelonly_payloads=() labelonly_shown=() labelonly_kept=()
 
 # What other worm families leave, their payloads found by what they hold: a DLL under an .ini name
 # started by "rundll32 file,Entry"; a script encoded for VBScript.Encode under a .doc name started
@@ -133,6 +172,7 @@ stick_clean() {
     stick_attrib h .Trashes .fseventsd .DS_Store ._IMG_0001.JPG
     stick_end
 }
+clean_payloads=() clean_shown=() clean_kept=()
 
 # A worm that hid the user's folder with hidden alone, and items deeper inside folders with hidden
 # or system, beside its own hidden program that nothing names any more.
