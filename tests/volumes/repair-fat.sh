@@ -3,9 +3,10 @@
 #
 #   tests/volumes/repair-fat.sh VANTREL GEN_SHORTCUT WORKDIR
 #
-# Images 1 to 5 are the sticks of stick-descriptions.sh (the shortcut worm, a label-only autorun.inf,
-# other worm families, clean kinds and items hidden deep), which the NTFS rig builds too; images 6
-# and 7 hold entries made to trip the repair up (see hostile-fat-images.sh).
+# Images 1 to 5, 8 and 9 are the sticks of stick-descriptions.sh (the shortcut worm, a label-only
+# autorun.inf, other worm families, clean kinds, items hidden deep, and a Conficker-like worm with and
+# without its autorun.inf), which the NTFS rig builds too; images 6 and 7 hold entries made to trip
+# the repair up (see hostile-fat-images.sh).
 # The images are made with mkfs.fat and mtools without mounting; the guest mounts them as the
 # mount's owner (uid 1000), runs vantrel as that user, and checks every step offline with mtools
 # and fsck.fat -n (see repair-fat-guest.sh). Exit status 0 when every check passed.
@@ -31,12 +32,15 @@ stick_attrib() {
     [[ $1 == *h* ]] && flags+=(+h)
     [[ $1 == *s* ]] && flags+=(+s)
     shift
+    [ ${#flags[@]} -gt 0 ] || return 0    # FAT keeps no "not content indexed"
     for path; do mattrib -i "$stick_image" "${flags[@]}" "::$path"; done
 }
 stick_end() { :; }
 
 stick_files
 stick_infected infected
+stick_conficker conficker
+stick_conficker_unlocked conficker_unlocked
 stick_labelonly labelonly
 stick_families families
 stick_clean clean
@@ -47,6 +51,6 @@ stick_deep deep
 export RIG_VANTREL=$vantrel RIG_WORK=$work
 status=0
 "$here/uml-boot.sh" --timeout 540 results.txt "$here/repair-fat-guest.sh" infected.img labelonly.img families.img clean.img \
-    deep.img hostile.img planted.img || status=$?
+    deep.img hostile.img planted.img conficker.img conficker_unlocked.img || status=$?
 cat results.txt
 exit "$status"
