@@ -46,7 +46,7 @@ started=$(date +%s)
 # The NTFS attributes of a path as a number, or -1.
 ntfs_attrib() {
     local hex
-    hex=$(getfattr --only-values -n system.ntfs_attrib_be -- "$1" 2>/dev/null | od -An -tx1 | tr -d ' \n') || true
+    hex=$(getfattr -h --only-values -n system.ntfs_attrib_be -- "$1" 2>/dev/null | od -An -tx1 | tr -d ' \n') || true
     if [ -n "$hex" ]; then echo $((16#$hex)); else echo -1; fi
 }
 # The letters inspect shows for them: read-only, hidden, system, folder, archive.
@@ -111,16 +111,21 @@ as_owner() {
 mount_stick() {    # image [extra options]
     ntfs-3g -o "uid=$owner,gid=$owner,windows_names${2:+,$2}" "$1" "$mnt" || fail "mount $1"
 }
-# Every entry with its attributes (as letters and as the volume keeps them), its bytes' hash and its modification time, read from a read-only
-# mount. Access times are left out: ntfs-3g moves them on every read and listing (relatime), so
-# that inspect's own reading changes them, as any program's would.
+# Every entry with its attributes (as letters and as the volume keeps them), its bytes' hash (or a
+# link's target, never followed) and its modification time, read from a read-only mount. Access
+# times are left out: ntfs-3g moves them on every read and listing (relatime), so that inspect's
+# own reading changes them, as any program's would.
 snapshot() {    # image file
     if ntfs-3g -o ro "$1" "$mnt"; then
         (
             cd "$mnt"
             find . -print0 | sort -z | while IFS= read -r -d '' path; do
                 local sum=folder bits
-                [ -f "$path" ] && sum=$(sha256sum < "$path" | cut -c1-16)
+                if [ -L "$path" ]; then
+                    sum="link to $(readlink -- "$path")"
+                elif [ -f "$path" ]; then
+                    sum=$(sha256sum < "$path" | cut -c1-16)
+                fi
                 bits=$(ntfs_attrib "$path")
                 printf '%s|%s %#06x|%s|modified %s\n' "$path" "$(attrib_letters "$bits")" "$bits" "$sum" \
                     "$(stat -c %y -- "$path")"
@@ -255,6 +260,78 @@ expect_status 0 $? "undo of the cut-off repair"
 unmount_and_check infected.ntfs "undo of the cut-off repair"
 snapshot infected.ntfs after-undo-cut.txt
 same_listing infected-before.txt after-undo-cut.txt "undo of the cut-off repair"
+
+# --- Links that lead off the stick -----------------------------------------------------------------
+# NTFS holds symbolic links (reparse points), which FAT cannot: a hostile stick whose autorun.inf and
+# a hidden "folder" its shortcut opens are links to a folder of this machine, and whose user folder
+# holds links up and out. inspect, repair and undo read, change and re-time nothing there; the rest
+# of the stick is repaired and put back.
+# The folder outside is a tmpfs that moves access times on every read (strictatime), so that even a
+# look at it shows; its bytes are compared only after its times.
+outside=$work/outside
+mkdir "$outside"
+mount -t tmpfs -o strictatime,size=1M tmpfs "$outside" || fail "mount the folder outside the stick"
+printf 'secret\n' > "$outside/victim.txt"
+printf '[autorun]\r\nopen=victim.exe\r\n' > "$outside/victim.inf"
+chmod 0640 "$outside/victim.txt"
+outside_listing() {    # by name, as listing the folder would move its own access time
+    stat -c '%n %A %s modified %y accessed %x changed %z' "$outside" "$outside/victim.txt" "$outside/victim.inf"
+}
+truncate -s 8M links.ntfs
+mkntfs -F -f -Q -q -L LINKS links.ntfs >/dev/null 2>&1
+ntfs-3g links.ntfs "$mnt"
+ln -s "$outside/victim.inf" "$mnt/autorun.inf"
+ln -s "$outside" "$mnt/Photos"
+mkdir "$mnt/Docs"
+cp files/letter.txt "$mnt/Docs/letter.txt"
+ln -s ../.. "$mnt/Docs/up"
+ln -s "$outside/victim.txt" "$mnt/Docs/victim.txt"
+setfattr -h -n system.ntfs_attrib_be -v 0x00000006 "$mnt/Photos"
+setfattr -n system.ntfs_attrib_be -v 0x00000016 "$mnt/Docs"
+"$gen_shortcut" files/links.lnk --target 'C:\Windows\System32\cmd.exe' --args '/c start victim.exe & start explorer Photos & exit' --show 7
+cp files/links.lnk "$mnt/Photos.lnk"
+umount "$mnt"
+outside_listing > outside-before.txt
+snapshot links.ntfs links-before.txt
+mount_stick links.ntfs
+as_owner "$vantrel" inspect "$mnt" > links-inspect.txt 2>&1
+expect_status 4 $? "inspect of the stick with links"
+cat links-inspect.txt
+expect_line links-inspect.txt '^[A-Z]+ +-{5} +autorun\.inf$' "the autorun.inf link is reported"
+expect_line links-inspect.txt 'a symbolic link, not a file or folder; not opened' "a link is said to be one and not opened"
+expect_line links-inspect.txt '^SUSPICIOUS +-HSD- +Docs$' "the hidden folder beside the links is still judged"
+as_owner "$vantrel" repair "$mnt" > links-repair.txt 2>&1
+expect_status 0 $? "repair of the stick with links"
+cat links-repair.txt
+unmount_and_check links.ntfs "repair of the stick with links"
+snapshot links.ntfs links-after-repair.txt
+line=$(entry_of links-after-repair.txt Docs)
+if [[ $(cut -d'|' -f2 <<<"$line") == ---D?\ * ]]; then pass "Docs is visible"; else fail "Docs is not visible: $line"; fi
+for link in autorun.inf Photos Docs/up Docs/victim.txt; do
+    if [ "$(entry_of links-before.txt "$link")" = "$(entry_of links-after-repair.txt "$link")" ]; then
+        pass "the link $link is left as it was"
+    else
+        fail "the link $link changed"
+    fi
+done
+mount_stick links.ntfs
+as_owner "$vantrel" undo "$mnt" --yes > links-undo.txt 2>&1
+expect_status 0 $? "undo on the stick with links"
+unmount_and_check links.ntfs "undo on the stick with links"
+snapshot links.ntfs links-after-undo.txt
+same_listing links-before.txt links-after-undo.txt "undo on the stick with links"
+outside_listing > outside-after.txt
+if cmp -s outside-before.txt outside-after.txt; then
+    pass "nothing outside the stick was read, changed or re-timed"
+else
+    fail "the folder outside the stick changed"; diff outside-before.txt outside-after.txt
+fi
+if [ "$(cat "$outside/victim.txt")" = secret ] && [ "$(cat "$outside/victim.inf")" = $'[autorun]\r\nopen=victim.exe\r' ]; then
+    pass "the files outside the stick keep their bytes"
+else
+    fail "the files outside the stick were written"
+fi
+umount "$outside"
 
 echo "repair-ntfs: sticks built in $((built - started)) s, all in $(($(date +%s) - started)) s; failures: $failures"
 [ "$failures" -eq 0 ]
