@@ -250,6 +250,10 @@ check_stick() {    # device name inspect-status repair-status
     expect_status 0 $? "a second inspect of the $name stick"
     unmount_and_check "$device" "repair of the $name stick"
     snapshot "$device" "$name-after-repair.txt"
+    if [ "$4" -eq 3 ]; then
+        same_listing "$name-before.txt" "$name-after-repair.txt" "repair of the $name stick"
+        return
+    fi
     mattrib -/ -i "$device" :: > "$name-attributes.txt"
     for item in "${payloads[@]}"; do
         expect_line "$name-attributes.txt" "^ +A? +::/VANTREL\\.QUARANTINE/[0-9]{8}-[0-9]{6}/${item//./\\.}\\.quarantined\$" \
@@ -277,6 +281,13 @@ check_stick() {    # device name inspect-status repair-status
     snapshot "$device" "$name-after-undo.txt"
     same_listing "$name-before.txt" "$name-after-undo.txt" "undo on the $name stick"
 }
+# The sticks described for both rigs, judged here as on NTFS (the first five again, after their own
+# checks above and the undo that put them back).
+check_stick "$infected" infected 4 0
+check_stick "$labelonly" labelonly 0 3
+check_stick "$families" families 4 0
+check_stick "$clean" clean 0 3
+check_stick "$deep" deep 4 0
 check_stick /dev/ubdh conficker 4 0
 check_stick /dev/ubdi conficker_unlocked 4 0
 

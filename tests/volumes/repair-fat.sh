@@ -50,7 +50,7 @@ stick_deep deep
 
 export RIG_VANTREL=$vantrel RIG_WORK=$work
 status=0
-"$here/uml-boot.sh" --timeout 540 results.txt "$here/repair-fat-guest.sh" infected.img labelonly.img families.img clean.img \
+"$here/uml-boot.sh" --timeout 780 results.txt "$here/repair-fat-guest.sh" infected.img labelonly.img families.img clean.img \
     deep.img hostile.img planted.img conficker.img conficker_unlocked.img || status=$?
 cat results.txt
 exit "$status"

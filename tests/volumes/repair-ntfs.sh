@@ -154,7 +154,7 @@ same_listing() {    # before after what
     fi
 }
 entry_of() {    # listing path: the entry's line without its times
-    grep -F -- "./$2|" "$1" | head -n 1 | cut -d'|' -f1-3
+    awk -F'|' -v path="./$2" '$1 == path { print $1 "|" $2 "|" $3; exit }' "$1"
 }
 pattern_of() { sed 's/[][\.*^$+?(){}|/]/\\&/g' <<<"$1"; }
 

@@ -149,7 +149,7 @@ stick_families() {
 }
 families_payloads=('~WQPHBFG.ini' Thesis.doc sysdriver.vbs Docs.exe jwgkvsq.exe Kingston.lnk Project.lnk)
 families_shown=(Project Docs)
-families_kept=(Project/plan.txt Docs/cv.odt)
+families_kept=(RECYCLER Project/plan.txt Docs/cv.odt)
 
 # What clean sticks carry: a Windows installer's autorun.inf starting its visible setup, the boot
 # manager hidden and system, SYSLINUX's loader and DOS's start-up files read-only, hidden and
