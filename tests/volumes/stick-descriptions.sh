@@ -27,6 +27,11 @@ stick_files() {
     printf 'remember the milk\n' > files/notes.txt
     printf 'visible all along\n' > files/readme.txt
     printf '{guid}' > files/IndexerVolumeGuid
+    printf '[.ShellClassInfo]\r\nIconResource=C:\\Windows\\System32\\imageres.dll,-113\r\n[ViewState]\r\nMode=\r\nVid=\r\nFolderType=Pictures\r\n' \
+        > files/folder.ini
+    printf '[.ShellClassInfo]\r\nCLSID={645FF040-5081-101B-9F08-00AA002F954E}\r\nLocalizedResourceName=@%%SystemRoot%%\\system32\\shell32.dll,-8964\r\n' \
+        > files/recycle.ini
+    printf '\002\000\000\000\000\000\000\000 C:\\Users\\ana\\report.docx' > files/recycle-info
     printf '[autorun]\r\nlabel=Rescue Stick\r\nicon=stick.ico\r\n' > files/label.inf
     printf '\000\000\001\000 icon' > files/stick.ico
     # A minimal PE image: the DOS header, e_lfanew at 0x3c pointing at "PE\0\0".
@@ -52,7 +57,8 @@ stick_files() {
 # The shortcut virus: autorun.inf (read-only, hidden, system) whose open=, shellexecute= and
 # shell\...\command= start a hidden system program under RECYCLER\S-1-5-21-...\; two user folders
 # and a user file set hidden and system, each with a shortcut of its name that starts the program
-# through cmd.exe /c and then opens the item; a genuine System Volume Information.
+# through cmd.exe /c and then opens the item; a genuine System Volume Information. The user had
+# given Photos its own icon, which Explorer keeps in a hidden and system desktop.ini inside it.
 stick_infected() {
     stick_begin "$1" STICK 16384
     stick_mkdir RECYCLER "RECYCLER/$sid" Photos Documents "System Volume Information"
@@ -63,6 +69,7 @@ stick_infected() {
     stick_copy notes.txt notes.txt
     stick_copy readme.txt readme.txt
     stick_copy IndexerVolumeGuid "System Volume Information/IndexerVolumeGuid"
+    stick_copy folder.ini Photos/desktop.ini
     for item in Photos Documents notes.txt; do
         "$gen_shortcut" "files/$item.lnk" --target 'C:\Windows\System32\cmd.exe' \
             --args "/c start $program & start explorer \"$item\" & exit" --icon '%SystemRoot%\System32\shell32.dll' --show 7
@@ -70,7 +77,7 @@ stick_infected() {
     done
     stick_attrib rhs autorun.inf
     stick_attrib hs RECYCLER "RECYCLER/$sid" "RECYCLER/$sid/jwgkvsq.exe" Photos Documents notes.txt \
-        "System Volume Information" "System Volume Information/IndexerVolumeGuid"
+        "System Volume Information" "System Volume Information/IndexerVolumeGuid" Photos/desktop.ini
     # The user had turned off indexing for Documents, as Explorer's folder properties offer.
     stick_attrib i Documents
     stick_end
@@ -78,7 +85,7 @@ stick_infected() {
 infected_payloads=(autorun.inf jwgkvsq.exe Photos.lnk Documents.lnk notes.txt.lnk)
 infected_shown=(Photos Documents notes.txt)
 infected_kept=("System Volume Information" "System Volume Information/IndexerVolumeGuid" RECYCLER readme.txt
-    Photos/holiday.jpg Documents/letter.txt)
+    Photos/holiday.jpg Photos/desktop.ini Documents/letter.txt)
 
 # A worm of the Conficker kind: an autorun.inf whose section and keys are in mixed case and whose
 # lines are padded with binary junk that Windows' reader skips, starting a DLL with a made-up
@@ -153,11 +160,16 @@ families_kept=(RECYCLER Project/plan.txt Docs/cv.odt)
 
 # What clean sticks carry: a Windows installer's autorun.inf starting its visible setup, the boot
 # manager hidden and system, SYSLINUX's loader and DOS's start-up files read-only, hidden and
-# system, a camera folder with Explorer's hidden picture cache, and macOS's hidden metadata and
-# AppleDouble files.
+# system, a camera folder with Explorer's hidden picture cache, macOS's hidden metadata and
+# AppleDouble files, and the recycle bin of Windows Vista and later holding one deleted document
+# ($R... its bytes, $I... where it came from) beside the desktop.ini that names the folder.
 stick_clean() {
     stick_begin "$1" CLEAN 8192
-    stick_mkdir sources DCIM DCIM/100CANON .Trashes .fseventsd
+    local bin="\$RECYCLE.BIN/S-1-5-21-3623811015-3361044348-30300820-1001"
+    stick_mkdir sources DCIM DCIM/100CANON .Trashes .fseventsd "\$RECYCLE.BIN" "$bin"
+    stick_copy recycle.ini "$bin/desktop.ini"
+    stick_copy cv.odt "$bin/\$R7Q2X1K.docx"
+    stick_copy recycle-info "$bin/\$I7Q2X1K.docx"
     stick_copy setup.inf autorun.inf
     for name in setup.exe sources/SetupError.exe bootmgr IO.SYS COMMAND.COM; do stick_copy program "$name"; done
     stick_copy ldlinux.sys ldlinux.sys
@@ -170,6 +182,7 @@ stick_clean() {
     stick_attrib rhs bootmgr ldlinux.sys ldlinux.c32 IO.SYS MSDOS.SYS
     stick_attrib hs DCIM/100CANON/Thumbs.db
     stick_attrib h .Trashes .fseventsd .DS_Store ._IMG_0001.JPG
+    stick_attrib hs "\$RECYCLE.BIN" "$bin" "$bin/desktop.ini"
     stick_end
 }
 clean_payloads=() clean_shown=() clean_kept=()
