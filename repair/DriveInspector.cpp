@@ -3,7 +3,9 @@
 #include "platform/RuntimeError.h"
 #include "platform/files/FileSystem.h"
 #include "repair/ContentKind.h"
+#include "repair/FolderIcon.h"
 #include "repair/LaunchTarget.h"
+#include "repair/ProgramIcon.h"
 #include "repair/SystemEntries.h"
 #include "repair/VolumeRoot.h"
 
@@ -170,6 +172,21 @@ bool hasRunnableExtension(const QString& name)
                                         "vbe", "js",  "jse", "wsf", "hta", "lnk", "url"};
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot > 0 && kRunnable.contains(name.mid(dot + 1).toLower());
+}
+
+// Whether a name ends in the extension of a Windows program that Explorer shows with its own icon.
+bool hasProgramExtension(const QString& name)
+{
+    static const QStringList kPrograms {"exe", "scr", "com", "pif"};
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && kPrograms.contains(name.mid(dot + 1).toLower());
+}
+
+// Whether a program of the drive shows a folder's icon (see FolderIcon for the rule).
+bool carriesFolderIcon(VolumeRoot& root, const VolumeEntry& entry)
+{
+    const std::optional<QImage> icon = programIconOf(root, entry);
+    return icon && looksLikeFolder(*icon);
 }
 
 QString entryKindWords(mode_t mode)
@@ -559,11 +576,16 @@ private:
             ? m_hiddenFolders.constFind(name.left(dot).toCaseFolded())
             : m_hiddenFolders.cend();
         const bool document = nameSaysDocument(name);
-        if (!hidden && twin == m_hiddenFolders.cend() && !document)
+        const bool rootProgram = entry.path.size() == 1 && hasProgramExtension(name);
+        if (!hidden && twin == m_hiddenFolders.cend() && !document && !rootProgram)
             return; // read nothing more: a visible file with an honest name is the user's business
         const ContentKind kind = contentKindOf(m_root, entry);
         if (!isExecutableKind(kind))
             return;
+        // Only the root's programs are looked at for a folder's icon: the root is what the user
+        // opens first, and where the folder-imitating worms put their copies beside the folders.
+        const bool dressedAsFolder = !hidden && twin == m_hiddenFolders.cend() && rootProgram
+            && kind == ContentKind::WindowsProgram && carriesFolderIcon(m_root, entry);
         if (twin != m_hiddenFolders.cend())
             addPayload(entry, Verdict::Malicious,
                        QStringLiteral("%1 named after the hidden folder %2 beside it, to be opened in its place")
@@ -572,7 +594,11 @@ private:
             addPayload(entry, Verdict::Malicious,
                        QStringLiteral("a %1 %2 that nothing on this drive starts any more")
                            .arg(attributeWords(entry.attributes), contentKindWords(kind)));
-        else
+        else if (dressedAsFolder)
+            addPayload(entry, Verdict::Malicious,
+                       QStringLiteral("%1 that carries a folder's icon, to be opened as if it were a folder")
+                           .arg(kindWithArticle(kind)));
+        else if (document)
             addPayload(entry, Verdict::Suspicious,
                        QStringLiteral("%1 under the name of a document").arg(kindWithArticle(kind)));
     }

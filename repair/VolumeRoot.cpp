@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 
 namespace vt::repair {
 
@@ -265,10 +266,17 @@ std::vector<QByteArray> VolumeRoot::storedOrder(const EntryPath& folderPath)
 
 QByteArray VolumeRoot::read(const EntryPath& path, qint64 limit)
 {
+    return read(path, 0, limit);
+}
+
+QByteArray VolumeRoot::read(const EntryPath& path, qint64 offset, qint64 limit)
+{
     const QString failure = QStringLiteral("Cannot read");
     checkPath(path, shown(path));
     if (path.isEmpty())
         throwFileError(EISDIR, failure, m_shown);
+    if (offset < 0 || limit > std::numeric_limits<qint64>::max() - offset)
+        throwFileError(EINVAL, failure, shown(path));
     const UniqueFd folder = openFolder(parentOf(path), failure);
     // Reading leaves the access time alone where the system allows it: a file may have other names.
     constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -285,8 +293,9 @@ QByteArray VolumeRoot::read(const EntryPath& path, qint64 limit)
     QByteArray bytes;
     char buffer[65536];
     while (bytes.size() < limit) {
-        const ssize_t got = ::read(fd.get(), buffer,
-                                   static_cast<size_t>(std::min<qint64>(limit - bytes.size(), qint64(sizeof buffer))));
+        const ssize_t got = ::pread(fd.get(), buffer,
+                                    static_cast<size_t>(std::min<qint64>(limit - bytes.size(), qint64(sizeof buffer))),
+                                    static_cast<off_t>(offset + bytes.size()));
         if (got == 0)
             break;
         if (got < 0) {

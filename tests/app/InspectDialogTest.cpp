@@ -178,6 +178,8 @@ TEST_F(InspectDialogTest, EmptiesTheQuarantineOnlyAfterAskingFirst)
     ASSERT_EQ(m_services.messageBox.shown.size(), before + 1);
     EXPECT_TRUE(m_services.messageBox.shown.back().text.startsWith(
         QStringLiteral("¿Borrar para siempre la cuarentena VANTREL.QUARANTINE de la unidad E:\\?")));
+    // Emptying cannot be undone, so the question's default button is No and Enter keeps everything.
+    EXPECT_EQ(m_services.messageBox.shown.back().style, MessageBoxService::StyleYesNoWarningDefaultNo);
     EXPECT_TRUE(onDrive("VANTREL.QUARANTINE"));
 
     m_services.messageBox.answer = MessageBoxService::Yes;
