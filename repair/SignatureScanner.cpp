@@ -102,7 +102,12 @@ bool SignatureScanner::load(std::unique_ptr<Engine>& loaded, unsigned& signature
     // by the next check.
     auto stamp = std::make_unique<Stamp>();
     stamp->held = cl_statinidir(path.constData(), &stamp->files) == CL_SUCCESS;
+    const bool holdsFiles = stamp->held && stamp->files.entries > 0;
     m_stamp = std::move(stamp);
+    if (!holdsFiles) {
+        error = QStringLiteral("no database at %1").arg(m_folder);
+        return false;
+    }
 
     if (const cl_error_t started = startLibrary(); started != CL_SUCCESS) {
         error = QStringLiteral("failed to start ClamAV's engine: %1").arg(errorText(started));
