@@ -74,10 +74,11 @@ QString signatureLine(const SignatureStatus& status)
         return {};
     if (!status.on)
         return QStringLiteral("Signature scanning is off: %1\n").arg(escapedText(status.offReason));
-    return QStringLiteral("Scanned with ClamAV %1: %2 signatures from %3\n")
+    return QStringLiteral("Scanned with ClamAV %1: %2 %3 from %4\n")
         .arg(status.engine)
         .arg(status.signatures)
-        .arg(escapedText(status.folder));
+        .arg(status.signatures == 1 ? QStringLiteral("signature") : QStringLiteral("signatures"),
+             escapedText(status.folder));
 }
 
 QJsonObject signatureJson(const SignatureStatus& status)
