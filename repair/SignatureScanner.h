@@ -34,6 +34,9 @@ struct ScanResult {
 //
 // Without a usable database the scanner stays off and `offReason` says why, in a line the report
 // shows once; inspection then goes on without signatures.
+//
+// Scans may run on several threads at once (the compiled engine is only read), but a reload
+// replaces the engine: call reloadIfChanged only while nothing scans.
 class SignatureScanner {
 public:
     // The folder the system's ClamAV keeps its database in (/var/lib/clamav on Debian).
