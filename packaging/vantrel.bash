@@ -25,10 +25,12 @@ _vantrel()
             COMPREPLY=($(compgen -W '--help' -- "$cur"))
             ;;
         unlock | inspect | repair | undo | quarantine)
-            if [[ $cur == -* ]]; then
+            if [[ $prev == --clamav-db ]]; then
+                _filedir -d
+            elif [[ $cur == -* ]]; then
                 local options='--help'
-                [[ $command == inspect ]] && options='--json --help'
-                [[ $command == repair ]] && options='--dry-run --all --help'
+                [[ $command == inspect ]] && options='--json --clamav-db --help'
+                [[ $command == repair ]] && options='--dry-run --all --clamav-db --help'
                 [[ $command == undo ]] && options='--yes --set-aside --help'
                 [[ $command == quarantine ]] && options='--yes --help'
                 COMPREPLY=($(compgen -W "$options" -- "$cur"))

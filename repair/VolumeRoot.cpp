@@ -264,7 +264,7 @@ std::vector<QByteArray> VolumeRoot::storedOrder(const EntryPath& folderPath)
     return names;
 }
 
-QByteArray VolumeRoot::read(const EntryPath& path, qint64 limit)
+UniqueFd VolumeRoot::openFile(const EntryPath& path)
 {
     return read(path, 0, limit);
 }
@@ -290,6 +290,13 @@ QByteArray VolumeRoot::read(const EntryPath& path, qint64 offset, qint64 limit)
         throwFileError(errno, failure, shown(path));
     if (!S_ISREG(status.st_mode))
         throwFileError(S_ISDIR(status.st_mode) ? EISDIR : EINVAL, failure, shown(path));
+    return fd;
+}
+
+QByteArray VolumeRoot::read(const EntryPath& path, qint64 limit)
+{
+    const QString failure = QStringLiteral("Cannot read");
+    const UniqueFd fd = openFile(path);
     QByteArray bytes;
     char buffer[65536];
     while (bytes.size() < limit) {

@@ -41,13 +41,21 @@ constexpr CliCommand kThemeVerbs[] {
      .optionsEndAtFirstArgument = true},
 };
 
+constexpr CliOption kSignatureOption {
+    .name = "clamav-db",
+    .valueName = "DIR",
+    .description = "scan with the ClamAV signature database in DIR (default: $VANTREL_CLAMAV_DB, else the\n"
+                   "      system's, /var/lib/clamav)"};
+
 constexpr CliOption kInspectOptions[] {
     {.name = "json", .description = "write the report as JSON (schema vantrel-inspect/1)"},
+    kSignatureOption,
 };
 
 constexpr CliOption kRepairOptions[] {
     {.name = "dry-run", .description = "print the steps and change nothing"},
     {.name = "all", .description = "also take suspicious programs and shortcuts and a harmless autorun.inf"},
+    kSignatureOption,
 };
 
 constexpr CliOption kUndoOptions[] {
@@ -73,14 +81,16 @@ constexpr CliCommand kCommands[] {
                 "      exit 0 removed, 3 nothing to remove, 1 failure (reason on stderr), 2 usage error",
      .run = &runUnlock},
     {.name = "inspect",
-     .usage = "<root> [--json]",
+     .usage = "<root> [--json] [--clamav-db DIR]",
      .summary = "report what autorun.inf, planted shortcuts and hidden items on a drive would do, with a\n"
-                "      verdict each (malicious, suspicious, harmless); changes nothing; exit 0 clean, 4 findings,\n"
-                "      1 failure, 2 usage error",
+                "      verdict each (malicious, suspicious, harmless) and what it came from (chain, content,\n"
+                "      signature, attributes, name); payloads are scanned with ClamAV's engine where a\n"
+                "      signature database is present; changes nothing; exit 0 clean, 4 findings, 1 failure,\n"
+                "      2 usage error",
      .run = &runInspect,
      .options = kInspectOptions},
     {.name = "repair",
-     .usage = "<root> [--dry-run] [--all]",
+     .usage = "<root> [--dry-run] [--all] [--clamav-db DIR]",
      .summary = "quarantine what inspect found malicious into VANTREL.QUARANTINE on the drive, make the\n"
                 "      user's hidden items visible, with a journal for undo; --dry-run shows the plan only,\n"
                 "      --all also takes harmless autorun.inf; then it says what it did, what it left and why,\n"

@@ -154,7 +154,11 @@ TEST_F(InspectDialogTest, TheReportListsTheFindingsAndRepairsOnlyAfterAskingFirs
     EXPECT_EQ(m_attributes.get(QDir(m_drive.path()).filePath("Photos")), 16);
     // The report was read again: only Windows' own entries are left, and nothing to repair.
     EXPECT_EQ(rows(dialog), (QStringList {"inofensivo | RECYCLER", "inofensivo | System Volume Information"}));
-    EXPECT_EQ(dialog.status().text(), QStringLiteral("No se encontró nada malicioso ni sospechoso."));
+    // Said once, under the findings: the test programs name a database folder that does not exist.
+    EXPECT_EQ(
+        dialog.status().text(),
+        QStringLiteral("No se encontró nada malicioso ni sospechoso.\nEl análisis con firmas está desactivado: no "
+                       "hay base de datos en /nonexistent/vantrel-test-signatures"));
     EXPECT_FALSE(dialog.repairButton().isEnabled());
 
     dialog.closeButton().click();
@@ -384,6 +388,9 @@ TEST_F(InspectDialogTest, FollowsTheEnglishFlagAndReportsAFailingDrive)
     EXPECT_EQ(dialog.repairButton().text(), QStringLiteral("Repair"));
     EXPECT_EQ(dialog.closeButton().text(), QStringLiteral("Close"));
     EXPECT_EQ(rows(dialog).first(), QStringLiteral("malicious | autorun.inf"));
+    EXPECT_EQ(dialog.findings().item(0, 0)->toolTip(), QStringLiteral("Judged by the launch chain"));
+    EXPECT_EQ(dialog.status().text(),
+              QStringLiteral("Signature scanning is off: no database at /nonexistent/vantrel-test-signatures"));
 
     // The drive goes away while the report is open: Repair says so and loses nothing.
     m_drives = std::make_unique<test::ScopedDrives>(QStringLiteral("E=%1/gone:2").arg(m_drive.path()));
