@@ -18,6 +18,8 @@ public:
     // Reads another mount table file and what the machine answers about its devices (tests use
     // their own); what it holds now counts as seen.
     void watch(const QString& mountInfo, const MountProbes& probes);
+    // Reads the table now rather than when the watcher next looks; returns whether it changed.
+    bool check() { return m_watcher.check(); }
 
 private:
     QHash<QString, QString> removableVolumes() const; // key → mount point
