@@ -266,17 +266,10 @@ std::vector<QByteArray> VolumeRoot::storedOrder(const EntryPath& folderPath)
 
 UniqueFd VolumeRoot::openFile(const EntryPath& path)
 {
-    return read(path, 0, limit);
-}
-
-QByteArray VolumeRoot::read(const EntryPath& path, qint64 offset, qint64 limit)
-{
     const QString failure = QStringLiteral("Cannot read");
     checkPath(path, shown(path));
     if (path.isEmpty())
         throwFileError(EISDIR, failure, m_shown);
-    if (offset < 0 || limit > std::numeric_limits<qint64>::max() - offset)
-        throwFileError(EINVAL, failure, shown(path));
     const UniqueFd folder = openFolder(parentOf(path), failure);
     // Reading leaves the access time alone where the system allows it: a file may have other names.
     constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -295,7 +288,16 @@ QByteArray VolumeRoot::read(const EntryPath& path, qint64 offset, qint64 limit)
 
 QByteArray VolumeRoot::read(const EntryPath& path, qint64 limit)
 {
+    return read(path, 0, limit);
+}
+
+QByteArray VolumeRoot::read(const EntryPath& path, qint64 offset, qint64 limit)
+{
     const QString failure = QStringLiteral("Cannot read");
+    if (offset < 0 || limit > std::numeric_limits<qint64>::max() - offset) {
+        checkPath(path, shown(path));
+        throwFileError(EINVAL, failure, shown(path));
+    }
     const UniqueFd fd = openFile(path);
     QByteArray bytes;
     char buffer[65536];
