@@ -404,19 +404,17 @@ bool composeDirectly(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t&
 
     // Everything the call decides, worked out on copies first: any failure leaves the rest to the
     // statement-by-statement path, which meets it at the same step.
+    // The width is 1 or more here, so the size keeps the caller's values.
+    std::int32_t skinW = width;
+    std::int32_t skinH = height;
     std::int32_t mx = marginX;
     std::int32_t my = marginY;
     SkinLayout layout;
     try {
         const std::int32_t pw = num::hiMetricToTwips(picture->width());
         const std::int32_t ph = num::hiMetricToTwips(picture->height());
-        if (mx < 1) {
-            mx = 60;
-            my = 60;
-        }
-        mx = fitMargin(mx, pw, tx);
-        my = fitMargin(my, ph, ty);
-        layout = layoutSkin(width, height, mx, my, pw, ph, tx, ty);
+        resolveSkin(skinW, skinH, mx, my, pw, ph, tx, ty);
+        layout = layoutSkin(skinW, skinH, mx, my, pw, ph, tx, ty);
     } catch (const RuntimeError&) {
         return false;
     }

@@ -70,16 +70,7 @@ void drawThroughSlices(const PicturePtr& picture, gdi::HDC targetDC, std::int32_
     const std::int32_t ph = num::hiMetricToTwips(picture->height());
     const gdi::COLORREF key = GetMaskColor(pictureDc);
 
-    if (width < 1) {
-        width = 1000;
-        height = 300;
-    }
-    if (marginX < 1) {
-        marginX = 60;
-        marginY = 60;
-    }
-    marginX = detail::fitMargin(marginX, pw, tx);
-    marginY = detail::fitMargin(marginY, ph, ty);
+    detail::resolveSkin(width, height, marginX, marginY, pw, ph, tx, ty);
 
     // Without a working bitmap nothing can be drawn, so the slices and the final copy are left out.
     if (!workBitmap)
