@@ -47,7 +47,7 @@ bool fits16(long long v)
 }
 
 // What BlitPart hands SmoothStretch, and everything SmoothStretch adds to it, stays within 16 bits,
-// so that no statement of the stretch could fail.
+// so that no step of the stretch could fail.
 bool smoothSliceFits(const SliceRect& s)
 {
     const std::int32_t values[]
@@ -403,7 +403,7 @@ bool composeDirectly(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t&
         return false;
 
     // Everything the call decides, worked out on copies first: any failure leaves the rest to the
-    // statement-by-statement path, which meets it at the same step.
+    // reference path, which meets it at the same step.
     // The width is 1 or more here, so the size keeps the caller's values.
     std::int32_t skinW = width;
     std::int32_t skinH = height;

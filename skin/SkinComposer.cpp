@@ -30,7 +30,7 @@ gdi::HBITMAP screenCompatibleBitmap(std::int32_t width, std::int32_t height)
     return bitmap;
 }
 
-// The composition statement by statement: slices through BlitPart into a working bitmap, then the
+// The reference composition: slices through BlitPart into a working bitmap, then the
 // keyed copy. The reference for the direct path, and the path for everything it does not take.
 void drawThroughSlices(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t& marginX, std::int32_t& marginY,
                        std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour)

@@ -4,7 +4,7 @@
 
 namespace vt::basGeneral::detail {
 
-// The smooth stretch's blends over raw pixels, the same pixels as the statement-by-statement form
+// The smooth stretch's blends over raw pixels, the same pixels as the reference stretch
 // for geometry whose 16-bit coordinate sums all fit: destination pixels outside `dst` are not
 // written, source pixels outside `src` read as the invalid colour (red -1, green 0, blue 0), and a
 // channel below 0 is written as 0. `src` and `dst` must not share pixels. The rows are drawn one
