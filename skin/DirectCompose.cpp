@@ -403,8 +403,8 @@ bool composeDirectly(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t&
         return false;
 
     // Everything the call decides, worked out on copies first: any failure leaves the rest to the
-    // reference path, which meets it at the same step.
-    // The width is 1 or more here, so the size keeps the caller's values.
+    // reference path, which meets it at the same step. The width is 1 or more here, so the size
+    // settles as the caller gave it.
     std::int32_t skinW = width;
     std::int32_t skinH = height;
     std::int32_t mx = marginX;
