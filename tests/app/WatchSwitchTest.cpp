@@ -3,9 +3,9 @@
 #include "app/DriveListBox.h"
 #include "app/cli/WatchCommand.h"
 #include "app/frmindex.h"
-#include "platform/controls/ImageControl.h"
 #include "app/watch/MountedVolumes.h"
 #include "app/watch/WatchAutostart.h"
+#include "platform/controls/ImageControl.h"
 #include "support/ScopedDrives.h"
 #include "support/ServiceDoubles.h"
 
