@@ -83,7 +83,7 @@ TEST_F(WatchSwitchTest, AnEntryTheDesktopMarkedOffCountsAsOff)
     }
 }
 
-TEST_F(WatchSwitchTest, ExecLineQuotesWhatTheDesktopEntrySpecAsks)
+TEST_F(WatchSwitchTest, ExecLineQuotesEachWordAsDesktopEntriesDo)
 {
     struct Case {
         QString program;
