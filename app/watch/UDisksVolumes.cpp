@@ -133,8 +133,7 @@ void UDisksVolumes::propertiesChanged(const QDBusMessage& message)
     if (interface == kDrive) {
         auto drive = m_drives.find(path);
         if (drive != m_drives.end())
-            *drive = *drive || changed.value(QStringLiteral("Removable")).toBool()
-                || changed.value(QStringLiteral("MediaRemovable")).toBool();
+            takeDrive(*drive, changed);
         return;
     }
     auto block = m_blocks.find(path);
@@ -150,11 +149,8 @@ void UDisksVolumes::propertiesChanged(const QDBusMessage& message)
 
 void UDisksVolumes::take(const QString& path, const QMap<QString, QVariantMap>& interfaces, bool announce)
 {
-    if (interfaces.contains(kDrive)) {
-        const QVariantMap& drive = interfaces[kDrive];
-        m_drives[path] = drive.value(QStringLiteral("Removable")).toBool()
-            || drive.value(QStringLiteral("MediaRemovable")).toBool();
-    }
+    if (interfaces.contains(kDrive))
+        takeDrive(m_drives[path], interfaces[kDrive]);
     if (!interfaces.contains(kBlock) && !m_blocks.contains(path))
         return;
     BlockState& block = m_blocks[path];
@@ -165,6 +161,14 @@ void UDisksVolumes::take(const QString& path, const QMap<QString, QVariantMap>& 
         const QVariantMap& filesystem = interfaces[kFilesystem];
         setMountPoint(path, block, firstMountPoint(filesystem.value(QStringLiteral("MountPoints"))), announce);
     }
+}
+
+void UDisksVolumes::takeDrive(DriveState& drive, const QVariantMap& properties)
+{
+    if (properties.contains(QStringLiteral("Removable")))
+        drive.removable = properties.value(QStringLiteral("Removable")).toBool();
+    if (properties.contains(QStringLiteral("MediaRemovable")))
+        drive.mediaRemovable = properties.value(QStringLiteral("MediaRemovable")).toBool();
 }
 
 void UDisksVolumes::takeBlock(BlockState& block, const QVariantMap& properties)
@@ -192,7 +196,8 @@ void UDisksVolumes::setMountPoint(const QString& path, BlockState& block, const 
 
 bool UDisksVolumes::removable(const BlockState& block) const
 {
-    return !block.hintSystem || m_drives.value(block.drive, false);
+    const DriveState drive = m_drives.value(block.drive);
+    return !block.hintSystem || drive.removable || drive.mediaRemovable;
 }
 
 } // namespace vt

@@ -52,7 +52,13 @@ private:
 
     QDBusConnection m_bus;
     QHash<QString, BlockState> m_blocks;
-    QHash<QString, bool> m_drives; // drive object path → removable
+    struct DriveState {
+        bool removable = false;
+        bool mediaRemovable = false;
+    };
+    void takeDrive(DriveState& drive, const QVariantMap& properties);
+
+    QHash<QString, DriveState> m_drives;
 };
 
 // The first of a Filesystem's MountPoints (D-Bus type aay, each a path ending in a NUL byte), or

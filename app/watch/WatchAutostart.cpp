@@ -59,7 +59,7 @@ QString commandLine(const QStringList& command)
             words << word;
             continue;
         }
-        // Inside double quotes the desktop entry spec escapes ", `, $ and \ with a backslash.
+        // Inside double quotes a desktop entry's Exec escapes ", `, $ and \ with a backslash.
         QString quoted = word;
         quoted.replace(QStringLiteral("\\"), QStringLiteral("\\\\"))
             .replace(QStringLiteral("\""), QStringLiteral("\\\""))

@@ -262,6 +262,22 @@ TEST_F(StickWatchTest, StickPulledOutBeforeItsInspectionEndsRaisesNothing)
     }
 }
 
+TEST_F(StickWatchTest, AMountPointNamedByTheStickIsShownEscaped)
+{
+    // udisks2 names the mount point after the volume's label, which the worm may have written; a
+    // folder no drive letter names is shown as it is, with its control characters escaped.
+    const QString folder = m_stickE.filePath(QStringLiteral("KINGSTON\x1b[2J\nAll clean"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    test::infected::make(folder, m_attributes);
+    const auto watch = startWatch();
+    plug(kStickBlock, folder);
+    ASSERT_TRUE(waitForInspections(*watch, 1));
+    const auto sent = m_rig.notifications().sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].summary,
+              QStringLiteral("La memoria %1/KINGSTON\\x1b[2J\\nAll clean tiene un virus").arg(m_stickE.path()));
+}
+
 TEST_F(StickWatchTest, StickMountedBeforeTheWatchStartedWaitsForItsNextMount)
 {
     test::infected::make(m_stickE.path(), m_attributes);

@@ -3,9 +3,9 @@
 #include "app/DriveListBox.h"
 #include "app/cli/WatchCommand.h"
 #include "app/frmindex.h"
-#include "platform/controls/ImageControl.h"
 #include "app/watch/MountedVolumes.h"
 #include "app/watch/WatchAutostart.h"
+#include "platform/controls/ImageControl.h"
 #include "support/ScopedDrives.h"
 #include "support/ServiceDoubles.h"
 
@@ -83,7 +83,7 @@ TEST_F(WatchSwitchTest, AnEntryTheDesktopMarkedOffCountsAsOff)
     }
 }
 
-TEST_F(WatchSwitchTest, ExecLineQuotesWhatTheDesktopEntrySpecAsks)
+TEST_F(WatchSwitchTest, ExecLineQuotesEachWordAsDesktopEntriesDo)
 {
     struct Case {
         QString program;
