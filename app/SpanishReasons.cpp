@@ -46,7 +46,25 @@ constexpr std::array kReasons {
     Phrase {"^starts nothing$", "no inicia nada"},
     Phrase {"^named by autorun\\.inf, not on this drive$", "nombrado en autorun.inf, no está en esta unidad"},
     Phrase {"^too large to be a shortcut$", "demasiado grande para ser un acceso directo"},
-    Phrase {"^cannot be read as a shortcut: .*$", "no se puede leer como acceso directo"},
+    Phrase {"^cannot be read as a shortcut: it does not begin as a shortcut does$",
+            "no se puede leer como acceso directo: no empieza como empieza un acceso directo"},
+    Phrase {"^cannot be read as a shortcut: it ends within a shortcut's header$",
+            "no se puede leer como acceso directo: se acaba dentro de la cabecera de un acceso directo"},
+    Phrase {"^cannot be read as a shortcut: its item list claims (\\d+) bytes, more than the file holds$",
+            "no se puede leer como acceso directo: su lista de elementos dice ocupar \\1 bytes, más de los que "
+            "tiene el archivo"},
+    Phrase {"^cannot be read as a shortcut: its link information claims (\\d+) bytes, more than the file holds$",
+            "no se puede leer como acceso directo: su información de destino dice ocupar \\1 bytes, más de los "
+            "que tiene el archivo"},
+    Phrase {"^cannot be read as a shortcut: one of its texts claims (\\d+) bytes, more than the file holds$",
+            "no se puede leer como acceso directo: uno de sus textos dice ocupar \\1 bytes, más de los que tiene "
+            "el archivo"},
+    Phrase {"^cannot be read as a shortcut: an extra data block claims (\\d+) bytes, more than the file holds$",
+            "no se puede leer como acceso directo: uno de sus bloques de datos dice ocupar \\1 bytes, más de los "
+            "que tiene el archivo"},
+    // Any other fault is told in the shortcut reader's own English words, kept for the English
+    // report and the JSON; in Spanish it is only said to be damaged.
+    Phrase {"^cannot be read as a shortcut: (?s).*$", "no se puede leer como acceso directo: está dañado"},
     Phrase {"^hidden and system inside a blank-named folder$",
             "oculto y de sistema dentro de una carpeta de nombre en blanco"},
     Phrase {"^hidden and system, as the shortcut virus hides the user's items$",

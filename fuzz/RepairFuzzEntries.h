@@ -1,12 +1,15 @@
 #pragma once
 
-// The entry functions of the harnesses for what a stick holds: autorun.inf and shortcut files.
+// The entry functions of the harnesses for what a stick holds: autorun.inf, shortcut and program
+// files.
 // Each takes arbitrary bytes, runs them through one reader and returns whether the reader's
 // promises held; a crash or sanitizer report is a finding as well. Shared with the test that
 // replays the seed corpora and crash reproducers in the normal suite.
 #include "repair/AutorunFile.h"
 #include "repair/ContentKind.h"
+#include "repair/FolderIcon.h"
 #include "repair/LaunchTarget.h"
+#include "repair/ProgramIcon.h"
 #include "repair/ShortcutFile.h"
 #include "repair/ShownText.h"
 
@@ -106,6 +109,45 @@ inline bool readShortcutBytes(const std::uint8_t* data, std::size_t size)
         if (!isSafeToShow(*text))
             return false;
     return staysOnDrive(QLatin1Char('"') + info->program() + QLatin1Char('"')) && staysOnDrive(info->arguments);
+}
+
+// Reads the bytes as a Windows program's icon. Whatever they claim, the reader asks only for bytes
+// inside the file, no more of them than its budget and in no more pieces; an icon it gives is 1 to
+// 256 pixels a side and can be judged; without one it says why, in text safe to show.
+inline bool readProgramIconBytes(const std::uint8_t* data, std::size_t size)
+{
+    class Watched final : public repair::ByteRanges {
+    public:
+        explicit Watched(QByteArray bytes)
+            : m_bytes(std::move(bytes))
+        {
+        }
+        qint64 size() const override { return m_bytes.size(); }
+        QByteArray read(qint64 offset, qint64 count) override
+        {
+            if (offset < 0 || count < 0 || offset > size() || count > size() - offset)
+                outside = true;
+            asked += count;
+            ++pieces;
+            return m_bytes.read(offset, count);
+        }
+        bool outside = false;
+        qint64 asked = 0;
+        int pieces = 0;
+
+    private:
+        repair::BytesInMemory m_bytes;
+    } file(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    QString problem;
+    const std::optional<QImage> icon = repair::programIcon(file, &problem);
+    if (file.outside || file.asked > repair::kIconReadBudget || file.pieces > repair::kIconReadPieces)
+        return false;
+    if (!icon)
+        return !problem.isEmpty() && isSafeToShow(problem);
+    if (icon->isNull() || icon->width() > repair::kLargestIconSide || icon->height() > repair::kLargestIconSide)
+        return false;
+    repair::looksLikeFolder(*icon);
+    return true;
 }
 
 } // namespace vt::fuzz

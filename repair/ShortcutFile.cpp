@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -21,12 +22,18 @@ namespace {
 struct LnkError {
     liblnk_error_t* error = nullptr;
     ~LnkError() { liblnk_error_free(&error); }
+    // The reader's own words for the first thing that went wrong: the first line of its trace
+    // ("liblnk_file_header_read_data: unsupported header size: 77"). The last line only says that
+    // the in-memory file that carries the bytes could not be opened, and names it.
     QString text() const
     {
-        std::array<char, 512> buffer {};
-        if (error && liblnk_error_sprint(error, buffer.data(), buffer.size()) > 0)
-            return QString::fromLocal8Bit(buffer.data()).trimmed();
-        return QStringLiteral("not a shortcut");
+        std::array<char, 2048> buffer {};
+        if (!error || liblnk_error_backtrace_sprint(error, buffer.data(), buffer.size()) <= 0)
+            return QStringLiteral("not a shortcut");
+        QString cause = QString::fromLocal8Bit(buffer.data()).section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (cause.endsWith(QLatin1Char('.')))
+            cause.chop(1);
+        return cause.isEmpty() || cause.contains(QLatin1String("/proc/")) ? QStringLiteral("not a shortcut") : cause;
     }
 };
 struct LnkFile {
@@ -71,13 +78,27 @@ std::uint32_t littleEndian(const QByteArray& bytes, qsizetype at, int size)
     return value;
 }
 
+// A shell link begins with its header's size (76) and the shell link class identifier; a file
+// that ends within those 76 bytes or begins otherwise is said to be so in our own words.
+QString headerDamage(const QByteArray& bytes)
+{
+    static constexpr char kBeginning[] = "\x4C\0\0\0\x01\x14\x02\0\0\0\0\0\xC0\0\0\0\0\0\0\x46";
+    const QByteArrayView beginning(kBeginning, sizeof kBeginning - 1);
+    const qsizetype known = std::min(bytes.size(), beginning.size());
+    if (QByteArrayView(bytes).first(known) != beginning.first(known))
+        return QString::fromLatin1(kNotAShortcutHeader);
+    if (bytes.size() < kShortcutHeaderSize)
+        return QString::fromLatin1(kCutInTheHeader);
+    return {};
+}
+
 // liblnk allocates each part of a shortcut at the size the file declares before it reads the part,
 // so a few hundred bytes declaring a link information of 4 GB make it ask for 4 GB. The parts are
 // walked here first, after the published shell-link layout, and a part declared larger than the
 // bytes left is refused with its name. A file that ends early is left to liblnk, which says so.
 QString oversizedPart(const QByteArray& bytes)
 {
-    constexpr qsizetype kHeaderSize = 76;
+    constexpr qsizetype kHeaderSize = kShortcutHeaderSize;
     constexpr std::uint32_t kHasIdList = 0x1, kHasLinkInfo = 0x2, kIsUnicode = 0x80;
     if (bytes.size() < kHeaderSize)
         return {};
@@ -136,6 +157,11 @@ QString ShortcutInfo::program() const
 
 std::optional<ShortcutInfo> readShortcut(const QByteArray& bytes, QString* error)
 {
+    if (const QString damage = headerDamage(bytes); !damage.isEmpty()) {
+        if (error)
+            *error = damage;
+        return std::nullopt;
+    }
     if (const QString oversized = oversizedPart(bytes); !oversized.isEmpty()) {
         if (error)
             *error = oversized;

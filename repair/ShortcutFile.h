@@ -23,8 +23,15 @@ struct ShortcutInfo {
     QString program() const;
 };
 
+// The size of a shell link's header.
+inline constexpr qsizetype kShortcutHeaderSize = 76;
+// The reasons a shortcut cannot be read that its first bytes give.
+inline constexpr char kNotAShortcutHeader[] = "it does not begin as a shortcut does";
+inline constexpr char kCutInTheHeader[] = "it ends within a shortcut's header";
+
 // Reads a shortcut's bytes; nothing when they are no shortcut liblnk can read (the reason then goes
-// to `error` when given).
+// to `error` when given: the header's damage or a part larger than the file in our own words,
+// otherwise liblnk's own words for the first fault it met).
 std::optional<ShortcutInfo> readShortcut(const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace vt::repair

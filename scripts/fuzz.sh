@@ -9,17 +9,18 @@
 #   scripts/fuzz.sh autorun_parser 600    # parseAutorun and the command-line splitter on arbitrary bytes
 #   scripts/fuzz.sh shortcut_reader 600   # readShortcut (liblnk) on arbitrary bytes
 #   scripts/fuzz.sh journal_reader 600    # a repair journal as a stick may hold it, and undo's plan for it
+#   scripts/fuzz.sh program_icon 600      # a Windows program's icon resources, and whether it looks like a folder
 #
 # New inputs the fuzzer finds go to build/fuzz/work_<harness>/ (the committed seeds stay as they
 # are); a crash, leak or sanitizer report stops the run, leaves its input in
 # build/fuzz/findings_<harness>/ and makes the script fail. Copy a reproducer into
 # fuzz/repro_theme/, fuzz/repro_bmp/, fuzz/repro_form/, fuzz/repro_autorun/ or
-# fuzz/repro_shortcut/ to keep it in the normal test suite.
+# fuzz/repro_shortcut/ or fuzz/repro_icon/ to keep it in the normal test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [[ $# -ne 2 ]]; then
-    echo "usage: scripts/fuzz.sh theme_loader|bmp_decoder|form_reader|design_host|autorun_parser|shortcut_reader|journal_reader SECONDS" >&2
+    echo "usage: scripts/fuzz.sh theme_loader|bmp_decoder|form_reader|design_host|autorun_parser|shortcut_reader|journal_reader|program_icon SECONDS" >&2
     exit 2
 fi
 harness=${1#fuzz_}
@@ -31,6 +32,7 @@ case "$harness" in
     autorun_parser) corpus=fuzz/corpus_autorun ;;
     shortcut_reader) corpus=fuzz/corpus_shortcut ;;
     journal_reader) corpus=fuzz/corpus_journal ;;
+    program_icon) corpus=fuzz/corpus_icon ;;
     *) echo "scripts/fuzz.sh: unknown harness '$1' (see the list above)" >&2; exit 2 ;;
 esac
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "scripts/fuzz.sh: SECONDS must be a whole number" >&2; exit 2; }

@@ -4,6 +4,7 @@
 #include "app/RepairRoot.h"
 #include "app/frmindex.h"
 #include "platform/controls/ImageControl.h"
+#include "repair/ShortcutWriter.h"
 #include "support/FakeEntryAttributes.h"
 #include "support/InfectedDrive.h"
 #include "support/ScopedDrives.h"
@@ -272,6 +273,49 @@ TEST_F(InspectDialogTest, ShowsVerdictAttributesItemWhyAndWhatRepairDoesInTheWin
     // The attributes are named in words beside their letters.
     EXPECT_EQ(m_menu->dialog()->findings().item(0, InspectDialog::AttributesColumn)->toolTip(),
               QStringLiteral("read-only, hidden, system, archive"));
+}
+
+// A damaged shortcut is told in the window's language; the shortcut reader's English words for the
+// fault stay in the English report only.
+TEST_F(InspectDialogTest, SaysWhatIsWrongWithADamagedShortcutInTheWindowsLanguage)
+{
+    repair::ShortcutFields fields;
+    fields.localPath = QStringLiteral("C:\\Windows\\System32\\cmd.exe");
+    fields.arguments = QStringLiteral("/c start x.exe");
+    const QByteArray whole = repair::writeShortcut(fields);
+    QByteArray lying = whole;
+    lying[0x14] = char(0xFF); // every part present, the link information claiming far too much
+    lying[0x15] = char(0xFF);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* spanish;
+        const char* english;
+    } cases[] = {
+        {"cut.lnk", whole.left(40),
+         "no se puede leer como acceso directo: se acaba dentro de la cabecera de un acceso directo",
+         "cannot be read as a shortcut: it ends within a shortcut's header"},
+        {"dressed.lnk", QByteArray("MZ\x90\0", 4) + QByteArray(200, '\0'),
+         "no se puede leer como acceso directo: no empieza como empieza un acceso directo",
+         "cannot be read as a shortcut: it does not begin as a shortcut does"},
+        {"headless.lnk", whole.left(76), "no se puede leer como acceso directo: está dañado",
+         "cannot be read as a shortcut: liblnk_location_information_read: unable to read location information size"},
+    };
+    for (const auto& c : cases)
+        test::infected::put(QDir(m_drive.path()).filePath(QString::fromUtf8(c.name)), c.bytes);
+    for (const bool english : {false, true}) {
+        if (english)
+            m_window->en().Click();
+        InspectDialog& dialog = openReport();
+        for (const auto& c : cases) {
+            const int row = rowOf(dialog, QString::fromUtf8(c.name));
+            ASSERT_GE(row, 0) << c.name;
+            EXPECT_EQ(cell(dialog, row, InspectDialog::ReasonColumn),
+                      QString::fromUtf8(english ? c.english : c.spanish));
+        }
+        dialog.closeButton().click();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(InspectDialogTest, LongTextWrapsWholeInsteadOfBeingCut)

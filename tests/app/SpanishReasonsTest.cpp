@@ -34,7 +34,16 @@ TEST(SpanishReasonsTest, SaysEveryReasonInSpanishAndKeepsTheDrivesNames)
         {"points to C:\\Program Files\\App\\app.exe", "apunta a C:\\Program Files\\App\\app.exe"},
         {"points to nothing", "no apunta a nada"},
         {"too large to be a shortcut", "demasiado grande para ser un acceso directo"},
-        {"cannot be read as a shortcut: unsupported header size", "no se puede leer como acceso directo"},
+        {"cannot be read as a shortcut: liblnk_file_header_read_data: unsupported header size: 77",
+         "no se puede leer como acceso directo: está dañado"},
+        {"cannot be read as a shortcut: it ends within a shortcut's header",
+         "no se puede leer como acceso directo: se acaba dentro de la cabecera de un acceso directo"},
+        {"cannot be read as a shortcut: its item list claims 65535 bytes, more than the file holds",
+         "no se puede leer como acceso directo: su lista de elementos dice ocupar 65535 bytes, más de los que tiene "
+         "el archivo"},
+        {"cannot be read as a shortcut: an extra data block claims 4096 bytes, more than the file holds",
+         "no se puede leer como acceso directo: uno de sus bloques de datos dice ocupar 4096 bytes, más de los que "
+         "tiene el archivo"},
         {"hidden and system, as the shortcut virus hides the user's items; a planted shortcut stands in for it",
          "oculto y de sistema, como el virus de los accesos directos oculta los elementos del usuario; un acceso "
          "directo plantado ocupa su lugar"},

@@ -59,6 +59,34 @@ TEST(ShortcutFile, RefusesBytesThatAreNoShortcut)
     }
 }
 
+// What is wrong is said in our own words where the first bytes tell it, otherwise in the shortcut
+// reader's words for the first fault it met, never naming the in-memory file the bytes go through.
+TEST(ShortcutFile, SaysWhatIsWrongWithADamagedShortcut)
+{
+    ShortcutFields fields;
+    fields.localPath = QStringLiteral("C:\\x.exe");
+    const QByteArray good = writeShortcut(fields);
+    QByteArray wrongSize = good;
+    wrongSize[0] = 0x4D;
+    const struct {
+        QByteArray bytes;
+        const char* error;
+    } cases[] = {
+        {QByteArray(), "it ends within a shortcut's header"},
+        {good.left(10), "it ends within a shortcut's header"},
+        {good.left(75), "it ends within a shortcut's header"},
+        {QByteArray("MZ\x90\0", 4), "it does not begin as a shortcut does"},
+        {QByteArray(76, '\0'), "it does not begin as a shortcut does"},
+        {wrongSize, "it does not begin as a shortcut does"},
+        {good.left(76), "liblnk_location_information_read: unable to read location information size"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(readShortcut(c.bytes, &error).has_value()) << c.error;
+        EXPECT_EQ(error, QString::fromUtf8(c.error));
+    }
+}
+
 void putLittleEndian32(QByteArray& bytes, qsizetype at, quint32 value)
 {
     for (int i = 0; i < 4; ++i)
