@@ -241,7 +241,8 @@ void InspectDialog::emptyQuarantine()
     MessageBoxService& messageBox = services().messageBox();
     try {
         RepairRoot root = openHeldRoot(m_root, m_volume, repairAttributes());
-        if (messageBox.show(m_texts.emptyQuestion(m_root), MessageBoxService::StyleYesNoInformation)
+        // Emptying cannot be undone: Enter answers No, the safe answer.
+        if (messageBox.show(m_texts.emptyQuestion(m_root), MessageBoxService::StyleYesNoWarningDefaultNo)
             != MessageBoxService::Yes)
             return;
         const repair::EmptyOutcome outcome = repair::emptyQuarantine(*root.volume);

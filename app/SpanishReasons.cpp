@@ -89,6 +89,8 @@ constexpr std::array kReasons {
     Phrase {"^(a) (hidden and system|hidden|system) " VT_CONTENT_KINDS " that nothing on this drive starts any more$",
             "\\3 \\2 que ya nada de esta unidad inicia", true},
     Phrase {"^(an?) " VT_CONTENT_KINDS " under the name of a document$", "\\2 con nombre de documento", true},
+    Phrase {"^(an?) " VT_CONTENT_KINDS " that carries a folder's icon, to be opened as if it were a folder$",
+            "\\2 con el icono de una carpeta, para que se abra como si fuera una carpeta", true},
     Phrase {"^ClamAV: (.+)$", "ClamAV: \\1"},
     Phrase {"^not scanned: larger than (\\d+) MB$", "no analizado: mayor de \\1 MB"},
     Phrase {"^not scanned: took longer than (\\d+) seconds$", "no analizado: tardaba más de \\1 segundos"},

@@ -12,7 +12,7 @@ _vantrel()
         if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W '--help --version --screenshot' -- "$cur"))
         else
-            COMPREPLY=($(compgen -W 'drives unlock inspect repair undo quarantine theme design' -- "$cur"))
+            COMPREPLY=($(compgen -W 'drives unlock inspect repair undo quarantine watch theme design' -- "$cur"))
         fi
         return
     fi
@@ -43,6 +43,9 @@ _vantrel()
             elif [[ $command == quarantine && $cword -eq 3 ]]; then
                 COMPREPLY=($(compgen -W 'list restore empty' -- "$cur"))
             fi
+            ;;
+        watch)
+            COMPREPLY=($(compgen -W '--notify-clean --english --enable --disable --autostart --help' -- "$cur"))
             ;;
         design)
             if [[ $cur == -* ]]; then

@@ -3,7 +3,9 @@
 #include "platform/RuntimeError.h"
 #include "platform/files/FileSystem.h"
 #include "repair/ContentKind.h"
+#include "repair/FolderIcon.h"
 #include "repair/LaunchTarget.h"
+#include "repair/ProgramIcon.h"
 #include "repair/SignatureScanner.h"
 #include "repair/SystemEntries.h"
 #include "repair/VolumeRoot.h"
@@ -105,20 +107,44 @@ QStringList shownPaths(const std::vector<VolumeEntry>& entries)
 
 // What a recycle bin holds besides recycle data: per-user folders S-1-... holding INFO, INFO2,
 // desktop.ini, deleted files renamed D<drive><number>[.ext] (up to Windows XP) or $I... and $R...
-// (from Vista on).
+// (from Vista on). Any other folder is no user's recycle folder but a hiding place (worms name them
+// after made-up users, as S-5-3-42-...): what counts there is every file inside it, at any depth
+// up to kDeepestHiding, so that a payload left in one is found and an emptied one holds nothing.
+constexpr int kDeepestHiding = 8;
 std::vector<VolumeEntry> foreignRecycleEntries(VolumeRoot& root, const VolumeEntry& bin)
 {
     static const QRegularExpression kRecycled(QStringLiteral("^(INFO2?|desktop\\.ini|D[A-Z][0-9]+(\\..*)?|\\$[IR].*)$"),
                                               QRegularExpression::CaseInsensitiveOption);
     std::vector<VolumeEntry> foreign;
-    for (const VolumeEntry& child : root.list(bin.path)) {
+    std::vector<std::pair<VolumeEntry, int>> hidingPlaces; // with their depth below the bin
+    for (VolumeEntry& child : root.list(bin.path)) {
         const QString name = nameOf(child);
         if (child.isFolder() && name.startsWith(QLatin1String("S-1-"), Qt::CaseInsensitive)) {
-            for (const VolumeEntry& item : root.list(child.path))
-                if (!kRecycled.match(nameOf(item)).hasMatch())
-                    foreign.push_back(item);
+            for (VolumeEntry& item : root.list(child.path))
+                if (!kRecycled.match(nameOf(item)).hasMatch()) {
+                    if (item.isFolder())
+                        hidingPlaces.emplace_back(std::move(item), 2);
+                    else
+                        foreign.push_back(std::move(item));
+                }
+        } else if (child.isFolder()) {
+            hidingPlaces.emplace_back(std::move(child), 1);
         } else if (!(child.isFile() && kRecycled.match(name).hasMatch())) {
-            foreign.push_back(child);
+            foreign.push_back(std::move(child));
+        }
+    }
+    while (!hidingPlaces.empty()) {
+        auto [folder, depth] = std::move(hidingPlaces.back());
+        hidingPlaces.pop_back();
+        if (depth > kDeepestHiding) {
+            foreign.push_back(std::move(folder));
+            continue;
+        }
+        for (VolumeEntry& item : root.list(folder.path)) {
+            if (item.isFolder())
+                hidingPlaces.emplace_back(std::move(item), depth + 1);
+            else
+                foreign.push_back(std::move(item));
         }
     }
     return foreign;
@@ -147,6 +173,21 @@ bool hasRunnableExtension(const QString& name)
                                         "vbe", "js",  "jse", "wsf", "hta", "lnk", "url"};
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot > 0 && kRunnable.contains(name.mid(dot + 1).toLower());
+}
+
+// Whether a name ends in the extension of a Windows program that Explorer shows with its own icon.
+bool hasProgramExtension(const QString& name)
+{
+    static const QStringList kPrograms {"exe", "scr", "com", "pif"};
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && kPrograms.contains(name.mid(dot + 1).toLower());
+}
+
+// Whether a program of the drive shows a folder's icon (see FolderIcon for the rule).
+bool carriesFolderIcon(VolumeRoot& root, const VolumeEntry& entry)
+{
+    const std::optional<QImage> icon = programIconOf(root, entry);
+    return icon && looksLikeFolder(*icon);
 }
 
 QString entryKindWords(mode_t mode)
@@ -553,11 +594,16 @@ private:
             ? m_hiddenFolders.constFind(name.left(dot).toCaseFolded())
             : m_hiddenFolders.cend();
         const bool document = nameSaysDocument(name);
-        if (!hidden && twin == m_hiddenFolders.cend() && !document)
+        const bool rootProgram = entry.path.size() == 1 && hasProgramExtension(name);
+        if (!hidden && twin == m_hiddenFolders.cend() && !document && !rootProgram)
             return; // read nothing more: a visible file with an honest name is the user's business
         const ContentKind kind = contentKindOf(m_root, entry);
         if (!isExecutableKind(kind))
             return;
+        // Only the root's programs are looked at for a folder's icon: the root is what the user
+        // opens first, and where the folder-imitating worms put their copies beside the folders.
+        const bool dressedAsFolder = !hidden && twin == m_hiddenFolders.cend() && rootProgram
+            && kind == ContentKind::WindowsProgram && carriesFolderIcon(m_root, entry);
         if (twin != m_hiddenFolders.cend())
             addPayload(entry, Verdict::Malicious,
                        QStringLiteral("%1 named after the hidden folder %2 beside it, to be opened in its place")
@@ -566,7 +612,11 @@ private:
             addPayload(entry, Verdict::Malicious,
                        QStringLiteral("a %1 %2 that nothing on this drive starts any more")
                            .arg(attributeWords(entry.attributes), contentKindWords(kind)));
-        else
+        else if (dressedAsFolder)
+            addPayload(entry, Verdict::Malicious,
+                       QStringLiteral("%1 that carries a folder's icon, to be opened as if it were a folder")
+                           .arg(kindWithArticle(kind)));
+        else if (document)
             addPayload(entry, Verdict::Suspicious,
                        QStringLiteral("%1 under the name of a document").arg(kindWithArticle(kind)));
     }

@@ -57,9 +57,10 @@ struct InspectionReport {
 //   suspicious, and what in it is started is reported as a program.
 // - Payloads are also told by what they hold (see ContentKind), whatever names them: a program or
 //   script in a recycle bin, a hidden or system one that nothing starts any more (in the root or
-//   a blank-named folder), and a program named after the hidden folder beside it ("Docs.exe" next
-//   to a hidden "Docs") are malicious; a program or script under a document's name ("Invoice.pdf",
-//   "holiday.jpg.scr") in plain sight is suspicious.
+//   a blank-named folder), a program named after the hidden folder beside it ("Docs.exe" next
+//   to a hidden "Docs") and a program of the root that carries a folder's icon (see FolderIcon)
+//   are malicious; a program or script under a document's name ("Invoice.pdf", "holiday.jpg.scr")
+//   in plain sight is suspicious.
 // - With a signature scanner that is on, every program and payload found above and every hidden
 //   program or script (by name or content) is scanned, opened inside the root: a signature that
 //   matches makes it malicious and names the signature ("ClamAV: Win.Worm.Gamarue-1"); no match

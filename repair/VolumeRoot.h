@@ -71,6 +71,8 @@ public:
     UniqueFd openFile(const EntryPath& path);
     // At most `limit` bytes from the start of a file.
     QByteArray read(const EntryPath& path, qint64 limit);
+    // At most `limit` bytes of a file from `offset` on; fewer at its end.
+    QByteArray read(const EntryPath& path, qint64 offset, qint64 limit);
 
     void setAttributes(const EntryPath& path, int attributes);
     // Renames within the volume; fails when `to` exists rather than replacing it.

@@ -8,6 +8,7 @@
 #include "app/cli/ThemeCommand.h"
 #include "app/cli/UndoCommand.h"
 #include "app/cli/UnlockCommand.h"
+#include "app/cli/WatchCommand.h"
 
 #include <QString>
 
@@ -69,6 +70,14 @@ constexpr CliOption kQuarantineOptions[] {
     {.name = "yes", .description = "empty: delete the quarantine for good (undo then cannot take its repairs back)"},
 };
 
+constexpr CliOption kWatchOptions[] {
+    {.name = "notify-clean", .description = "also raise a notification for a stick where nothing was found"},
+    {.name = "english", .description = "notify and report in English (Spanish otherwise, as the window opens)"},
+    {.name = "enable", .description = "start the watch with every session from now on, and not before"},
+    {.name = "disable", .description = "no longer start the watch with the session; a running one ends"},
+    {.name = "autostart", .description = "as the session starts it: end when --disable turns the watch off"},
+};
+
 constexpr CliCommand kCommands[] {
     {.name = "drives",
      .summary = "list the drive roots the main window lists: root, type code (0 unknown, 2 removable,\n"
@@ -121,7 +130,17 @@ constexpr CliCommand kCommands[] {
      .summary = "open a form file in the design-time host: select and size its buttons, give them a\n"
                 "      style from a folder of theme files, add buttons, save",
      .run = &runDesign,
-     .needsWidgets = true},
+     .showsWindows = [](const QStringList& arguments) { return arguments.size() == 1; }},
+    {.name = "watch",
+     .usage = "[--notify-clean] [--english]\n--enable [--notify-clean] [--english] | --disable",
+     .summary = "inspect every removable volume as it is mounted (udisks2, or the mount table without it) and\n"
+                "      raise a desktop notification when it holds anything malicious or suspicious, whose\n"
+                "      Inspect action opens the report; never repairs on its own; --enable starts it with each\n"
+                "      session from now on (a user autostart entry), --disable stops that; exit 0 done,\n"
+                "      1 failure, 2 usage error",
+     .run = &runWatch,
+     .options = kWatchOptions,
+     .showsWindows = &watchShowsWindows},
 };
 
 } // namespace

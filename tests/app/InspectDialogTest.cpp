@@ -94,8 +94,10 @@ TEST_F(InspectDialogTest, ARightClickOnADriveOffersItsInspectionInTheWindowsLang
 {
     std::unique_ptr<QMenu> menu = m_menu->menuAt(firstDrive());
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 1);
+    ASSERT_EQ(menu->actions().size(), 3); // Inspect…, a separator and the watch's check box
     EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Inspeccionar…"));
+    EXPECT_TRUE(menu->actions()[1]->isSeparator());
+    EXPECT_EQ(menu->actions()[2]->objectName(), QStringLiteral("watch"));
     EXPECT_EQ(m_menu->menuAt(QPoint(5, m_window->List1().viewport()->height() - 2)), nullptr); // below the last drive
 
     m_window->en().Click();
@@ -182,6 +184,8 @@ TEST_F(InspectDialogTest, EmptiesTheQuarantineOnlyAfterAskingFirst)
     ASSERT_EQ(m_services.messageBox.shown.size(), before + 1);
     EXPECT_TRUE(m_services.messageBox.shown.back().text.startsWith(
         QStringLiteral("¿Borrar para siempre la cuarentena VANTREL.QUARANTINE de la unidad E:\\?")));
+    // Emptying cannot be undone, so the question's default button is No and Enter keeps everything.
+    EXPECT_EQ(m_services.messageBox.shown.back().style, MessageBoxService::StyleYesNoWarningDefaultNo);
     EXPECT_TRUE(onDrive("VANTREL.QUARANTINE"));
 
     m_services.messageBox.answer = MessageBoxService::Yes;

@@ -173,6 +173,26 @@ TEST_F(PayloadsByContent, FindsEachFamilysPayloadAndLeavesTheUsersItemsToBeShown
          {{QStringLiteral("RECYCLER\\") + kSid + QStringLiteral("\\jwgkvsq.exe"), "program malicious quarantine"},
           {"RECYCLER", "windows-entry suspicious none"},
           {"$RECYCLE.BIN", "windows-entry harmless none"}}},
+        {"a DLL left in a recycle bin's folder of a made-up user, once its autorun.inf is gone",
+         [&](const QDir& d, test::FakeEntryAttributes& a) {
+             const QString made = QStringLiteral("RECYCLER/S-5-3-42-2819952290-8240758988-879315005-3665");
+             put(d.filePath(made + QStringLiteral("/jwgkvsq.vmx")), windowsProgram());
+             put(d.filePath(QStringLiteral("RECYCLER/") + kSid + QStringLiteral("/Dc1.txt")), "deleted");
+             a.set(d.filePath(QStringLiteral("RECYCLER")), H | S);
+             a.set(d.filePath(made), H | S);
+             a.set(d.filePath(made + QStringLiteral("/jwgkvsq.vmx")), 1 | H | S | A);
+         },
+         {{"RECYCLER\\S-5-3-42-2819952290-8240758988-879315005-3665\\jwgkvsq.vmx", "program malicious quarantine"},
+          {"RECYCLER", "windows-entry suspicious none"}}},
+        {"a payload deeper in a recycle bin's hiding place",
+         [&](const QDir& d, test::FakeEntryAttributes& a) {
+             put(d.filePath(QStringLiteral("$RECYCLE.BIN/") + kSid + QStringLiteral("/x/y/svchost.exe")),
+                 windowsProgram());
+             a.set(d.filePath(QStringLiteral("$RECYCLE.BIN")), H | S);
+         },
+         {{QStringLiteral("$RECYCLE.BIN\\") + kSid + QStringLiteral("\\x\\y\\svchost.exe"),
+           "program malicious quarantine"},
+          {"$RECYCLE.BIN", "windows-entry suspicious none"}}},
         {"programs and scripts under document names, in plain sight",
          [&](const QDir& d, test::FakeEntryAttributes& a) {
              put(d.filePath(QStringLiteral("Invoice.pdf")), windowsProgram());
@@ -191,6 +211,22 @@ TEST_F(PayloadsByContent, FindsEachFamilysPayloadAndLeavesTheUsersItemsToBeShown
         EXPECT_EQ(summary(report), stick.expected) << stick.family;
         EXPECT_TRUE(report.hasProblems()) << stick.family;
     }
+}
+
+TEST_F(PayloadsByContent, ARecycleBinsEmptiedHidingPlacesHoldNothing)
+{
+    // What a repair leaves of a worm's folders in the recycle bins: empty folders, and no finding.
+    const Stick emptied {"",
+                         [](const QDir& d, test::FakeEntryAttributes& a) {
+                             QDir(d).mkpath(QStringLiteral("RECYCLER/S-5-3-42-2819952290-8240758988-879315005-3665"));
+                             QDir(d).mkpath(QStringLiteral("RECYCLER/") + kSid + QStringLiteral("/x/y"));
+                             a.set(d.filePath(QStringLiteral("RECYCLER")), H | S);
+                             put(d.filePath(QStringLiteral("notes.txt")), "milk");
+                         },
+                         {}};
+    const InspectionReport report = inspect(emptied);
+    EXPECT_EQ(summary(report), (std::map<QString, QString> {{"RECYCLER", "windows-entry harmless none"}}));
+    EXPECT_FALSE(report.hasProblems());
 }
 
 TEST_F(PayloadsByContent, APayloadsReasonNamesWhatItIs)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The guest's half of repair-fat.sh: runs as root inside user-mode Linux with the images as
 # /dev/ubda (infected), /dev/ubdb (label only), /dev/ubdc (other families), /dev/ubdd (clean),
-# /dev/ubde (hidden deep), /dev/ubdf (hostile) and /dev/ubdg (planted journal); vantrel runs as
-# uid 1000, the mount's owner.
+# /dev/ubde (hidden deep), /dev/ubdf (hostile), /dev/ubdg (planted journal), /dev/ubdh and
+# /dev/ubdi (Conficker-like, with and without autorun.inf); vantrel runs as uid 1000, the mount's
+# owner.
 set -u
 cd "$RIG_WORK"
 export MTOOLS_SKIP_CHECK=1
@@ -221,6 +222,74 @@ expect_status 0 $? "undo of the stick hidden deep"
 unmount_and_check "$deep" "undo of the stick hidden deep"
 snapshot "$deep" deep-after-undo.txt
 same_listing deep-before.txt deep-after-undo.txt "undo of the stick hidden deep"
+
+# A stick through inspect, repair, a second inspect and undo, judged by what stick-descriptions.sh
+# says of it, as the NTFS rig judges it: its payloads (by name) end in the quarantine with read-only,
+# hidden and system cleared and none is left in place, its shown items lose hidden and system, its
+# kept items keep their bytes and attributes, and undo puts every name, byte, attribute and time back.
+. "$(dirname "$0")/stick-descriptions.sh"
+check_stick() {    # device name inspect-status repair-status
+    local device=$1 name=$2 item before after
+    local -n payloads=${name}_payloads shown=${name}_shown kept=${name}_kept
+    snapshot "$device" "$name-before.txt"
+    mount_stick "$device"
+    as_owner "$vantrel" inspect "$mnt" > "$name-inspect.txt" 2>&1
+    expect_status "$3" $? "inspect of the $name stick"
+    cat "$name-inspect.txt"
+    for item in "${payloads[@]}"; do
+        expect_line "$name-inspect.txt" "^MALICIOUS +[-RHSDA]{5} +(.*\\\\)?${item//./\\.}\$" "$name: $item is malicious"
+    done
+    for item in "${shown[@]}"; do
+        item=${item//\//\\\\}
+        expect_line "$name-inspect.txt" "^SUSPICIOUS +[-RHSDA]{5} +${item//./\\.}\$" "$name: the hidden $item is reported"
+    done
+    as_owner "$vantrel" repair "$mnt" > "$name-repair.txt" 2>&1
+    expect_status "$4" $? "repair of the $name stick"
+    cat "$name-repair.txt"
+    as_owner "$vantrel" inspect "$mnt" > "$name-again.txt" 2>&1
+    expect_status 0 $? "a second inspect of the $name stick"
+    unmount_and_check "$device" "repair of the $name stick"
+    snapshot "$device" "$name-after-repair.txt"
+    if [ "$4" -eq 3 ]; then
+        same_listing "$name-before.txt" "$name-after-repair.txt" "repair of the $name stick"
+        return
+    fi
+    mattrib -/ -i "$device" :: > "$name-attributes.txt"
+    for item in "${payloads[@]}"; do
+        expect_line "$name-attributes.txt" "^ +A? +::/VANTREL\\.QUARANTINE/[0-9]{8}-[0-9]{6}/${item//./\\.}\\.quarantined\$" \
+            "$name: $item is in the quarantine, read-only, hidden and system cleared"
+        if grep -v '::/VANTREL\.QUARANTINE/' "$name-attributes.txt" | grep -qF "/$item"; then
+            fail "$name: $item is left in place"
+        fi
+    done
+    for item in "${shown[@]}"; do
+        expect_line "$name-attributes.txt" "^ +A? +::/${item//./\\.}\$" "$name: $item is visible"
+    done
+    for item in "${kept[@]}"; do
+        before=$(grep -F -e " ::/$item" -e " ./$item" "$name-before.txt" | grep -E "(::|\\.)/${item//./\\.}\$")
+        after=$(grep -F -e " ::/$item" -e " ./$item" "$name-after-repair.txt" | grep -E "(::|\\.)/${item//./\\.}\$")
+        if [ -n "$before" ] && [ "$before" = "$after" ]; then
+            pass "$name: $item keeps its bytes and attributes"
+        else
+            fail "$name: $item changed: '$before' became '$after'"
+        fi
+    done
+    mount_stick "$device"
+    as_owner "$vantrel" undo "$mnt" --yes > "$name-undo.txt" 2>&1
+    expect_status 0 $? "undo on the $name stick"
+    unmount_and_check "$device" "undo on the $name stick"
+    snapshot "$device" "$name-after-undo.txt"
+    same_listing "$name-before.txt" "$name-after-undo.txt" "undo on the $name stick"
+}
+# The sticks described for both rigs, judged here as on NTFS (the first five again, after their own
+# checks above and the undo that put them back).
+check_stick "$infected" infected 4 0
+check_stick "$labelonly" labelonly 0 3
+check_stick "$families" families 4 0
+check_stick "$clean" clean 0 3
+check_stick "$deep" deep 4 0
+check_stick /dev/ubdh conficker 4 0
+check_stick /dev/ubdi conficker_unlocked 4 0
 
 # The sticks that try to trip the repair up.
 . "$(dirname "$0")/hostile-fat-guest.sh"
