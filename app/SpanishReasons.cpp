@@ -35,6 +35,8 @@ constexpr std::array kTails {
     Phrase {"; not scanned: larger than (\\d+) MB$", "; no analizado: mayor de \\1 MB"},
     Phrase {"; not scanned: took longer than (\\d+) seconds$", "; no analizado: tardaba más de \\1 segundos"},
     Phrase {"; not scanned: ([^;]+)$", "; no analizado: \\1"},
+    Phrase {"; scanned in part: what it holds goes past the scan's bounds$",
+            "; analizado en parte: lo que contiene supera los límites del análisis"},
 };
 
 // The reasons themselves, whole lines once the tails are off.
@@ -111,6 +113,8 @@ constexpr std::array kReasons {
     Phrase {"^not scanned: larger than (\\d+) MB$", "no analizado: mayor de \\1 MB"},
     Phrase {"^not scanned: took longer than (\\d+) seconds$", "no analizado: tardaba más de \\1 segundos"},
     Phrase {"^not scanned: (.+)$", "no analizado: \\1"},
+    Phrase {"^scanned in part: what it holds goes past the scan's bounds$",
+            "analizado en parte: lo que contiene supera los límites del análisis"},
     Phrase {"^points to nothing$", "no apunta a nada"},
     Phrase {"^points to (.+)$", "apunta a \\1"},
 };

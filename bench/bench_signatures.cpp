@@ -5,13 +5,14 @@
 // copies of a 150 KiB program in the root, and 50 user folders of 20 photos each. Every program is
 // handed to the engine (31 files, 4.6 MiB).
 //
-// Measured (RelWithDebInfo, medians of 5 repetitions on 2 shared cores): inspecting with the engine
-// takes about 2.3 to 3 times the processor time of inspecting without it (40 ms beside 17.6 ms;
-// 3.1 times the wall time), as the engine reads each of the 31 programs whole where the inspection
-// reads only their heads; loading the two-signature database costs about 0.3 of an inspection
-// without signatures (5.3 ms of processor time). The public database (main, daily and bytecode) is
-// loaded by LoadSystemDatabase only where the machine has one in the system's folder; none was
-// present where these figures were taken, and none is downloaded for it.
+// Measured (RelWithDebInfo, medians of 5 repetitions, two runs on 2 cores shared with other work):
+// inspecting with the engine takes 2.3 to 2.9 times the processor time of inspecting without it
+// (40 ms beside 17.6 ms, 38.4 ms beside 13.3 ms; 3.1 to 3.8 times the wall time), as the engine
+// reads each of the 31 programs whole where the inspection reads only their heads; loading the
+// two-signature database costs 0.3 to 0.37 of an inspection without signatures (about 5 ms of
+// processor time). The public database (main, daily and bytecode) is loaded by LoadSystemDatabase
+// only where the machine has one in the system's folder; none was present where these figures were
+// taken, and none is downloaded for it.
 #include "repair/DriveInspector.h"
 #include "repair/EntryAttributes.h"
 #include "repair/ShortcutWriter.h"

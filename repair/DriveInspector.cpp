@@ -680,6 +680,8 @@ private:
             return QStringLiteral("not scanned: larger than %1 MB").arg(m_scanner->limits().maxFileMegabytes);
         case ScanResult::TimedOut:
             return QStringLiteral("not scanned: took longer than %1 seconds").arg(m_scanner->limits().maxScanSeconds);
+        case ScanResult::Partly:
+            return QStringLiteral("scanned in part: what it holds goes past the scan's bounds");
         default:
             return QStringLiteral("not scanned: %1").arg(result.error);
         }

@@ -82,6 +82,8 @@ QString scanOutcomeName(ScanResult::Outcome outcome)
         return QStringLiteral("too-large");
     case ScanResult::TimedOut:
         return QStringLiteral("timed-out");
+    case ScanResult::Partly:
+        return QStringLiteral("partly");
     case ScanResult::Failed:
         return QStringLiteral("failed");
     case ScanResult::NotScanned:

@@ -73,7 +73,7 @@ QString kindName(FindingKind kind);      // "autorun", "program", ... (the JSON 
 QString actionName(RepairAction action); // "none", "quarantine", "unhide", "move-content-back"
 // The sources as the JSON names them, in the order chain, content, signature, attributes, name.
 QStringList sourceNames(int sources);
-// What a scan came to: "clean", "known", "too-large", "timed-out", "failed", "not-scanned".
+// What a scan came to: "clean", "known", "too-large", "timed-out", "partly", "failed", "not-scanned".
 QString scanOutcomeName(ScanResult::Outcome outcome);
 // Attributes as letters in the order R H S D A, "-" for each one not set.
 QString attributeLetters(int attributes);

@@ -14,6 +14,8 @@ namespace vt::repair {
 namespace {
 
 constexpr long long kMegabyte = 1024 * 1024;
+// The names the engine gives a file it stopped reading at a bound ("...MaxFileSize", "...MaxScanTime").
+constexpr char kLimitHeuristic[] = "Heuristics.Limits.Exceeded.";
 
 // The engine's own messages: kept rather than printed, so that a database that fails to load
 // gives its reason in the report and the terminal gets no lines of the library's own.
@@ -160,6 +162,10 @@ ScanResult SignatureScanner::scan(int fd) const
     }
     cl_scan_options options {};
     options.parse = ~0u; // archives, installers and documents are opened, within the bounds set
+    // A file the engine could not read whole is named by a heuristic of its own, which a real
+    // signature found in what was read takes precedence over.
+    options.general = CL_SCAN_GENERAL_HEURISTICS;
+    options.heuristic = CL_SCAN_HEURISTIC_EXCEEDS_MAX;
     const char* name = nullptr;
     unsigned long scanned = 0;
     const cl_error_t outcome = cl_scandesc(fd, nullptr, &name, &scanned, m_engine->engine, &options);
@@ -168,8 +174,15 @@ ScanResult SignatureScanner::scan(int fd) const
         result.outcome = ScanResult::Clean;
         break;
     case CL_VIRUS:
-        result.outcome = ScanResult::Known;
         result.signature = QString::fromUtf8(name ? name : "");
+        // The engine also answers a file past a bound with no name at all.
+        if (result.signature.isEmpty() || result.signature.startsWith(QLatin1String(kLimitHeuristic))) {
+            result.outcome
+                = result.signature.endsWith(QLatin1String("MaxScanTime")) ? ScanResult::TimedOut : ScanResult::Partly;
+            result.signature.clear();
+        } else {
+            result.outcome = ScanResult::Known;
+        }
         break;
     case CL_ETIMEOUT:
         result.outcome = ScanResult::TimedOut;

@@ -20,6 +20,7 @@ struct ScanResult {
         Known,     // a signature matched: `signature` names it
         TooLarge,  // past the size bound, not scanned
         TimedOut,  // the scan was stopped at the time bound
+        Partly,    // what it holds (an archive's members, nested too deep) went past the bounds
         Failed,    // the engine could not read it: `error` says why
         NotScanned // no engine is loaded
     };

@@ -93,6 +93,9 @@ TEST(SpanishReasonsTest, SaysEveryReasonInSpanishAndKeepsTheDrivesNames)
         {"started by x; ClamAV: y.lnk; visible file of 3 bytes; not scanned: took longer than 20 seconds",
          "iniciado por x; ClamAV: y.lnk; archivo visible de 3 bytes; no analizado: tardaba más de 20 segundos"},
         {"not scanned: larger than 1 MB", "no analizado: mayor de 1 MB"},
+        {"a Windows program under the name of a document; scanned in part: what it holds goes past the scan's bounds",
+         "programa de Windows con nombre de documento; analizado en parte: lo que contiene supera los límites del "
+         "análisis"},
         // A name that looks like a placeholder or a phrase stays the drive's own.
         {"starts \\2 \\1.exe", "inicia \\2 \\1.exe"},
     };

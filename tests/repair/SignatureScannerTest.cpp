@@ -91,6 +91,72 @@ TEST_F(SignatureScannerTest, LeavesAFilePastTheSizeBoundUnscanned)
     EXPECT_EQ(scan(scanner, file(QStringLiteral("past-bound.vbs"), atBound + ' ')).outcome, ScanResult::TooLarge);
 }
 
+// A zip archive of deflated members, as a worm's self-extracting dropper or a mailed attachment
+// carries its payload.
+QByteArray zipOf(const std::vector<std::pair<QByteArray, QByteArray>>& members)
+{
+    const auto crc32 = [](const QByteArray& bytes) {
+        quint32 crc = 0xFFFFFFFFu;
+        for (const char byte : bytes) {
+            crc ^= static_cast<quint8>(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    const auto le = [](quint32 value, int bytes) {
+        QByteArray out;
+        for (int i = 0; i < bytes; ++i)
+            out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+        return out;
+    };
+    QByteArray archive;
+    QByteArray directory;
+    for (const auto& [name, content] : members) {
+        const QByteArray zlib = qCompress(content, 9);
+        const QByteArray deflated = zlib.mid(6, zlib.size() - 10); // without Qt's length, zlib's header and sum
+        const QByteArray common = le(20, 2) + le(0, 2) + le(8, 2) + le(0, 2) + le(0x21, 2) + le(crc32(content), 4)
+            + le(static_cast<quint32>(deflated.size()), 4) + le(static_cast<quint32>(content.size()), 4)
+            + le(static_cast<quint32>(name.size()), 2) + le(0, 2);
+        directory += le(0x02014b50, 4) + le(20, 2) + common + le(0, 2) + le(0, 2) + le(0, 2) + le(0, 4)
+            + le(static_cast<quint32>(archive.size()), 4) + name;
+        archive += le(0x04034b50, 4) + common + name + deflated;
+    }
+    const auto count = static_cast<quint32>(members.size());
+    return archive + directory + le(0x06054b50, 4) + le(0, 2) + le(0, 2) + le(count, 2) + le(count, 2)
+        + le(static_cast<quint32>(directory.size()), 4) + le(static_cast<quint32>(archive.size()), 4) + le(0, 2);
+}
+
+TEST_F(SignatureScannerTest, SaysWhenAnArchiveGoesPastTheBoundsUnlessASignatureMatchedBefore)
+{
+    writeDatabaseFile(database(), QStringLiteral("fixture.ndb"), patternSignature(kPattern, "Vbs.Worm.Jenxcus-1"));
+    ScanLimits limits;
+    limits.maxFileMegabytes = 1;
+    limits.maxScanMegabytes = 1;
+    const SignatureScanner scanner(database(), limits);
+    ASSERT_TRUE(scanner.ready()) << scanner.offReason().toStdString();
+    // A 2 MiB disk image packs into a few kilobytes: the archive is within the bound, its member not.
+    const QByteArray image(2 * 1024 * 1024, '\0');
+    const struct {
+        const char* name;
+        QByteArray archive;
+        ScanResult::Outcome outcome;
+        const char* signature;
+    } cases[] {
+        {"backup.zip", zipOf({{"disk.img", image}}), ScanResult::Partly, ""},
+        // the worm read before the bound was reached is named; one behind the image is never read
+        {"photos.zip", zipOf({{"photo.jpg.vbs", kObfuscated}, {"disk.img", image}}), ScanResult::Known,
+         "Vbs.Worm.Jenxcus-1.UNOFFICIAL"},
+        {"later.zip", zipOf({{"disk.img", image}, {"photo.jpg.vbs", kObfuscated}}), ScanResult::Partly, ""},
+        {"worm.zip", zipOf({{"photo.jpg.vbs", kObfuscated}}), ScanResult::Known, "Vbs.Worm.Jenxcus-1.UNOFFICIAL"},
+    };
+    for (const auto& c : cases) {
+        const ScanResult result = scan(scanner, file(QLatin1String(c.name), c.archive));
+        EXPECT_EQ(result.outcome, c.outcome) << c.name;
+        EXPECT_EQ(result.signature, QLatin1String(c.signature)) << c.name;
+    }
+}
+
 TEST_F(SignatureScannerTest, SaysWhyItIsOffWithoutAUsableDatabase)
 {
     const QString empty = m_dir.filePath(QStringLiteral("empty"));
