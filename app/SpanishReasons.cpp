@@ -106,6 +106,9 @@ constexpr std::array kReasons {
             "\\2 con el nombre de la carpeta oculta \\3 que está a su lado, para que se abra en su lugar", true, 3},
     Phrase {"^(a) (hidden and system|hidden|system) " VT_CONTENT_KINDS " that nothing on this drive starts any more$",
             "\\3 \\2 que ya nada de esta unidad inicia", true},
+    Phrase {"^(a) (hidden and system|hidden|system) file that Windows runs for its name, and that nothing on this "
+            "drive starts any more$",
+            "archivo \\2 que Windows ejecuta por su nombre y que ya nada de esta unidad inicia", true},
     Phrase {"^(an?) " VT_CONTENT_KINDS " under the name of a document$", "\\2 con nombre de documento", true},
     Phrase {"^(an?) " VT_CONTENT_KINDS " that carries a folder's icon, to be opened as if it were a folder$",
             "\\2 con el icono de una carpeta, para que se abra como si fuera una carpeta", true},

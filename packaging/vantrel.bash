@@ -45,7 +45,11 @@ _vantrel()
             fi
             ;;
         watch)
-            COMPREPLY=($(compgen -W '--notify-clean --english --enable --disable --autostart --help' -- "$cur"))
+            if [[ $prev == --clamav-db ]]; then
+                _filedir -d
+            else
+                COMPREPLY=($(compgen -W '--notify-clean --english --clamav-db --enable --disable --autostart --help' -- "$cur"))
+            fi
             ;;
         design)
             if [[ $cur == -* ]]; then

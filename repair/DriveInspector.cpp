@@ -51,16 +51,25 @@ bool startsWithMz(VolumeRoot& root, const VolumeEntry& entry)
     return head == "MZ";
 }
 
+// Whether a name ends in the extension of a program, library or script that Windows runs or
+// loads for what it is called, whatever it holds; shortcuts are not among them.
+bool hasRunByNameExtension(const QString& name)
+{
+    static const QRegularExpression kRunByName(
+        QStringLiteral("\\.(exe|com|scr|pif|cpl|dll|sys|bat|cmd|vbs|vbe|js|jse|wsf|wsh|hta|ps1|msi|jar)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return kRunByName.match(name).hasMatch();
+}
+
 // Whether a hidden item is something Windows runs rather than the user's data: by its name's
 // extension, or by what it holds (a program, a script, a shortcut; see ContentKind).
 bool looksExecutable(VolumeRoot& root, const VolumeEntry& entry)
 {
     if (!entry.isFile())
         return false;
-    static const QRegularExpression kRunnable(
-        QStringLiteral("\\.(exe|com|scr|pif|cpl|dll|sys|bat|cmd|vbs|vbe|js|jse|wsf|wsh|hta|ps1|msi|jar|lnk|url)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (kRunnable.match(nameOf(entry)).hasMatch())
+    const QString name = nameOf(entry);
+    if (hasRunByNameExtension(name) || name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive))
         return true;
     return isExecutableContent(root, entry);
 }
@@ -598,8 +607,17 @@ private:
         if (!hidden && twin == m_hiddenFolders.cend() && !document && !rootProgram)
             return; // read nothing more: a visible file with an honest name is the user's business
         const ContentKind kind = contentKindOf(m_root, entry);
-        if (!isExecutableKind(kind))
+        if (!isExecutableKind(kind)) {
+            // Windows runs a hidden "WinUpdate.vbs" for its name, however its text is scrambled
+            // (the script worms hide their words behind character codes): still a payload.
+            if (hidden && hasRunByNameExtension(name))
+                addPayload(entry, Verdict::Malicious,
+                           QStringLiteral("a %1 file that Windows runs for its name, and that nothing on this drive "
+                                          "starts any more")
+                               .arg(attributeWords(entry.attributes)),
+                           FromName);
             return;
+        }
         // Only the root's programs are looked at for a folder's icon: the root is what the user
         // opens first, and where the folder-imitating worms put their copies beside the folders.
         const bool dressedAsFolder = !hidden && twin == m_hiddenFolders.cend() && rootProgram

@@ -24,6 +24,11 @@ constexpr std::array kSystemNames {
     SystemName {"desktop.ini", false, SystemOwner::Windows},
     // The picture cache Explorer up to XP writes, hidden and system, into every folder of pictures.
     SystemName {"Thumbs.db", false, SystemOwner::Windows},
+    // Windows' paging, hibernation and swap files, hidden and system at the root of a disk that
+    // carries a Windows (Windows To Go, an external disk once used as the system's).
+    SystemName {"pagefile.sys", false, SystemOwner::Windows},
+    SystemName {"hiberfil.sys", false, SystemOwner::Windows},
+    SystemName {"swapfile.sys", false, SystemOwner::Windows},
     // SYSLINUX's loader and its core module; the installer makes them read-only, hidden and system.
     SystemName {"ldlinux.sys", false, SystemOwner::Boot},
     SystemName {"ldlinux.c32", false, SystemOwner::Boot},

@@ -132,12 +132,13 @@ constexpr CliCommand kCommands[] {
      .run = &runDesign,
      .showsWindows = [](const QStringList& arguments) { return arguments.size() == 1; }},
     {.name = "watch",
-     .usage = "[--notify-clean] [--english]\n--enable [--notify-clean] [--english] | --disable",
+     .usage = "[--notify-clean] [--english] [--clamav-db DIR]\n--enable [--notify-clean] [--english] | --disable",
      .summary = "inspect every removable volume as it is mounted (udisks2, or the mount table without it) and\n"
                 "      raise a desktop notification when it holds anything malicious or suspicious, whose\n"
-                "      Inspect action opens the report; never repairs on its own; --enable starts it with each\n"
-                "      session from now on (a user autostart entry), --disable stops that; exit 0 done,\n"
-                "      1 failure, 2 usage error",
+                "      Inspect action opens the report; never repairs on its own; ClamAV signatures are loaded\n"
+                "      once (--clamav-db, else VANTREL_CLAMAV_DB, else the system's) and again when freshclam\n"
+                "      updates them; --enable starts it with each session from now on (a user autostart\n"
+                "      entry), --disable stops that; exit 0 done, 1 failure, 2 usage error",
      .run = &runWatch,
      .options = kWatchOptions,
      .showsWindows = &watchShowsWindows},

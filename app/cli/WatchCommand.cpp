@@ -2,6 +2,7 @@
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CommandLine.h"
+#include "app/SignatureFolder.h"
 #include "app/watch/DesktopNotifier.h"
 #include "app/watch/MountedVolumes.h"
 #include "app/watch/StickInspector.h"
@@ -39,13 +40,13 @@ std::span<const CliOption> watchOptions()
 int usage(QTextStream& err, const QString& problem)
 {
     err << "vantrel watch: " << problem << "\n"
-        << "usage: vantrel watch [--notify-clean] [--english]\n"
+        << "usage: vantrel watch [--notify-clean] [--english] [--clamav-db DIR]\n"
            "       vantrel watch --enable [--notify-clean] [--english] | --disable\n";
     return kExitUsage;
 }
 
 // Runs the watch until the application quits.
-int watch(const QCommandLineParser& parser, QTextStream& out, QTextStream& err)
+int watch(const QCommandLineParser& parser, const QString& database, QTextStream& out, QTextStream& err)
 {
     const bool autostart = parser.isSet(QStringLiteral("autostart"));
     // A session started with the entry after the user turned the watch off does nothing.
@@ -79,7 +80,7 @@ int watch(const QCommandLineParser& parser, QTextStream& out, QTextStream& err)
     QObject::connect(&notifier, &DesktopNotifier::failed, [&err](const QString& reason) {
         err << "vantrel watch: the notification could not be shown: " << reason << Qt::endl;
     });
-    StickWatch stickWatch(*source, notifier, std::make_shared<StickInspector>(),
+    StickWatch stickWatch(*source, notifier, std::make_shared<StickInspector>(database),
                           {.english = parser.isSet(QStringLiteral("english")),
                            .notifyClean = parser.isSet(QStringLiteral("notify-clean"))});
 
@@ -108,8 +109,12 @@ bool watchShowsWindows(const QStringList& arguments)
 
 int runWatch(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
+    QStringList rest = arguments;
+    QString database;
+    if (!takeSignatureFolderOption(rest, database))
+        return usage(err, QStringLiteral("--clamav-db needs a folder"));
     QCommandLineParser parser;
-    if (const QString problem = parseArguments(parser, watchOptions(), arguments); !problem.isEmpty())
+    if (const QString problem = parseArguments(parser, watchOptions(), rest); !problem.isEmpty())
         return usage(err, problem);
     if (!parser.positionalArguments().isEmpty())
         return usage(err, QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().constFirst()));
@@ -134,7 +139,7 @@ int runWatch(const QStringList& arguments, QTextStream& out, QTextStream& err)
         err << "vantrel watch: " << error.description() << '\n';
         return kExitFailure;
     }
-    return watch(parser, out, err);
+    return watch(parser, database, out, err);
 }
 
 } // namespace vt::cli

@@ -81,6 +81,8 @@ TEST(SpanishReasonsTest, SaysEveryReasonInSpanishAndKeepsTheDrivesNames)
         {"a hidden and system VBScript that nothing on this drive starts any more",
          "VBScript oculto y de sistema que ya nada de esta unidad inicia"},
         {"an encoded script under the name of a document", "script codificado con nombre de documento"},
+        {"a hidden and system file that Windows runs for its name, and that nothing on this drive starts any more",
+         "archivo oculto y de sistema que Windows ejecuta por su nombre y que ya nada de esta unidad inicia"},
         {"a Windows program that carries a folder's icon, to be opened as if it were a folder",
          "programa de Windows con el icono de una carpeta, para que se abra como si fuera una carpeta"},
         // What the signature scan adds, alone or after the reason: the signature's name as ClamAV gives it.

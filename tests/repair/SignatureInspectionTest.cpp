@@ -4,7 +4,7 @@
 #include "repair/SignatureScanner.h"
 #include "repair/VolumeRoot.h"
 
-#include "SignatureDatabase.h"
+#include "support/SignatureDatabase.h"
 #include "support/FakeEntryAttributes.h"
 #include "support/InfectedDrive.h"
 
@@ -116,9 +116,11 @@ TEST_F(SignatureInspection, NamesWhatTheDatabaseKnowsAndLeavesEveryOtherVerdictA
          QStringLiteral(
              "malicious; a Windows program under the name of a document; ClamAV: Win.Trojan.Dropper-1.UNOFFICIAL; "
              "content,signature")},
-        // reported by nothing else: only the signature tells it
+        // a payload for its hidden script's name alone, its scrambled text telling nothing; the
+        // signature names its family
         {QStringLiteral("WinUpdate.vbs"),
-         QStringLiteral("malicious; ClamAV: Vbs.Worm.Jenxcus-1.UNOFFICIAL; signature")},
+         QStringLiteral("malicious; a hidden and system file that Windows runs for its name, and that nothing on this "
+                        "drive starts any more; ClamAV: Vbs.Worm.Jenxcus-1.UNOFFICIAL; signature,name")},
         // malicious by its content whatever the scanner says, and not read past the bound
         {QStringLiteral("Photos\\setup.exe"),
          QStringLiteral("malicious; a hidden and system Windows program that nothing on this drive starts any more; "
@@ -156,7 +158,7 @@ TEST_F(SignatureInspection, NamesWhatTheDatabaseKnowsAndLeavesEveryOtherVerdictA
     EXPECT_EQ(json.value("signatures").toObject().value("signatures").toInt(), 2);
     for (const QJsonValue finding : json.value("findings").toArray())
         if (finding.toObject().value("path").toString() == QLatin1String("WinUpdate.vbs")) {
-            EXPECT_EQ(finding.toObject().value("judgedBy").toArray(), QJsonArray({QStringLiteral("signature")}));
+            EXPECT_EQ(finding.toObject().value("judgedBy").toArray(), QJsonArray({QStringLiteral("signature"), QStringLiteral("name")}));
             EXPECT_EQ(finding.toObject().value("scan").toObject().value("signature").toString(),
                       QStringLiteral("Vbs.Worm.Jenxcus-1.UNOFFICIAL"));
             EXPECT_EQ(finding.toObject().value("action").toString(), QStringLiteral("quarantine"));

@@ -1,6 +1,6 @@
 #include "repair/SignatureScanner.h"
 
-#include "SignatureDatabase.h"
+#include "support/SignatureDatabase.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -201,6 +201,10 @@ TEST_F(StickKindsTest, SystemEntriesAreReportedWithTheirOwnersReason)
     for (const Item& item : kSyslinuxStick)
         put(m_stick.filePath(item.path), item.bytes);
     put(m_stick.filePath("._notes.txt"), "\x00\x05\x16\x07");
+    // An external disk once a Windows system's: its paging file, hidden and system, whose name
+    // Windows would otherwise run.
+    put(m_stick.filePath("pagefile.sys"), QByteArray(64, '\0'));
+    m_attributes.set(m_stick.filePath("pagefile.sys"), A | H | S);
     m_root = VolumeRoot::open(m_stick.path(), QStringLiteral("E:\\"), m_attributes);
     std::map<QString, QString> reasons;
     for (const Finding& f : inspect().findings)
@@ -210,6 +214,7 @@ TEST_F(StickKindsTest, SystemEntriesAreReportedWithTheirOwnersReason)
         {"ldlinux.sys", "a boot loader's own file; keeps its attributes"},
         {"ldlinux.c32", "a boot loader's own file; keeps its attributes"},
         {"._notes.txt", "macOS's own entry; keeps its attributes"},
+        {"pagefile.sys", "Windows' own entry; keeps its attributes"},
     };
     EXPECT_EQ(reasons, expected);
 }
