@@ -3,12 +3,22 @@
 #include "app/DriveListBox.h"
 #include "app/InspectDialog.h"
 #include "app/frmindex.h"
+#include "app/watch/WatchAutostart.h"
+#include "app/watch/WatchTexts.h"
+#include "platform/RuntimeError.h"
 #include "platform/controls/Label.h"
+#include "platform/services/Services.h"
+
+#include <QCoreApplication>
 
 #include <QMenu>
 #include <QMouseEvent>
 
 namespace vt {
+
+namespace {
+constexpr int kNoWindow = 0; // the watch shows no window of its own until a report is asked for
+} // namespace
 
 DriveInspectMenu::DriveInspectMenu(frmindex& window)
     : QObject(&window)
@@ -50,6 +60,12 @@ std::unique_ptr<QMenu> DriveInspectMenu::menuAt(const QPoint& position)
     QAction* action = menu->addAction(InspectTexts {english()}.menuEntry());
     action->setObjectName(QStringLiteral("inspect"));
     connect(action, &QAction::triggered, this, [this, root] { inspect(root); });
+    menu->addSeparator();
+    QAction* watch = menu->addAction(WatchTexts {english()}.menuEntry());
+    watch->setObjectName(QStringLiteral("watch"));
+    watch->setCheckable(true);
+    watch->setChecked(watchswitch::enabled());
+    connect(watch, &QAction::toggled, this, &DriveInspectMenu::setWatch);
     return menu;
 }
 
@@ -58,6 +74,24 @@ void DriveInspectMenu::showMenu(const QPoint& position)
     const std::unique_ptr<QMenu> menu = menuAt(position);
     if (menu)
         menu->exec(m_window.List1().viewport()->mapToGlobal(position));
+}
+
+void DriveInspectMenu::setWatch(bool on)
+{
+    const bool inEnglish = english();
+    try {
+        if (!on) {
+            watchswitch::disable();
+            return;
+        }
+        const QString program = QCoreApplication::applicationFilePath();
+        watchswitch::enable(program, inEnglish);
+        // The user asked for it: the watch starts now, not only with the next session.
+        services().launcher().launch(watchswitch::commandLine(watchswitch::watchCommand(program, inEnglish, false)),
+                                     kNoWindow);
+    } catch (const RuntimeError& error) {
+        services().messageBox().show(error.descriptionIn(inEnglish), MessageBoxService::StyleCritical);
+    }
 }
 
 void DriveInspectMenu::inspect(const QString& root)

@@ -14,8 +14,9 @@ class InspectDialog;
 class frmindex;
 
 // The drive list's context menu: a right click on a drive offers "Inspeccionar…" ("Inspect…" once
-// the window is switched to English), which opens the drive's report. The selection, the unlock
-// button and its messages stay as they are.
+// the window is switched to English), which opens the drive's report, and a check box that turns
+// on and off the watch that inspects sticks as they are plugged in (vantrel watch). The selection,
+// the unlock button and its messages stay as they are.
 class DriveInspectMenu : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +28,9 @@ public:
     void inspect(const QString& root);
     // The report opened last, while it is open.
     InspectDialog* dialog() const;
+    // Turns the watch on (its autostart entry, in the window's language, and the watch started now)
+    // or off (the entry removed, which ends the watch it started); a failure is shown in a message box.
+    void setWatch(bool on);
 
 protected:
     // Keeps the right button from selecting a drive: the menu is about the drive under the cursor,

@@ -1,6 +1,7 @@
 #include "app/InspectDialog.h"
 
 #include "app/RepairRoot.h"
+#include "app/SignatureFolder.h"
 #include "platform/RuntimeError.h"
 #include "platform/services/Services.h"
 #include "repair/DriveInspector.h"
@@ -108,7 +109,7 @@ void InspectDialog::addFinding(const repair::Finding& finding)
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_findings->setItem(row, column, item);
     };
-    put(VerdictColumn, m_texts.verdict(finding.verdict), QString());
+    put(VerdictColumn, m_texts.verdict(finding.verdict), m_texts.judgedBy(finding.sources));
     put(AttributesColumn, finding.found ? repair::attributeLetters(finding.attributes) : QString(),
         finding.found ? m_texts.attributeNames(finding.attributes) : QString());
     // Names from the stick are shown escaped, so that a newline cannot make a second line.
@@ -150,7 +151,7 @@ void InspectDialog::inspect()
     bool quarantine = false;
     try {
         RepairRoot root = openHeldRoot(m_root, m_volume, repairAttributes());
-        const repair::InspectionReport report = repair::DriveInspector(*root.volume).inspect();
+        const repair::InspectionReport report = repair::DriveInspector(*root.volume, &windowScanner()).inspect();
         for (const repair::Finding& finding : report.findings)
             addFinding(finding);
         const repair::RepairJournal plan
@@ -160,7 +161,12 @@ void InspectDialog::inspect()
         if (!repairs.isEmpty())
             m_newestRepair = repairs.last();
         quarantine = root.volume->entry({QByteArray(repair::kQuarantineFolder)}).has_value();
-        m_status->setText(report.hasProblems() ? QString() : m_texts.nothingFound());
+        QStringList status;
+        if (!report.hasProblems())
+            status.append(m_texts.nothingFound());
+        if (report.signatures.asked && !report.signatures.on)
+            status.append(m_texts.signaturesOff(report.signatures.offReason));
+        m_status->setText(status.join(QLatin1Char('\n')));
     } catch (const RuntimeError& error) {
         m_status->setText(m_texts.failed(m_root, repair::escapedText(error.descriptionIn(m_texts.english))));
     }
@@ -184,7 +190,7 @@ void InspectDialog::repair()
             const repair::DriveLock lock(*root.volume);
             repair::setJournalAside(*root.volume, unfinished->stamp);
         }
-        const repair::InspectionReport report = repair::DriveInspector(*root.volume).inspect();
+        const repair::InspectionReport report = repair::DriveInspector(*root.volume, &windowScanner()).inspect();
         repair::RepairJournal journal = repair.plan(report, false, QDateTime::currentDateTimeUtc());
         if (journal.steps.empty()) {
             inspect();
@@ -235,7 +241,8 @@ void InspectDialog::emptyQuarantine()
     MessageBoxService& messageBox = services().messageBox();
     try {
         RepairRoot root = openHeldRoot(m_root, m_volume, repairAttributes());
-        if (messageBox.show(m_texts.emptyQuestion(m_root), MessageBoxService::StyleYesNoInformation)
+        // Emptying cannot be undone: Enter answers No, the safe answer.
+        if (messageBox.show(m_texts.emptyQuestion(m_root), MessageBoxService::StyleYesNoWarningDefaultNo)
             != MessageBoxService::Yes)
             return;
         const repair::EmptyOutcome outcome = repair::emptyQuarantine(*root.volume);

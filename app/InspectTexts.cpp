@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 
 namespace vt {
 
@@ -193,6 +195,46 @@ QString InspectTexts::failed(const QString& root, const QString& reason) const
     return (english ? QStringLiteral("Drive %1 could not be inspected or repaired.\r\n\r\n%2")
                     : QStringLiteral("No se pudo inspeccionar o reparar la unidad %1.\r\n\r\n%2"))
         .arg(root, reason);
+}
+
+QString InspectTexts::judgedBy(int sources) const
+{
+    static const std::array<std::tuple<int, const char*, const char*>, 5> kSources {{
+        {repair::FromChain, "the launch chain", "la cadena de arranque"},
+        {repair::FromContent, "the content", "el contenido"},
+        {repair::FromSignature, "a ClamAV signature", "una firma de ClamAV"},
+        {repair::FromAttributes, "the attributes", "los atributos"},
+        {repair::FromName, "the name", "el nombre"},
+    }};
+    QStringList names;
+    for (const auto& [bit, inEnglish, inSpanish] : kSources)
+        if (sources & bit)
+            names.append(QString::fromUtf8(english ? inEnglish : inSpanish));
+    if (names.isEmpty())
+        return {};
+    return (english ? QStringLiteral("Judged by %1") : QStringLiteral("Juzgado por %1"))
+        .arg(names.join(QStringLiteral(", ")));
+}
+
+QString InspectTexts::signaturesOff(const QString& reason) const
+{
+    if (english)
+        return QStringLiteral("Signature scanning is off: %1").arg(reason);
+    // The reasons the scanner gives, with the folder and the engine's own words kept.
+    static const std::array<std::pair<QRegularExpression, QString>, 3> kReasons {{
+        {QRegularExpression(QStringLiteral("^no database at (.*)$")), QStringLiteral("no hay base de datos en \\1")},
+        {QRegularExpression(QStringLiteral("^failed to load (.*)$")), QStringLiteral("no se pudo cargar \\1")},
+        {QRegularExpression(QStringLiteral("^failed to start ClamAV's engine: (.*)$")),
+         QStringLiteral("no se pudo iniciar el motor de ClamAV: \\1")},
+    }};
+    QString spanish = reason;
+    for (const auto& [pattern, replacement] : kReasons)
+        if (const QRegularExpressionMatch match = pattern.match(reason); match.hasMatch()) {
+            spanish = replacement;
+            spanish.replace(QStringLiteral("\\1"), match.captured(1));
+            break;
+        }
+    return QStringLiteral("El análisis con firmas está desactivado: %1").arg(spanish);
 }
 
 QString InspectTexts::setAsideQuestion(const QString& root, const QString& reason) const

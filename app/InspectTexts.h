@@ -42,6 +42,11 @@ struct InspectTexts {
     // long lists end with a count of the rest.
     QString repairReport(const repair::RepairSummary& summary) const;
     QString failed(const QString& root, const QString& reason) const;
+    // Where a finding's verdict came from ("Judged by the launch chain, a ClamAV signature"), for the
+    // verdict's tooltip; empty when it came from nothing in particular.
+    QString judgedBy(int sources) const;
+    // Why the report was made without signatures, once under the findings.
+    QString signaturesOff(const QString& reason) const;
     QString setAsideQuestion(const QString& root, const QString& reason) const;
     // Asks before an undo, naming the first steps it takes back.
     QString undoQuestion(const QString& root, const QString& stamp, const std::vector<repair::RepairStep>& steps) const;

@@ -30,6 +30,11 @@ constexpr std::array kTails {
     Phrase {"; a planted shortcut stands in for it$", "; un acceso directo plantado ocupa su lugar"},
     Phrase {", in place of the hidden item (.+)$", ", en lugar del elemento oculto \\1"},
     Phrase {", hidden on this drive$", ", oculto en esta unidad"},
+    // What the signature scan added: a signature's name holds no ";", an error may.
+    Phrase {"; ClamAV: ([^;]+)$", "; ClamAV: \\1"},
+    Phrase {"; not scanned: larger than (\\d+) MB$", "; no analizado: mayor de \\1 MB"},
+    Phrase {"; not scanned: took longer than (\\d+) seconds$", "; no analizado: tardaba más de \\1 segundos"},
+    Phrase {"; not scanned: ([^;]+)$", "; no analizado: \\1"},
 };
 
 // The reasons themselves, whole lines once the tails are off.
@@ -89,6 +94,12 @@ constexpr std::array kReasons {
     Phrase {"^(a) (hidden and system|hidden|system) " VT_CONTENT_KINDS " that nothing on this drive starts any more$",
             "\\3 \\2 que ya nada de esta unidad inicia", true},
     Phrase {"^(an?) " VT_CONTENT_KINDS " under the name of a document$", "\\2 con nombre de documento", true},
+    Phrase {"^(an?) " VT_CONTENT_KINDS " that carries a folder's icon, to be opened as if it were a folder$",
+            "\\2 con el icono de una carpeta, para que se abra como si fuera una carpeta", true},
+    Phrase {"^ClamAV: (.+)$", "ClamAV: \\1"},
+    Phrase {"^not scanned: larger than (\\d+) MB$", "no analizado: mayor de \\1 MB"},
+    Phrase {"^not scanned: took longer than (\\d+) seconds$", "no analizado: tardaba más de \\1 segundos"},
+    Phrase {"^not scanned: (.+)$", "no analizado: \\1"},
     Phrase {"^points to nothing$", "no apunta a nada"},
     Phrase {"^points to (.+)$", "apunta a \\1"},
 };

@@ -10,9 +10,9 @@
 //
 // Build and run (from the repository root, in a Release build folder):
 //   cmake --build build/release --target bench_grid && build/release/bench/bench_grid
-#include "app/cli/ThemeWriter.h"
 #include "bench/TableRuns.h"
 #include "platform/controls/FileListBox.h"
+#include "skin/ThemeWriter.h"
 #include "stylepage/shtStyles.h"
 #include "tools/SampleThemes.h"
 
@@ -43,11 +43,11 @@ constexpr int kGapPixels = 3; // 50 twips, rounded as the grid does not need exa
 
 struct LargeThemeFolder {
     QTemporaryDir folder;
-    std::vector<vt::cli::ThemePicture> pictures = vt::tools::largeThemePictures(kPictures);
+    std::vector<vt::basGeneral::ThemePicture> pictures = vt::tools::largeThemePictures(kPictures);
 
     LargeThemeFolder()
     {
-        const QByteArray bytes = vt::cli::themeFileBytes(pictures);
+        const QByteArray bytes = vt::basGeneral::themeFileBytes(pictures);
         for (const char* name : {"a.vqs", "b.vqs"}) {
             QFile file(folder.filePath(QString::fromLatin1(name)));
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0)
@@ -91,7 +91,7 @@ void QtDecodeDrawAndShow999(benchmark::State& state)
     for (auto _ : state) {
         labels.clear();
         for (int k = 0; k < kPictures; ++k) {
-            const vt::cli::ThemePicture& picture = theme.pictures[static_cast<std::size_t>(k)];
+            const vt::basGeneral::ThemePicture& picture = theme.pictures[static_cast<std::size_t>(k)];
             const QPixmap skin = QPixmap::fromImage(QImage::fromData(picture.bitmap, "BMP"));
             QPixmap preview(kPreviewW, kPreviewH);
             preview.fill(back);

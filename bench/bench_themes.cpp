@@ -3,12 +3,12 @@
 // file read, the signature scan and the "BM" searches cost on top of decoding. A third run reads the
 // file alone, in the loader's pieces, into one buffer: the least any load that reads the file costs
 // on top of decoding.
-#include "app/cli/ThemeWriter.h"
 #include "platform/Picture.h"
 #include "platform/files/FileSystem.h"
 #include "platform/services/Services.h"
 #include "skin/ThemeBody.h"
 #include "skin/ThemeLoader.h"
+#include "skin/ThemeWriter.h"
 #include "tools/SampleThemes.h"
 
 #include <QCoreApplication>
@@ -23,14 +23,14 @@ namespace {
 struct LargeTheme {
     QTemporaryDir folder;
     QString path;
-    std::vector<vt::cli::ThemePicture> pictures;
+    std::vector<vt::basGeneral::ThemePicture> pictures;
 
     LargeTheme()
         : path(folder.filePath(QStringLiteral("large.vqs")))
         , pictures(vt::tools::largeThemePictures(999))
     {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(vt::cli::themeFileBytes(pictures)) < 0)
+        if (!file.open(QIODevice::WriteOnly) || file.write(vt::basGeneral::themeFileBytes(pictures)) < 0)
             throw std::runtime_error("cannot write the large theme");
     }
 };

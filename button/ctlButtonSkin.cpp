@@ -8,6 +8,7 @@
 #include "platform/services/Services.h"
 #include "skin/BusyGate.h"
 #include "skin/SkinComposer.h"
+#include "skin/SkinLayout.h"
 
 #include <QStringList>
 
@@ -59,7 +60,9 @@ void ctlButton::ResizenSave(bool Save)
         m_Skin_Cords = QStringList {SkinCords::number(width), SkinCords::number(height)}.join(QLatin1Char(','))
             + QLatin1Char(',') + margins.join(QLatin1Char(','));
         if (!(SkinCords::read(m_Skin_Cords)[1] > 0))
-            m_Skin_Cords = QStringLiteral("1000,300,") + margins.join(QLatin1Char(','));
+            m_Skin_Cords
+                = QStringLiteral("%1,%2,").arg(basGeneral::kDefaultSkinWidth).arg(basGeneral::kDefaultSkinHeight)
+                + margins.join(QLatin1Char(','));
 
         surface().setBackColor(m_demo_caption->BackColor());
         surface().setPicture(nullptr);

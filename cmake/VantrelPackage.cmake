@@ -21,5 +21,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.qorvi.com/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt finds its platform plugins at run time, so dpkg-shlibdeps cannot see that the window needs them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# libclamav comes in through dpkg-shlibdeps; the signature database it scans with is what Debian's
+# freshclam keeps up to date, which the program does without (it says so in each report).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS clamav-freshclam)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

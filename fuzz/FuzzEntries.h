@@ -9,19 +9,23 @@
 #include "platform/gdi/Gdi.h"
 #include "skin/BusyGate.h"
 #include "skin/ThemeLoader.h"
+#include "skin/ThemeReader.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace vt::fuzz {
 
 // Writes the bytes to `path` and loads them as a theme file. The load must clear GeneralBusy, keep
-// entry 0 empty, stop by entry 1001, and give back every bitmap with its pictures.
+// entry 0 empty, stop by entry 1001, and give back every bitmap with its pictures; and it must be
+// readTheme over the same bytes in memory: the same pictures, with its margins in the arrays.
 inline bool loadThemeBytes(const std::uint8_t* data, std::size_t size, const QString& path)
 {
     {
@@ -40,6 +44,15 @@ inline bool loadThemeBytes(const std::uint8_t* data, std::size_t size, const QSt
         for (const PicturePtr& picture : pictures)
             kept = kept && picture
                 && (picture->handle() == 0 || (picture->pixelWidth() > 0 && picture->pixelHeight() > 0));
+
+        const std::unique_ptr<FileReader> memory
+            = readerOver(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+        const basGeneral::Theme theme = basGeneral::readTheme(*memory, QFileInfo(path).fileName());
+        kept = kept && theme.pictures.size() == pictures.size() && theme.margins.size() <= pictures.size();
+        for (std::size_t k = 1; kept && k < pictures.size(); ++k)
+            kept = theme.pictures[k]->image() == pictures[k]->image();
+        for (std::size_t k = 1; kept && k < theme.margins.size(); ++k)
+            kept = theme.margins[k].x == basGeneral::MarginX[k] && theme.margins[k].y == basGeneral::MarginY[k];
     }
     return kept && gdi::liveObjectCount() == objectsBefore;
 }

@@ -12,7 +12,7 @@ _vantrel()
         if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W '--help --version --screenshot' -- "$cur"))
         else
-            COMPREPLY=($(compgen -W 'drives unlock inspect repair undo quarantine theme design' -- "$cur"))
+            COMPREPLY=($(compgen -W 'drives unlock inspect repair undo quarantine watch theme design' -- "$cur"))
         fi
         return
     fi
@@ -25,10 +25,12 @@ _vantrel()
             COMPREPLY=($(compgen -W '--help' -- "$cur"))
             ;;
         unlock | inspect | repair | undo | quarantine)
-            if [[ $cur == -* ]]; then
+            if [[ $prev == --clamav-db ]]; then
+                _filedir -d
+            elif [[ $cur == -* ]]; then
                 local options='--help'
-                [[ $command == inspect ]] && options='--json --help'
-                [[ $command == repair ]] && options='--dry-run --all --help'
+                [[ $command == inspect ]] && options='--json --clamav-db --help'
+                [[ $command == repair ]] && options='--dry-run --all --clamav-db --help'
                 [[ $command == undo ]] && options='--yes --set-aside --help'
                 [[ $command == quarantine ]] && options='--yes --help'
                 COMPREPLY=($(compgen -W "$options" -- "$cur"))
@@ -41,6 +43,9 @@ _vantrel()
             elif [[ $command == quarantine && $cword -eq 3 ]]; then
                 COMPREPLY=($(compgen -W 'list restore empty' -- "$cur"))
             fi
+            ;;
+        watch)
+            COMPREPLY=($(compgen -W '--notify-clean --english --enable --disable --autostart --help' -- "$cur"))
             ;;
         design)
             if [[ $cur == -* ]]; then

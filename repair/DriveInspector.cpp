@@ -3,7 +3,10 @@
 #include "platform/RuntimeError.h"
 #include "platform/files/FileSystem.h"
 #include "repair/ContentKind.h"
+#include "repair/FolderIcon.h"
 #include "repair/LaunchTarget.h"
+#include "repair/ProgramIcon.h"
+#include "repair/SignatureScanner.h"
 #include "repair/SystemEntries.h"
 #include "repair/VolumeRoot.h"
 
@@ -172,6 +175,21 @@ bool hasRunnableExtension(const QString& name)
     return dot > 0 && kRunnable.contains(name.mid(dot + 1).toLower());
 }
 
+// Whether a name ends in the extension of a Windows program that Explorer shows with its own icon.
+bool hasProgramExtension(const QString& name)
+{
+    static const QStringList kPrograms {"exe", "scr", "com", "pif"};
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && kPrograms.contains(name.mid(dot + 1).toLower());
+}
+
+// Whether a program of the drive shows a folder's icon (see FolderIcon for the rule).
+bool carriesFolderIcon(VolumeRoot& root, const VolumeEntry& entry)
+{
+    const std::optional<QImage> icon = programIconOf(root, entry);
+    return icon && looksLikeFolder(*icon);
+}
+
 QString entryKindWords(mode_t mode)
 {
     if (S_ISLNK(mode))
@@ -189,8 +207,9 @@ QString entryKindWords(mode_t mode)
 
 class Inspection {
 public:
-    explicit Inspection(VolumeRoot& root)
+    Inspection(VolumeRoot& root, const SignatureScanner* scanner)
         : m_root(root)
+        , m_scanner(scanner && scanner->ready() ? scanner : nullptr)
     {
     }
 
@@ -238,6 +257,8 @@ public:
         if (!m_root.seesAttributes())
             noteUnseenAttributes();
         describePrograms();
+        if (m_scanner)
+            scanForSignatures();
         if (m_root.foundUnlisted())
             noteHiddenFromListings();
         std::vector<Finding> findings = std::move(m_autorun);
@@ -311,6 +332,7 @@ private:
     void inspectAutorun(const VolumeEntry& entry)
     {
         Finding finding = describe(entry.isFolder() ? FindingKind::AutorunFolder : FindingKind::Autorun, entry, m_root);
+        finding.sources = entry.isFolder() ? FromName : FromChain;
         if (entry.isFolder()) {
             finding.reason
                 = QStringLiteral("a folder, as vaccine tools make to keep autorun.inf from being written; left alone");
@@ -378,6 +400,7 @@ private:
                 absent.found = false;
                 absent.verdict = Verdict::Suspicious;
                 absent.reason = QStringLiteral("named by autorun.inf, not on this drive");
+                absent.sources = FromChain;
                 m_missing.push_back(absent);
             }
         }
@@ -401,6 +424,7 @@ private:
     void inspectShortcut(const VolumeEntry& entry)
     {
         Finding finding = describe(FindingKind::Shortcut, entry, m_root);
+        finding.sources = FromChain;
         finding.action = RepairAction::Quarantine;
         QString error;
         const auto info = entry.status.st_size <= kReadLimit ? readShortcut(m_root.read(entry.path, kReadLimit), &error)
@@ -457,6 +481,7 @@ private:
     void inspectBlankFolder(const VolumeEntry& entry)
     {
         Finding finding = describe(FindingKind::BlankFolder, entry, m_root);
+        finding.sources = FromName;
         finding.verdict = Verdict::Suspicious;
         finding.action = RepairAction::MoveContentBack;
         const bool control = nameLook(nameOf(entry)) == NameLook::ControlCharacters;
@@ -475,6 +500,7 @@ private:
         const SystemOwner owner = systemOwnerOf(name);
         if (owner != SystemOwner::None && !isProgram(entry.path)) {
             Finding finding = describe(FindingKind::WindowsEntry, entry, m_root);
+            finding.sources = FromName;
             finding.verdict = Verdict::Harmless;
             finding.reason = systemEntryReason(owner);
             if (entry.isFolder() && isRecycleBinName(name)) {
@@ -530,11 +556,20 @@ private:
             return; // most of a drive: nothing more to read
         const QString name = nameOf(entry);
         if (isProgram(entry.path) || m_payloadPaths.contains(entry.path)
-            || (isDotName(name) && (entry.attributes & AttrSystem) == 0)
-            || (entry.isFile() && name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
-            || looksExecutable(m_root, entry))
+            || (isDotName(name) && (entry.attributes & AttrSystem) == 0))
             return;
+        if ((entry.isFile() && name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
+            || looksExecutable(m_root, entry)) {
+            // Not the user's: only a signature can say more of a hidden program nothing starts. The
+            // root's shortcuts are findings of their own already.
+            const bool rootShortcut
+                = entry.path.size() == 1 && name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive);
+            if (m_scanner && entry.isFile() && !rootShortcut)
+                m_hiddenRunnables.push_back(entry);
+            return;
+        }
         Finding finding = describe(FindingKind::HiddenEntry, entry, m_root);
+        finding.sources = FromAttributes;
         finding.verdict = Verdict::Suspicious;
         finding.action = RepairAction::Unhide;
         if (inBlankFolder) {
@@ -585,11 +620,16 @@ private:
             ? m_hiddenFolders.constFind(name.left(dot).toCaseFolded())
             : m_hiddenFolders.cend();
         const bool document = nameSaysDocument(name);
-        if (!hidden && twin == m_hiddenFolders.cend() && !document)
+        const bool rootProgram = entry.path.size() == 1 && hasProgramExtension(name);
+        if (!hidden && twin == m_hiddenFolders.cend() && !document && !rootProgram)
             return; // read nothing more: a visible file with an honest name is the user's business
         const ContentKind kind = contentKindOf(m_root, entry);
         if (!isExecutableKind(kind))
             return;
+        // Only the root's programs are looked at for a folder's icon: the root is what the user
+        // opens first, and where the folder-imitating worms put their copies beside the folders.
+        const bool dressedAsFolder = !hidden && twin == m_hiddenFolders.cend() && rootProgram
+            && kind == ContentKind::WindowsProgram && carriesFolderIcon(m_root, entry);
         if (twin != m_hiddenFolders.cend())
             addPayload(entry, Verdict::Malicious,
                        QStringLiteral("%1 named after the hidden folder %2 beside it, to be opened in its place")
@@ -598,14 +638,19 @@ private:
             addPayload(entry, Verdict::Malicious,
                        QStringLiteral("a %1 %2 that nothing on this drive starts any more")
                            .arg(attributeWords(entry.attributes), contentKindWords(kind)));
-        else
+        else if (dressedAsFolder)
+            addPayload(entry, Verdict::Malicious,
+                       QStringLiteral("%1 that carries a folder's icon, to be opened as if it were a folder")
+                           .arg(kindWithArticle(kind)));
+        else if (document)
             addPayload(entry, Verdict::Suspicious,
                        QStringLiteral("%1 under the name of a document").arg(kindWithArticle(kind)));
     }
 
-    void addPayload(const VolumeEntry& entry, Verdict verdict, const QString& reason)
+    void addPayload(const VolumeEntry& entry, Verdict verdict, const QString& reason, int sources = FromContent)
     {
         Finding finding = describe(FindingKind::Program, entry, m_root);
+        finding.sources = sources;
         finding.verdict = verdict;
         finding.action = RepairAction::Quarantine;
         finding.actionNeedsAll = verdict != Verdict::Malicious;
@@ -615,6 +660,71 @@ private:
     }
 
     bool isProgram(const EntryPath& path) const { return m_programIndex.contains(path); }
+
+    // Every program and payload found, and every hidden program or script that nothing made a
+    // finding of, is shown to the signature scanner. A match makes the item malicious; no match
+    // leaves the verdict as the chain and the content made it.
+    void scanForSignatures()
+    {
+        for (auto* group : {&m_programs, &m_payloads})
+            for (Finding& finding : *group)
+                if (finding.found && !finding.isFolder)
+                    addScan(finding, scanFile(finding.path));
+        for (const VolumeEntry& entry : m_hiddenRunnables) {
+            if (isProgram(entry.path) || m_payloadPaths.contains(entry.path))
+                continue;
+            const ScanResult result = scanFile(entry.path);
+            if (result.outcome == ScanResult::Known) {
+                addPayload(entry, Verdict::Malicious, QString(), FromSignature);
+                addScan(m_payloads.back(), result);
+            } else if (result.outcome != ScanResult::Clean) {
+                Finding finding = describe(FindingKind::Unreadable, entry, m_root);
+                finding.reason = notScannedWords(result);
+                finding.scan = result;
+                m_unreadable.push_back(finding);
+            }
+        }
+    }
+
+    ScanResult scanFile(const EntryPath& path)
+    {
+        try {
+            const UniqueFd fd = m_root.openFile(path);
+            return m_scanner->scan(fd.get());
+        } catch (const RuntimeError& error) {
+            ScanResult failed;
+            failed.outcome = ScanResult::Failed;
+            failed.error = error.description();
+            return failed;
+        }
+    }
+
+    QString notScannedWords(const ScanResult& result) const
+    {
+        switch (result.outcome) {
+        case ScanResult::TooLarge:
+            return QStringLiteral("not scanned: larger than %1 MB").arg(m_scanner->limits().maxFileMegabytes);
+        case ScanResult::TimedOut:
+            return QStringLiteral("not scanned: took longer than %1 seconds").arg(m_scanner->limits().maxScanSeconds);
+        default:
+            return QStringLiteral("not scanned: %1").arg(result.error);
+        }
+    }
+
+    void addScan(Finding& finding, const ScanResult& result)
+    {
+        finding.scan = result;
+        if (result.outcome == ScanResult::Clean)
+            return;
+        const QString words = result.outcome == ScanResult::Known ? QStringLiteral("ClamAV: %1").arg(result.signature)
+                                                                  : notScannedWords(result);
+        finding.reason = finding.reason.isEmpty() ? words : finding.reason + QStringLiteral("; ") + words;
+        if (result.outcome == ScanResult::Known) {
+            finding.verdict = Verdict::Malicious;
+            finding.actionNeedsAll = false;
+            finding.sources |= FromSignature;
+        }
+    }
 
     // A file something starts: malicious when hidden or system, or when what starts it is malicious.
     void addProgram(const VolumeEntry& file, const QString& starter, bool starterMalicious)
@@ -630,6 +740,7 @@ private:
         }
         m_programIndex.insert(file.path, m_programs.size());
         Finding finding = describe(FindingKind::Program, file, m_root);
+        finding.sources = FromChain;
         finding.verdict
             = hiddenOrSystem(file.attributes) || starterMalicious ? Verdict::Malicious : Verdict::Suspicious;
         finding.action = RepairAction::Quarantine;
@@ -654,6 +765,8 @@ private:
     }
 
     VolumeRoot& m_root;
+    const SignatureScanner* m_scanner;          // null when scanning is off
+    std::vector<VolumeEntry> m_hiddenRunnables; // hidden programs and scripts no finding holds
     struct PendingFolder {
         VolumeEntry entry;
         bool blank = false; // a blank-named folder of the root, whose items were hidden in it
@@ -683,8 +796,9 @@ int InspectionReport::count(Verdict verdict) const
         std::count_if(findings.begin(), findings.end(), [&](const Finding& f) { return f.verdict == verdict; }));
 }
 
-DriveInspector::DriveInspector(VolumeRoot& root)
+DriveInspector::DriveInspector(VolumeRoot& root, const SignatureScanner* scanner)
     : m_root(root)
+    , m_scanner(scanner)
 {
 }
 
@@ -692,7 +806,15 @@ InspectionReport DriveInspector::inspect()
 {
     InspectionReport report;
     report.root = m_root.shown();
-    report.findings = Inspection(m_root).run();
+    report.findings = Inspection(m_root, m_scanner).run();
+    if (m_scanner) {
+        report.signatures.asked = true;
+        report.signatures.on = m_scanner->ready();
+        report.signatures.folder = m_scanner->folder();
+        report.signatures.signatures = m_scanner->signatureCount();
+        report.signatures.engine = SignatureScanner::engineVersion();
+        report.signatures.offReason = m_scanner->offReason();
+    }
     return report;
 }
 

@@ -6,15 +6,27 @@
 
 namespace vt::repair {
 
+class SignatureScanner;
 class VolumeRoot;
 
 // The name of the quarantine folder repair makes in the root.
 inline constexpr char kQuarantineFolder[] = "VANTREL.QUARANTINE";
 
+// Whether the inspection scanned with signatures, and with what; said once per report.
+struct SignatureStatus {
+    bool asked = false; // a scanner was given; without one the report says nothing of signatures
+    bool on = false;
+    QString folder;          // the database folder
+    unsigned signatures = 0; // how many it holds
+    QString engine;          // the engine's version
+    QString offReason;       // why scanning is off ("no database at /var/lib/clamav")
+};
+
 // Everything inspection found on one drive.
 struct InspectionReport {
     QString root; // the root as named ("E:\" or the folder)
     std::vector<Finding> findings;
+    SignatureStatus signatures;
 
     // Whether anything is malicious or suspicious (harmless entries alone leave a drive clean).
     bool hasProblems() const;
@@ -45,16 +57,22 @@ struct InspectionReport {
 //   suspicious, and what in it is started is reported as a program.
 // - Payloads are also told by what they hold (see ContentKind), whatever names them: a program or
 //   script in a recycle bin, a hidden or system one that nothing starts any more (in the root or
-//   a blank-named folder), and a program named after the hidden folder beside it ("Docs.exe" next
-//   to a hidden "Docs") are malicious; a program or script under a document's name ("Invoice.pdf",
-//   "holiday.jpg.scr") in plain sight is suspicious.
+//   a blank-named folder), a program named after the hidden folder beside it ("Docs.exe" next
+//   to a hidden "Docs") and a program of the root that carries a folder's icon (see FolderIcon)
+//   are malicious; a program or script under a document's name ("Invoice.pdf", "holiday.jpg.scr")
+//   in plain sight is suspicious.
+// - With a signature scanner that is on, every program and payload found above and every hidden
+//   program or script (by name or content) is scanned, opened inside the root: a signature that
+//   matches makes it malicious and names the signature ("ClamAV: Win.Worm.Gamarue-1"); no match
+//   changes nothing, and a file past the scanner's bounds is said to be not scanned.
 class DriveInspector {
 public:
-    explicit DriveInspector(VolumeRoot& root);
+    explicit DriveInspector(VolumeRoot& root, const SignatureScanner* scanner = nullptr);
     InspectionReport inspect();
 
 private:
     VolumeRoot& m_root;
+    const SignatureScanner* m_scanner;
 };
 
 // How a name shows. One rule for every caller: a name holding any control character (C0, DEL, C1)

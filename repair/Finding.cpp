@@ -1,5 +1,7 @@
 #include "repair/Finding.h"
 
+#include <QStringList>
+
 namespace vt::repair {
 
 QString verdictName(Verdict verdict)
@@ -53,6 +55,39 @@ QString actionName(RepairAction action)
         break;
     }
     return QStringLiteral("none");
+}
+
+QStringList sourceNames(int sources)
+{
+    const std::pair<int, const char*> names[] {{FromChain, "chain"},
+                                               {FromContent, "content"},
+                                               {FromSignature, "signature"},
+                                               {FromAttributes, "attributes"},
+                                               {FromName, "name"}};
+    QStringList list;
+    for (const auto& [bit, name] : names)
+        if (sources & bit)
+            list.append(QLatin1String(name));
+    return list;
+}
+
+QString scanOutcomeName(ScanResult::Outcome outcome)
+{
+    switch (outcome) {
+    case ScanResult::Clean:
+        return QStringLiteral("clean");
+    case ScanResult::Known:
+        return QStringLiteral("known");
+    case ScanResult::TooLarge:
+        return QStringLiteral("too-large");
+    case ScanResult::TimedOut:
+        return QStringLiteral("timed-out");
+    case ScanResult::Failed:
+        return QStringLiteral("failed");
+    case ScanResult::NotScanned:
+        break;
+    }
+    return QStringLiteral("not-scanned");
 }
 
 QString attributeLetters(int attributes)

@@ -3,6 +3,7 @@
 #include "repair/AutorunFile.h"
 #include "repair/EntryPath.h"
 #include "repair/ShortcutFile.h"
+#include "repair/SignatureScanner.h"
 
 #include <QString>
 
@@ -34,6 +35,15 @@ enum class RepairAction {
     MoveContentBack, // the folder's content moved back to the root
 };
 
+// Where a verdict comes from; a finding may have several.
+enum VerdictSource : int {
+    FromChain = 1,      // what starts it or what it starts: autorun.inf, shortcuts
+    FromContent = 2,    // what its bytes are: a program, a script, a shortcut
+    FromSignature = 4,  // a ClamAV signature matched its bytes
+    FromAttributes = 8, // hidden and system, as the worm leaves the user's items
+    FromName = 16,      // its name: a blank folder, a system's own entry
+};
+
 // One thing inspection found, with its verdict and the reason in one line.
 struct Finding {
     FindingKind kind = FindingKind::Autorun;
@@ -53,11 +63,18 @@ struct Finding {
     std::optional<AutorunContents> autorun;
     std::optional<ShortcutInfo> shortcut;
     std::vector<EntryPath> starts; // files of the drive it starts
+
+    int sources = 0;                // VerdictSource bits
+    std::optional<ScanResult> scan; // what ClamAV said, for the files given to it
 };
 
 QString verdictName(Verdict verdict);    // "malicious", "suspicious", "harmless"
 QString kindName(FindingKind kind);      // "autorun", "program", ... (the JSON names)
 QString actionName(RepairAction action); // "none", "quarantine", "unhide", "move-content-back"
+// The sources as the JSON names them, in the order chain, content, signature, attributes, name.
+QStringList sourceNames(int sources);
+// What a scan came to: "clean", "known", "too-large", "timed-out", "failed", "not-scanned".
+QString scanOutcomeName(ScanResult::Outcome outcome);
 // Attributes as letters in the order R H S D A, "-" for each one not set.
 QString attributeLetters(int attributes);
 

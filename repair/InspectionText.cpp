@@ -68,6 +68,31 @@ QString actionText(const Finding& finding)
 
 } // namespace
 
+QString signatureLine(const SignatureStatus& status)
+{
+    if (!status.asked)
+        return {};
+    if (!status.on)
+        return QStringLiteral("Signature scanning is off: %1\n").arg(escapedText(status.offReason));
+    return QStringLiteral("Scanned with ClamAV %1: %2 %3 from %4\n")
+        .arg(status.engine)
+        .arg(status.signatures)
+        .arg(status.signatures == 1 ? QStringLiteral("signature") : QStringLiteral("signatures"),
+             escapedText(status.folder));
+}
+
+QJsonObject signatureJson(const SignatureStatus& status)
+{
+    QJsonObject json {{QStringLiteral("scanning"), status.on},
+                      {QStringLiteral("engine"), QStringLiteral("ClamAV %1").arg(status.engine)},
+                      {QStringLiteral("database"), status.folder}};
+    if (status.on)
+        json.insert(QStringLiteral("signatures"), static_cast<qint64>(status.signatures));
+    else
+        json.insert(QStringLiteral("offReason"), status.offReason);
+    return json;
+}
+
 QString inspectionText(const InspectionReport& report)
 {
     QString text = QStringLiteral("Drive %1\n").arg(escapedText(report.root));
@@ -88,7 +113,11 @@ QString inspectionText(const InspectionReport& report)
                                              .arg(finding.shortcut->program(), finding.shortcut->arguments)
                                              .trimmed()));
         text += QStringLiteral("            %1\n").arg(actionText(finding));
+        if (finding.sources)
+            text += QStringLiteral("            judged by: %1\n")
+                        .arg(sourceNames(finding.sources).join(QStringLiteral(", ")));
     }
+    text += signatureLine(report.signatures);
     text += QStringLiteral("%1 malicious, %2 suspicious, %3 harmless\n")
                 .arg(report.count(Verdict::Malicious))
                 .arg(report.count(Verdict::Suspicious))
@@ -124,16 +153,28 @@ QJsonObject inspectionJson(const InspectionReport& report)
             item.insert(QStringLiteral("autorun"), autorunJson(*finding.autorun));
         if (finding.shortcut)
             item.insert(QStringLiteral("shortcut"), shortcutJson(*finding.shortcut));
+        item.insert(QStringLiteral("judgedBy"), QJsonArray::fromStringList(sourceNames(finding.sources)));
+        if (finding.scan) {
+            QJsonObject scan {{QStringLiteral("outcome"), scanOutcomeName(finding.scan->outcome)}};
+            if (finding.scan->outcome == ScanResult::Known)
+                scan.insert(QStringLiteral("signature"), finding.scan->signature);
+            if (!finding.scan->error.isEmpty())
+                scan.insert(QStringLiteral("error"), finding.scan->error);
+            item.insert(QStringLiteral("scan"), scan);
+        }
         findings.append(item);
     }
-    return QJsonObject {{QStringLiteral("schema"), QStringLiteral("vantrel-inspect/1")},
-                        {QStringLiteral("root"), report.root},
-                        {QStringLiteral("clean"), !report.hasProblems()},
-                        {QStringLiteral("counts"),
-                         QJsonObject {{QStringLiteral("malicious"), report.count(Verdict::Malicious)},
-                                      {QStringLiteral("suspicious"), report.count(Verdict::Suspicious)},
-                                      {QStringLiteral("harmless"), report.count(Verdict::Harmless)}}},
-                        {QStringLiteral("findings"), findings}};
+    QJsonObject json {{QStringLiteral("schema"), QStringLiteral("vantrel-inspect/1")},
+                      {QStringLiteral("root"), report.root},
+                      {QStringLiteral("clean"), !report.hasProblems()},
+                      {QStringLiteral("counts"),
+                       QJsonObject {{QStringLiteral("malicious"), report.count(Verdict::Malicious)},
+                                    {QStringLiteral("suspicious"), report.count(Verdict::Suspicious)},
+                                    {QStringLiteral("harmless"), report.count(Verdict::Harmless)}}},
+                      {QStringLiteral("findings"), findings}};
+    if (report.signatures.asked)
+        json.insert(QStringLiteral("signatures"), signatureJson(report.signatures));
+    return json;
 }
 
 } // namespace vt::repair

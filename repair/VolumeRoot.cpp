@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 
 namespace vt::repair {
 
@@ -287,7 +288,7 @@ std::vector<QByteArray> VolumeRoot::storedOrder(const EntryPath& folderPath)
     return names;
 }
 
-QByteArray VolumeRoot::read(const EntryPath& path, qint64 limit)
+UniqueFd VolumeRoot::openFile(const EntryPath& path)
 {
     const QString failure = QStringLiteral("Cannot read");
     checkPath(path, shown(path));
@@ -306,11 +307,28 @@ QByteArray VolumeRoot::read(const EntryPath& path, qint64 limit)
         throwFileError(errno, failure, shown(path));
     if (!S_ISREG(status.st_mode))
         throwFileError(S_ISDIR(status.st_mode) ? EISDIR : EINVAL, failure, shown(path));
+    return fd;
+}
+
+QByteArray VolumeRoot::read(const EntryPath& path, qint64 limit)
+{
+    return read(path, 0, limit);
+}
+
+QByteArray VolumeRoot::read(const EntryPath& path, qint64 offset, qint64 limit)
+{
+    const QString failure = QStringLiteral("Cannot read");
+    if (offset < 0 || limit > std::numeric_limits<qint64>::max() - offset) {
+        checkPath(path, shown(path));
+        throwFileError(EINVAL, failure, shown(path));
+    }
+    const UniqueFd fd = openFile(path);
     QByteArray bytes;
     char buffer[65536];
     while (bytes.size() < limit) {
-        const ssize_t got = ::read(fd.get(), buffer,
-                                   static_cast<size_t>(std::min<qint64>(limit - bytes.size(), qint64(sizeof buffer))));
+        const ssize_t got = ::pread(fd.get(), buffer,
+                                    static_cast<size_t>(std::min<qint64>(limit - bytes.size(), qint64(sizeof buffer))),
+                                    static_cast<off_t>(offset + bytes.size()));
         if (got == 0)
             break;
         if (got < 0) {

@@ -73,8 +73,13 @@ public:
     void forgetListings() { m_listings.clear(); }
     // The names of a folder in the order the volume stores them (on FAT, the directory's order).
     std::vector<QByteArray> storedOrder(const EntryPath& folder);
+    // A plain file of the drive opened for reading, reached as every other entry is; anything else
+    // (a link, a FIFO, a device, a folder) is refused without being opened.
+    UniqueFd openFile(const EntryPath& path);
     // At most `limit` bytes from the start of a file.
     QByteArray read(const EntryPath& path, qint64 limit);
+    // At most `limit` bytes of a file from `offset` on; fewer at its end.
+    QByteArray read(const EntryPath& path, qint64 offset, qint64 limit);
 
     void setAttributes(const EntryPath& path, int attributes);
     // Renames within the volume; fails when `to` exists rather than replacing it.

@@ -12,6 +12,10 @@ packages=(
     # Kills a repair and an undo at each of their system calls (tests/repair/killed-at-every-call.sh).
     strace
     liblnk-dev libbfio-dev
+    # ClamAV's engine, which scans the payloads inspection finds with a signature database.
+    libclamav-dev
+    # The watch's tests run their own system-like and session buses.
+    dbus-daemon
     fonts-dejavu-core
     # The Tahoma the captions were laid out for, and Qt's own translations for message boxes.
     fonts-wine qt6-translations-l10n

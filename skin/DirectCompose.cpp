@@ -47,7 +47,7 @@ bool fits16(long long v)
 }
 
 // What BlitPart hands SmoothStretch, and everything SmoothStretch adds to it, stays within 16 bits,
-// so that no statement of the stretch could fail.
+// so that no step of the stretch could fail.
 bool smoothSliceFits(const SliceRect& s)
 {
     const std::int32_t values[]
@@ -403,20 +403,18 @@ bool composeDirectly(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t&
         return false;
 
     // Everything the call decides, worked out on copies first: any failure leaves the rest to the
-    // statement-by-statement path, which meets it at the same step.
+    // reference path, which meets it at the same step. The width is 1 or more here, so the size
+    // settles as the caller gave it.
+    std::int32_t skinW = width;
+    std::int32_t skinH = height;
     std::int32_t mx = marginX;
     std::int32_t my = marginY;
     SkinLayout layout;
     try {
         const std::int32_t pw = num::hiMetricToTwips(picture->width());
         const std::int32_t ph = num::hiMetricToTwips(picture->height());
-        if (mx < 1) {
-            mx = 60;
-            my = 60;
-        }
-        mx = fitMargin(mx, pw, tx);
-        my = fitMargin(my, ph, ty);
-        layout = layoutSkin(width, height, mx, my, pw, ph, tx, ty);
+        resolveSkin(skinW, skinH, mx, my, pw, ph, tx, ty);
+        layout = layoutSkin(skinW, skinH, mx, my, pw, ph, tx, ty);
     } catch (const RuntimeError&) {
         return false;
     }

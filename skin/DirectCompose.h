@@ -12,7 +12,7 @@ namespace vt::basGeneral::detail {
 // kept while the geometry stays the same), and every target pixel is decided and written once
 // (plain), or the smoothed slices are blended into one row at a time, which is copied with the key
 // colour left out (smooth). The pixels, the values written back and the slices reported are those
-// of the statement-by-statement composition.
+// of the reference composition (slices through BlitPart).
 //
 // Returns false, having changed nothing, where it cannot prove that: a picture that is not an
 // unselected colour bitmap, a target without a colour bitmap of its own, a width below 1, a size

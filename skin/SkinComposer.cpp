@@ -30,7 +30,7 @@ gdi::HBITMAP screenCompatibleBitmap(std::int32_t width, std::int32_t height)
     return bitmap;
 }
 
-// The composition statement by statement: slices through BlitPart into a working bitmap, then the
+// The reference composition: slices through BlitPart into a working bitmap, then the
 // keyed copy. The reference for the direct path, and the path for everything it does not take.
 void drawThroughSlices(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t& marginX, std::int32_t& marginY,
                        std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour)
@@ -70,16 +70,7 @@ void drawThroughSlices(const PicturePtr& picture, gdi::HDC targetDC, std::int32_
     const std::int32_t ph = num::hiMetricToTwips(picture->height());
     const gdi::COLORREF key = GetMaskColor(pictureDc);
 
-    if (width < 1) {
-        width = 1000;
-        height = 300;
-    }
-    if (marginX < 1) {
-        marginX = 60;
-        marginY = 60;
-    }
-    marginX = detail::fitMargin(marginX, pw, tx);
-    marginY = detail::fitMargin(marginY, ph, ty);
+    detail::resolveSkin(width, height, marginX, marginY, pw, ph, tx, ty);
 
     // Without a working bitmap nothing can be drawn, so the slices and the final copy are left out.
     if (!workBitmap)

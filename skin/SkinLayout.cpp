@@ -45,6 +45,21 @@ std::int32_t fitMargin(std::int32_t margin, std::int32_t pictureSize, int twipsP
     return margin;
 }
 
+void resolveSkin(std::int32_t& width, std::int32_t& height, std::int32_t& mx, std::int32_t& my, std::int32_t pw,
+                 std::int32_t ph, int tx, int ty)
+{
+    if (width < 1) {
+        width = kDefaultSkinWidth;
+        height = kDefaultSkinHeight;
+    }
+    if (mx < 1) {
+        mx = kDefaultMargin;
+        my = kDefaultMargin;
+    }
+    mx = fitMargin(mx, pw, tx);
+    my = fitMargin(my, ph, ty);
+}
+
 SkinLayout layoutSkin(std::int32_t w, std::int32_t h, std::int32_t mx, std::int32_t my, std::int32_t pw,
                       std::int32_t ph, int tx, int ty)
 {

@@ -4,12 +4,12 @@
 
 namespace vt::basGeneral::detail {
 
-// The smooth stretch's blends over raw pixels, the same pixels as the statement-by-statement form
+// The smooth stretch's blends over raw pixels, the same pixels as the reference stretch
 // for geometry whose 16-bit coordinate sums all fit: destination pixels outside `dst` are not
 // written, source pixels outside `src` read as the invalid colour (red -1, green 0, blue 0), and a
-// channel below 0 is written as 0. `src` and `dst` must not share pixels. The span ends are worked
-// out once per call; each block row's blends are done for three channels at a time, with SSE2, or
-// with AVX2 where the processor has it (the same arithmetic, so the same pixels).
+// channel below 0 is written as 0. `src` and `dst` must not share pixels. The rows are drawn one
+// after another by SmoothSpansByRow, with SSE2, or with AVX2 where the processor has it (the same
+// arithmetic, so the same pixels).
 void smoothStretchPixels(const PixelRect& src, int xSrc, int ySrc, int srcW, int srcH, int dstW, int dstH, int xDst,
                          int yDst, const WritablePixelRect& dst);
 

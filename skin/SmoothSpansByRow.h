@@ -1,14 +1,16 @@
 #pragma once
 
 #include "skin/PixelRect.h"
+#include "skin/SmoothRowKernels.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace vt::basGeneral::detail {
 
-// One slice of a smooth composition, drawn one destination row at a time: the same pixels as
-// smoothStretchPixels draws for that row, for geometry whose 16-bit coordinate sums all fit.
+// One smooth stretch, drawn one destination row at a time: the fast path of SmoothStretch, the same
+// pixels as SmoothStretch draws, for geometry whose 16-bit coordinate sums all fit. The composer
+// draws each smooth slice with one; smoothStretchPixels draws a whole stretch with one.
 //
 // A slice at its own size inside the picture is a copy of the picture's pixels. Otherwise the
 // slice's source rows are read once per block row, each source column's edge is blended down once
@@ -31,25 +33,6 @@ public:
     // those drawn for the row above is left as it is, and false is returned.
     bool drawRow(int y, std::uint32_t* row, bool keepSame);
 
-    // One source column's edge: its channels (blue, green, red, 0) at the top of the block row and
-    // their step per destination row (kept for block rows more than one destination row high).
-    struct alignas(32) Edge {
-        double top[4];
-        double step[4];
-    };
-    struct alignas(32) Quad {
-        double v[4];
-    };
-    // One visible block of a block row: the destination column of its first pixel, its width, and
-    // which of its columns lie on the destination.
-    struct Block {
-        int column; // its source column from xSrc while prepared, then the index of its left edge
-        int x;
-        int width;
-        int first;
-        int last;
-    };
-
 private:
     void readBlockRow();
 
@@ -61,11 +44,11 @@ private:
     int m_blockRow = -1;  // the block row read, its first destination row and its end
     int m_rowTop = 0;
     int m_rowEnd = 0;
-    std::vector<Block> m_blocks;
+    std::vector<SmoothBlock> m_blocks;
     std::vector<int> m_edgeColumns; // the source column of each edge read, from xSrc
-    std::vector<Edge> m_edges;
-    std::vector<Quad> m_blended;  // each edge at the current row, rounded
-    std::vector<Quad> m_previous; // the same for the row drawn before
+    std::vector<SmoothEdge> m_edges;
+    std::vector<SmoothQuad> m_blended;  // each edge at the current row, rounded
+    std::vector<SmoothQuad> m_previous; // the same for the row drawn before
     bool m_havePrevious = false;
 };
 

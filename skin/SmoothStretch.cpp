@@ -67,9 +67,9 @@ struct Geometry {
     gdi::HDC dstDC;
 };
 
-// The stretch one statement at a time, through GetPixel and SetPixel, skipping a statement
+// The reference stretch, one pixel at a time through GetPixel and SetPixel, skipping a read or write
 // whose 16-bit coordinate sum overflows. Used where such a sum can leave the 16-bit range.
-void stretchStatementByStatement(const Geometry& g)
+void stretchPixelByPixel(const Geometry& g)
 {
     int p = 0;
     int q = 0;
@@ -135,13 +135,13 @@ void SmoothStretch(gdi::HDC srcDC, std::int16_t xSrc, std::int16_t ySrc, std::in
 
     const Geometry g {srcDC, xSrc, ySrc, srcW, srcH, dstW, dstH, xDst, yDst, dstDC};
     // The furthest read is one pixel beyond the source rectangle, the furthest write the last
-    // destination pixel; while both stay in 16 bits no statement can fail.
+    // destination pixel; while both stay in 16 bits no read or write can fail.
     const bool sumsFit
         = xSrc + srcW <= 32767 && ySrc + srcH <= 32767 && xDst + dstW - 1 <= 32767 && yDst + dstH - 1 <= 32767;
     gdi::detail::Bitmap* direct
         = sumsFit && !detail::referencePathsForced() ? directDestination(srcDC, dstDC) : nullptr;
     if (!direct) {
-        stretchStatementByStatement(g);
+        stretchPixelByPixel(g);
         return;
     }
     // Reads outside the source bitmap (or from a context without one) give the invalid colour, as

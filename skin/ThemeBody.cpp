@@ -70,7 +70,7 @@ ThemeBody::ThemeBody(FileReader& file, std::int64_t limit, QString tooLarge)
     : m_file(file)
     , m_limit(limit)
     , m_tooLarge(std::move(tooLarge))
-    , m_skip(kHeaderSize)
+    , m_skip(themeFormat::kHeaderSize)
 {
 }
 
@@ -111,7 +111,7 @@ bool ThemeBody::readMore()
     if (m_atEnd)
         return false;
     while (m_skip > 0) {
-        char header[kHeaderSize];
+        char header[themeFormat::kHeaderSize];
         const qsizetype got = m_file.read(header, m_skip);
         if (got == 0) {
             m_atEnd = true;
@@ -144,7 +144,7 @@ bool ThemeBody::readMore()
         return false;
     }
     m_count += got;
-    if (kHeaderSize + lastReached() > m_limit)
+    if (themeFormat::kHeaderSize + lastReached() > m_limit)
         throw RuntimeError(RuntimeError::OutOfMemory, m_tooLarge);
     return true;
 }

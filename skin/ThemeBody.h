@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/FileReader.h"
+#include "skin/ThemeFormat.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,8 +20,6 @@ namespace vt::basGeneral {
 // body's end reads on until the end is known.
 class ThemeBody {
 public:
-    // The file's header, which the body follows and which is never read.
-    static constexpr qsizetype kHeaderSize = 12;
     // The file is read this much at a time, into a buffer of twice as much at first: a piece is
     // scanned and its bitmaps decoded while the processor's second level cache still holds it, and
     // one system call per piece costs little beside the copy.

@@ -1,16 +1,11 @@
 #include "skin/ThemeLoader.h"
 
-#include "platform/LoadBudget.h"
 #include "platform/RuntimeError.h"
 #include "platform/ScopeGuard.h"
-#include "platform/files/DataFile.h"
 #include "platform/files/FileSystem.h"
 #include "platform/services/Services.h"
 #include "skin/BusyGate.h"
-#include "skin/ThemeBody.h"
 
-#include <algorithm>
-#include <limits>
 #include <new>
 #include <optional>
 
@@ -18,82 +13,8 @@ namespace vt::basGeneral {
 
 namespace {
 
-constexpr qsizetype kMinimumFileSize = 100;
-constexpr qsizetype kSignatureSize = 10;
-// A following record is only looked for this far past the start of the current one, so that a
-// "BM" in the first bytes of a bitmap's header is not taken for the next bitmap.
-constexpr qsizetype kNextRecordDistance = 50;
-// The next record begins 8 bytes before its "BM"; the scan resumes 7 bytes before that record.
-constexpr qsizetype kResyncBack = 15;
-constexpr std::size_t kLastPictureIndex = 1000;
-// The file and information headers of a bitmap, which tell how far its decoding reads.
-constexpr qsizetype kBitmapHeadersSize = 54;
-// A search bound beyond every body: the search runs to the body's end.
-constexpr qsizetype kToTheEnd = std::numeric_limits<qsizetype>::max();
-
-// A record starts at i: a non-zero vertical margin byte, a horizontal margin byte, each followed by
-// three zero bytes, then "BM". The body reaches i + 9.
-bool signatureAt(const ThemeBody& body, qsizetype i)
-{
-    return body.at(i) != 0 && body.at(i + 1) == 0 && body.at(i + 2) == 0 && body.at(i + 3) == 0 && body.at(i + 5) == 0
-        && body.at(i + 6) == 0 && body.at(i + 7) == 0 && body.at(i + 8) == 'B' && body.at(i + 9) == 'M';
-}
-
-// Adds the record found at position i to the list and returns where the scan goes on (0: it ends).
-qsizetype readRecord(ThemeBody& body, qsizetype i, PictureList& pictures, LoadBudget& budget)
-{
-    const qsizetype p = body.findBm(i + kSignatureSize, kToTheEnd);
-    // The first "BM" from i + 50 on is p itself unless p lies before that.
-    const qsizetype q = p >= i + kNextRecordDistance || p == 0 ? p : body.findBm(i + kNextRecordDistance, kToTheEnd);
-
-    // The record's bytes run for p - 9 bytes from i, counted as if the record started at position
-    // 1: exact for the first record, longer than the record for later ones; the last record runs to
-    // the end of the body. They are cut at the body's end.
-    const qsizetype segEnd = q > 0 ? i + p - 10 : kToTheEnd;
-    const qsizetype bitmapFirst = body.findBm(i, segEnd);
-    if (bitmapFirst == 0)
-        throw RuntimeError(RuntimeError::InvalidArgument, QStringLiteral("Invalid procedure call or argument"));
-
-    pictures.push_back(Picture::empty());
-    const std::size_t k = pictures.size() - 1;
-    if (k > kLastPictureIndex)
-        throw RuntimeError(RuntimeError::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
-    MarginX[k] = body.at(i + 4);
-    MarginY[k] = body.at(i);
-    budget.setItem(QStringLiteral("picture %1").arg(k));
-
-    // The decoder ignores what follows a complete bitmap. When its headers say how far it reads
-    // and the record's bytes run that far, it is handed just those bytes, which are read by now;
-    // otherwise all of the record's bytes, read up to their end.
-    const qsizetype headerLast = bitmapFirst + kBitmapHeadersSize - 1;
-    const qsizetype decoded = headerLast <= segEnd && body.reaches(headerLast)
-        ? Picture::decodedLength(body.view(bitmapFirst, headerLast))
-        : 0;
-    qsizetype bitmapLast = bitmapFirst + decoded - 1;
-    if (decoded == 0 || bitmapLast > segEnd || !body.reaches(bitmapLast)) {
-        body.reaches(segEnd);
-        bitmapLast = std::min(segEnd, body.lastReached());
-    }
-    pictures[k] = Picture::fromBmp(body.view(bitmapFirst, bitmapLast));
-
-    return q > 0 ? q - kResyncBack : 0;
-}
-
-void scan(ThemeBody& body, PictureList& pictures, LoadBudget& budget)
-{
-    // A record is not looked for among the last 12 bytes of the body. Nothing before the current
-    // position is looked at again.
-    qsizetype i = 1;
-    while (i > 0 && body.reaches(i + 12)) {
-        body.release(i);
-        if (signatureAt(body, i))
-            i = readRecord(body, i, pictures, budget);
-        else
-            ++i;
-    }
-}
-
-void load(const QString& path, PictureList& pictures)
+// Loads the file behind the busy gate; returns the error that ended the read, if one did.
+std::optional<QString> load(const QString& path, PictureList& pictures)
 {
     const QString caller = QStringLiteral("LoadThemeFile");
     WaitWhileBusy(2, 0, caller);
@@ -106,22 +27,15 @@ void load(const QString& path, PictureList& pictures)
     FileSystem& files = services().files();
     const QString found = files.dir(path, AttrNormal);
     if (found.isEmpty())
-        return;
+        return std::nullopt;
     const std::unique_ptr<FileReader> file = files.openReader(path);
-    // Refused before reading: a theme file is a few hundred kilobytes, and a hostile one (a huge
-    // sparse file, say) must not be read into memory whole. One that grows past the limit while it
-    // is read is refused then.
-    const QString tooLarge = QStringLiteral("Out of memory: the theme file \"%1\" is larger than %2 MB")
-                                 .arg(found)
-                                 .arg(kMaxDataFileSize / (1024 * 1024));
-    if (file->length() > kMaxDataFileSize)
-        throw RuntimeError(RuntimeError::OutOfMemory, tooLarge);
-    ThemeBody body(*file, kMaxDataFileSize, tooLarge);
-    if (!body.reaches(kMinimumFileSize - ThemeBody::kHeaderSize))
-        return;
-    // All pictures of one file share one budget of decoded pixels.
-    LoadBudget budget(QStringLiteral("the theme file \"%1\"").arg(found));
-    scan(body, pictures, budget);
+    Theme theme = readTheme(*file, found);
+    for (std::size_t k = 1; k < theme.margins.size(); ++k) {
+        MarginX[k] = theme.margins[k].x;
+        MarginY[k] = theme.margins[k].y;
+    }
+    pictures = std::move(theme.pictures);
+    return theme.error;
 }
 
 } // namespace
@@ -133,7 +47,7 @@ void LoadThemeFile(const QString& path, PictureList& pictures)
         // GeneralBusy is cleared on every way out of the load, a programming error included.
         const ScopeGuard release([] { GeneralBusy = 0; });
         try {
-            load(path, pictures);
+            failure = load(path, pictures);
         } catch (const RuntimeError& error) {
             failure = error.description();
         } catch (const std::bad_alloc&) {
@@ -141,8 +55,7 @@ void LoadThemeFile(const QString& path, PictureList& pictures)
         }
     }
     if (failure)
-        services().messageBox().show(QStringLiteral("Error Loading this Theme File! \r\n") + *failure,
-                                     MessageBoxService::StyleOk);
+        services().messageBox().show(kLoadErrorLine + *failure, MessageBoxService::StyleOk);
 }
 
 } // namespace vt::basGeneral

@@ -10,6 +10,8 @@
 #include "platform/controls/ScrollBar.h"
 #include "platform/services/Services.h"
 #include "skin/SkinComposer.h"
+#include "skin/SkinLayout.h"
+#include "skin/ThemeFormat.h"
 #include "stylepage/StyleTarget.h"
 
 #include <algorithm>
@@ -23,7 +25,7 @@ constexpr std::int32_t kGap = 50;           // twips between the boxes of the gr
 constexpr std::int32_t kBottomMargin = 150; // content below the last row
 constexpr std::int32_t kStylesPerRow = 4;
 constexpr std::int32_t kMarginScale = 15; // theme margins are pixels of 15 twips
-constexpr int kLastMarginIndex = 1000;
+constexpr int kLastMarginIndex = static_cast<int>(basGeneral::themeFormat::kMaxPictures);
 
 // The whole-number part of a tag, as the style's first picture index (0 for a tag without one).
 int tagNumber(const QString& tag)
@@ -165,7 +167,7 @@ bool shtStyles::styleIsComplete(int first) const
 
 QString shtStyles::skinCords(int first) const
 {
-    QString cords = QStringLiteral("1000,300");
+    QString cords = QStringLiteral("%1,%2").arg(basGeneral::kDefaultSkinWidth).arg(basGeneral::kDefaultSkinHeight);
     for (int i = first; i <= first + 2; ++i) {
         const auto at = static_cast<std::size_t>(i);
         cords += QStringLiteral(",%1,%2")

@@ -1,8 +1,8 @@
 #include "tools/FuzzSeeds.h"
 
-#include "app/cli/ThemeWriter.h"
 #include "platform/BmpWriter.h"
 #include "platform/LittleEndian.h"
+#include "skin/ThemeWriter.h"
 #include "tools/ThemeBitmap.h"
 
 #include <QImage>
@@ -85,7 +85,7 @@ QImage keyed(int width, int height)
     return image;
 }
 
-cli::ThemePicture picture(int marginY, int marginX, const QByteArray& bitmap)
+basGeneral::ThemePicture picture(int marginY, int marginX, const QByteArray& bitmap)
 {
     return {QString(), marginY, marginX, bitmap};
 }
@@ -157,11 +157,12 @@ std::vector<Seed> themeSeeds()
     std::vector<Seed> seeds;
     const QByteArray a = themeBitmapBytes(keyed(8, 8));
     const QByteArray b = themeBitmapBytes(keyed(6, 4));
-    seeds.push_back({QStringLiteral("two_records.vqs"), cli::themeFileBytes({picture(5, 7, a), picture(3, 2, b)})});
+    seeds.push_back(
+        {QStringLiteral("two_records.vqs"), basGeneral::themeFileBytes({picture(5, 7, a), picture(3, 2, b)})});
     seeds.push_back({QStringLiteral("three_margins.vqs"),
-                     cli::themeFileBytes({picture(4, 9, b), picture(4, 9, b), picture(6, 2, a)})});
+                     basGeneral::themeFileBytes({picture(4, 9, b), picture(4, 9, b), picture(6, 2, a)})});
     seeds.push_back({QStringLiteral("limits.vqs"),
-                     cli::themeFileBytes({picture(255, 0, a), picture(1, 255, b), picture(1, 1, a)})});
+                     basGeneral::themeFileBytes({picture(255, 0, a), picture(1, 255, b), picture(1, 1, a)})});
 
     // A "BM" in the pixel rows of the first bitmap cuts it short.
     QByteArray cut = bmpFromImage(gradient(6, 4));

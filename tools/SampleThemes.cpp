@@ -59,9 +59,9 @@ std::vector<SampleTheme> sampleThemes()
     return {aqua, graphite, emerald};
 }
 
-std::vector<cli::ThemePicture> themePictures(const SampleTheme& theme)
+std::vector<basGeneral::ThemePicture> themePictures(const SampleTheme& theme)
 {
-    std::vector<cli::ThemePicture> pictures;
+    std::vector<basGeneral::ThemePicture> pictures;
     for (const FaceStyle& s : theme.styles) {
         const FaceState states[] = {FaceState::Normal, FaceState::Hover, FaceState::Pressed};
         for (int k = 0; k < 3; ++k)
@@ -71,9 +71,9 @@ std::vector<cli::ThemePicture> themePictures(const SampleTheme& theme)
     return pictures;
 }
 
-std::vector<cli::ThemePicture> largeThemePictures(int count, QSize size)
+std::vector<basGeneral::ThemePicture> largeThemePictures(int count, QSize size)
 {
-    std::vector<cli::ThemePicture> pictures;
+    std::vector<basGeneral::ThemePicture> pictures;
     pictures.reserve(static_cast<std::size_t>(count));
     const FaceFrame frame {size, 4, kMagenta, QColor(0xF4, 0xF7, 0xFB)};
     const FaceState states[] = {FaceState::Normal, FaceState::Hover, FaceState::Pressed};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cli/ThemeWriter.h"
+#include "skin/ThemeWriter.h"
 #include "tools/ButtonArt.h"
 
 #include <QSize>
@@ -25,10 +25,10 @@ struct SampleTheme {
 std::vector<SampleTheme> sampleThemes();
 
 // The pictures of a theme in file order, named "<style> normal", "<style> hover", "<style> pressed".
-std::vector<cli::ThemePicture> themePictures(const SampleTheme& theme);
+std::vector<basGeneral::ThemePicture> themePictures(const SampleTheme& theme);
 
 // A theme of `count` pictures of the given size, the styles' colours walking round the colour
 // wheel; made at run time, never committed.
-std::vector<cli::ThemePicture> largeThemePictures(int count = 999, QSize size = QSize(153, 33));
+std::vector<basGeneral::ThemePicture> largeThemePictures(int count = 999, QSize size = QSize(153, 33));
 
 } // namespace vt::tools

@@ -1,5 +1,5 @@
 // Writes the sample themes: gen_themes OUTPUT_FOLDER (the repository keeps them in assets/themes).
-#include "app/cli/ThemeWriter.h"
+#include "skin/ThemeWriter.h"
 #include "tools/SampleThemes.h"
 
 #include <QCoreApplication>
@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     }
     for (const vt::tools::SampleTheme& theme : vt::tools::sampleThemes()) {
         const QString path = folder.filePath(theme.fileName);
-        const QString error = vt::cli::writeThemeFile(path, vt::tools::themePictures(theme));
+        const QString error = vt::basGeneral::writeThemeFile(path, vt::tools::themePictures(theme));
         if (!error.isEmpty()) {
             err << "gen_themes: " << path << ": " << error << "\n";
             return 1;

@@ -34,7 +34,9 @@ struct CliCommand {
     // gets them as typed and reads them with parseArguments (app/cli/CommandLine.h).
     std::span<const CliOption> options = {};
     std::span<const CliCommand> verbs = {}; // a group's verbs
-    bool needsWidgets = false;              // true when it shows windows (it then runs in a QApplication)
+    // Whether a run with these arguments shows windows (it then runs in a QApplication); null for a
+    // command that never does. A usage error needs no display, so it answers false for one.
+    bool (*showsWindows)(const QStringList& arguments) = nullptr;
     bool optionsEndAtFirstArgument = false; // later words are arguments even if they start with '-'
 };
 

@@ -8,6 +8,7 @@
 #include "app/cli/ThemeCommand.h"
 #include "app/cli/UndoCommand.h"
 #include "app/cli/UnlockCommand.h"
+#include "app/cli/WatchCommand.h"
 
 #include <QString>
 
@@ -41,13 +42,21 @@ constexpr CliCommand kThemeVerbs[] {
      .optionsEndAtFirstArgument = true},
 };
 
+constexpr CliOption kSignatureOption {
+    .name = "clamav-db",
+    .valueName = "DIR",
+    .description = "scan with the ClamAV signature database in DIR (default: $VANTREL_CLAMAV_DB, else the\n"
+                   "      system's, /var/lib/clamav)"};
+
 constexpr CliOption kInspectOptions[] {
     {.name = "json", .description = "write the report as JSON (schema vantrel-inspect/1)"},
+    kSignatureOption,
 };
 
 constexpr CliOption kRepairOptions[] {
     {.name = "dry-run", .description = "print the steps and change nothing"},
     {.name = "all", .description = "also take suspicious programs and shortcuts and a harmless autorun.inf"},
+    kSignatureOption,
 };
 
 constexpr CliOption kUndoOptions[] {
@@ -59,6 +68,14 @@ constexpr CliOption kUndoOptions[] {
 
 constexpr CliOption kQuarantineOptions[] {
     {.name = "yes", .description = "empty: delete the quarantine for good (undo then cannot take its repairs back)"},
+};
+
+constexpr CliOption kWatchOptions[] {
+    {.name = "notify-clean", .description = "also raise a notification for a stick where nothing was found"},
+    {.name = "english", .description = "notify and report in English (Spanish otherwise, as the window opens)"},
+    {.name = "enable", .description = "start the watch with every session from now on, and not before"},
+    {.name = "disable", .description = "no longer start the watch with the session; a running one ends"},
+    {.name = "autostart", .description = "as the session starts it: end when --disable turns the watch off"},
 };
 
 constexpr CliCommand kCommands[] {
@@ -73,14 +90,16 @@ constexpr CliCommand kCommands[] {
                 "      exit 0 removed, 3 nothing to remove, 1 failure (reason on stderr), 2 usage error",
      .run = &runUnlock},
     {.name = "inspect",
-     .usage = "<root> [--json]",
+     .usage = "<root> [--json] [--clamav-db DIR]",
      .summary = "report what autorun.inf, planted shortcuts and hidden items on a drive would do, with a\n"
-                "      verdict each (malicious, suspicious, harmless); changes nothing; exit 0 clean, 4 findings,\n"
-                "      1 failure, 2 usage error",
+                "      verdict each (malicious, suspicious, harmless) and what it came from (chain, content,\n"
+                "      signature, attributes, name); payloads are scanned with ClamAV's engine where a\n"
+                "      signature database is present; changes nothing; exit 0 clean, 4 findings, 1 failure,\n"
+                "      2 usage error",
      .run = &runInspect,
      .options = kInspectOptions},
     {.name = "repair",
-     .usage = "<root> [--dry-run] [--all]",
+     .usage = "<root> [--dry-run] [--all] [--clamav-db DIR]",
      .summary = "quarantine what inspect found malicious into VANTREL.QUARANTINE on the drive, make the\n"
                 "      user's hidden items visible, with a journal for undo; --dry-run shows the plan only,\n"
                 "      --all also takes harmless autorun.inf; then it says what it did, what it left and why,\n"
@@ -111,7 +130,17 @@ constexpr CliCommand kCommands[] {
      .summary = "open a form file in the design-time host: select and size its buttons, give them a\n"
                 "      style from a folder of theme files, add buttons, save",
      .run = &runDesign,
-     .needsWidgets = true},
+     .showsWindows = [](const QStringList& arguments) { return arguments.size() == 1; }},
+    {.name = "watch",
+     .usage = "[--notify-clean] [--english]\n--enable [--notify-clean] [--english] | --disable",
+     .summary = "inspect every removable volume as it is mounted (udisks2, or the mount table without it) and\n"
+                "      raise a desktop notification when it holds anything malicious or suspicious, whose\n"
+                "      Inspect action opens the report; never repairs on its own; --enable starts it with each\n"
+                "      session from now on (a user autostart entry), --disable stops that; exit 0 done,\n"
+                "      1 failure, 2 usage error",
+     .run = &runWatch,
+     .options = kWatchOptions,
+     .showsWindows = &watchShowsWindows},
 };
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "app/cli/InspectCommand.h"
 
 #include "app/RepairRoot.h"
+#include "app/SignatureFolder.h"
 #include "app/cli/CliCommand.h"
 #include "platform/RuntimeError.h"
 #include "repair/DriveInspector.h"
 #include "repair/InspectionText.h"
 #include "repair/ShownText.h"
+#include "repair/SignatureScanner.h"
 
 #include <QJsonDocument>
 
@@ -15,13 +17,16 @@ int runInspect(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QStringList rest = arguments;
     const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
-    if (rest.size() != 1 || !isRootArgument(rest[0])) {
-        err << "usage: vantrel inspect <root> [--json]   (a drive root such as E:\\, E: or e, or a folder path)\n";
+    QString database;
+    if (!takeSignatureFolderOption(rest, database) || rest.size() != 1 || !isRootArgument(rest[0])) {
+        err << "usage: vantrel inspect <root> [--json] [--clamav-db DIR]   (a drive root such as E:\\, E: or e, or "
+               "a folder path)\n";
         return kExitUsage;
     }
     try {
         RepairRoot root = openRepairRoot(rest[0], repairAttributes());
-        const repair::InspectionReport report = repair::DriveInspector(*root.volume).inspect();
+        const repair::SignatureScanner scanner(signatureFolder(database));
+        const repair::InspectionReport report = repair::DriveInspector(*root.volume, &scanner).inspect();
         if (json)
             out << QJsonDocument(repair::inspectionJson(report)).toJson(QJsonDocument::Indented);
         else

@@ -1,6 +1,6 @@
 #include "app/cli/CliCommand.h"
 #include "app/cli/ThemeCommand.h"
-#include "app/cli/ThemeSession.h"
+#include "app/cli/ThemeInput.h"
 
 namespace vt::cli {
 
@@ -11,19 +11,18 @@ int runThemeInfo(const QStringList& arguments, QTextStream& out, QTextStream& er
         err << "vantrel theme info: give exactly one theme file\nusage:\n  vantrel theme info FILE" << Qt::endl;
         return kExitUsage;
     }
-    ThemeSession session(err);
-    basGeneral::PictureList pictures;
-    const bool loaded = session.load(arguments[0], pictures);
+    const basGeneral::Theme theme = readThemeInput(arguments[0], err);
+    const basGeneral::PictureList& pictures = theme.pictures;
     bool any = false;
     for (std::size_t k = 1; k < pictures.size(); ++k) {
         if (pictures[k]->handle() == 0)
             continue; // the record whose decoding failed
         any = true;
         out << k << '\t' << pictures[k]->pixelWidth() << '\t' << pictures[k]->pixelHeight() << '\t'
-            << basGeneral::MarginX[k] << '\t' << basGeneral::MarginY[k] << '\n';
+            << theme.margins[k].x << '\t' << theme.margins[k].y << '\n';
     }
     out.flush();
-    if (!loaded)
+    if (theme.error)
         return kExitFailure;
     return any ? kExitOk : kExitNothing;
 }

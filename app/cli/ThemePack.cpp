@@ -1,9 +1,9 @@
 #include "app/cli/CliCommand.h"
 #include "app/cli/ThemeCommand.h"
-#include "app/cli/ThemeWriter.h"
 
 #include "platform/RuntimeError.h"
 #include "platform/files/DataFile.h"
+#include "skin/ThemeWriter.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -33,14 +33,14 @@ int runThemePack(const QStringList& arguments, QTextStream& out, QTextStream& er
 
     // "Y,X:path": the margins end at the first colon, so a path may hold colons of its own.
     static const QRegularExpression pictureArgument(QStringLiteral("^(-?\\d+),(-?\\d+):(.+)$"));
-    std::vector<ThemePicture> pictures;
+    std::vector<basGeneral::ThemePicture> pictures;
     for (const QString& argument : arguments.mid(1)) {
         const QRegularExpressionMatch match = pictureArgument.match(argument);
         if (!match.hasMatch())
             return usage(err, QStringLiteral("'%1' is not Y,X:picture.bmp").arg(argument));
         bool yOk = false;
         bool xOk = false;
-        ThemePicture picture;
+        basGeneral::ThemePicture picture;
         picture.marginY = match.captured(1).toLongLong(&yOk);
         picture.marginX = match.captured(2).toLongLong(&xOk);
         const QString path = match.captured(3);
@@ -58,7 +58,7 @@ int runThemePack(const QStringList& arguments, QTextStream& out, QTextStream& er
         pictures.push_back(std::move(picture));
     }
 
-    const QString error = writeThemeFile(output, pictures);
+    const QString error = basGeneral::writeThemeFile(output, pictures);
     if (!error.isEmpty()) {
         err << "vantrel theme pack: " << error << "; " << output << " was not written" << Qt::endl;
         return kExitFailure;

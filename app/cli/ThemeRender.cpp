@@ -1,7 +1,7 @@
 #include "app/cli/CliCommand.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/ThemeCommand.h"
-#include "app/cli/ThemeSession.h"
+#include "app/cli/ThemeInput.h"
 
 #include "platform/LoadBudget.h"
 #include "platform/Numbers.h"
@@ -12,6 +12,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/ScopedBitmap.h"
 #include "platform/gdi/ScopedMemoryDc.h"
+#include "platform/services/Services.h"
 #include "skin/BusyGate.h"
 #include "skin/SkinComposer.h"
 
@@ -138,8 +139,9 @@ QImage compose(const PicturePtr& picture, std::int32_t marginX, std::int32_t mar
     return result;
 }
 
-QImage contactSheet(const basGeneral::PictureList& pictures, const RenderOptions& options)
+QImage contactSheet(const basGeneral::Theme& theme, const RenderOptions& options)
 {
+    const basGeneral::PictureList& pictures = theme.pictures;
     const int styles = static_cast<int>((pictures.size() - 1 + 2) / 3);
     const int columns = std::min(styles, kStylesPerRow);
     const int rows = (styles + kStylesPerRow - 1) / kStylesPerRow;
@@ -155,8 +157,9 @@ QImage contactSheet(const basGeneral::PictureList& pictures, const RenderOptions
         const std::size_t k = static_cast<std::size_t>(3 * style + 1);
         const std::int32_t left = kSheetBorder + (style % kStylesPerRow) * (kBoxWidth + kBoxGap);
         const std::int32_t top = kSheetBorder + (style / kStylesPerRow) * (kBoxHeight + kBoxGap);
-        const QImage box = compose(pictures[k], basGeneral::MarginX[k] * 15, basGeneral::MarginY[k] * 15, kBoxWidth,
-                                   kBoxHeight, false, options.back, target);
+        const MarginTwips margins = marginTwips(theme, k);
+        const QImage box
+            = compose(pictures[k], margins.x, margins.y, kBoxWidth, kBoxHeight, false, options.back, target);
         painter.drawImage(num::twipsToPixels(left), num::twipsToPixels(top), box);
     }
     return sheet;
@@ -236,18 +239,20 @@ QString parse(const QStringList& arguments, RenderOptions& options)
 }
 
 // The picture asked for, or the contact sheet; a null image after a message on `err`.
-QImage render(const basGeneral::PictureList& pictures, const RenderOptions& options, QTextStream& err)
+QImage render(const basGeneral::Theme& theme, const RenderOptions& options, QTextStream& err)
 {
+    const basGeneral::PictureList& pictures = theme.pictures;
     if (!options.picture)
-        return contactSheet(pictures, options);
+        return contactSheet(theme, options);
     const auto k = static_cast<std::size_t>(*options.picture);
     if (k >= pictures.size()) {
         err << "vantrel theme render: " << options.file << " holds " << pictures.size() - 1 << " pictures, not " << k
             << Qt::endl;
         return {};
     }
-    return compose(pictures[k], basGeneral::MarginX[k] * 15, basGeneral::MarginY[k] * 15, *options.width,
-                   *options.height, options.smooth, options.back, options.target);
+    const MarginTwips margins = marginTwips(theme, k);
+    return compose(pictures[k], margins.x, margins.y, *options.width, *options.height, options.smooth, options.back,
+                   options.target);
 }
 
 } // namespace
@@ -259,16 +264,15 @@ int runThemeRender(const QStringList& arguments, QTextStream& /*out*/, QTextStre
     if (!problem.isEmpty())
         return usage(err, problem);
 
-    ThemeSession session(err);
-    basGeneral::PictureList pictures;
-    if (!session.load(options.file, pictures))
+    const basGeneral::Theme theme = readThemeInput(options.file, err);
+    if (theme.error)
         return kExitFailure;
-    if (pictures.size() < 2)
+    if (theme.pictures.size() < 2)
         return kExitNothing;
 
     QImage image;
     try {
-        image = render(pictures, options, err);
+        image = render(theme, options, err);
     } catch (const RuntimeError& error) {
         err << "vantrel theme render: " << error.description() << Qt::endl;
         return kExitFailure;

@@ -30,12 +30,11 @@ int runCommandLine(int argc, char** argv)
     const vt::cli::Invocation invocation = vt::cli::readCommandLine(arguments, out, err);
     if (!invocation.command)
         return invocation.status;
-    // The commands that show windows take exactly one argument; given anything else they only print
-    // their usage, which needs no display (making a QApplication without one aborts).
-    if (invocation.command->needsWidgets && invocation.arguments.size() != 1)
-        return invocation.command->run(invocation.arguments, out, err);
+    // A run that shows windows makes a QApplication; any other, usage errors included, needs no
+    // display (making a QApplication without one aborts).
+    const auto shows = invocation.command->showsWindows;
     std::unique_ptr<QCoreApplication> app;
-    if (invocation.command->needsWidgets) {
+    if (shows && shows(invocation.arguments)) {
         app = std::make_unique<QApplication>(argc, argv);
         vt::DesktopSetup::apply();
     } else {

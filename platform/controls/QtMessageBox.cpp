@@ -17,9 +17,10 @@ int QtMessageBox::show(const QString& text, int style, const QString& title)
                     : icon == MessageBoxService::IconWarning     ? QMessageBox::Warning
                     : icon == MessageBoxService::IconInformation ? QMessageBox::Information
                                                                  : QMessageBox::NoIcon);
+    const bool second = MessageBoxService::defaultsToSecond(style);
     if (MessageBoxService::asksYesNoCancel(style)) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(second ? QMessageBox::No : QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
         const int answer = box.exec();
         return answer == QMessageBox::Yes ? MessageBoxService::Yes
@@ -28,7 +29,7 @@ int QtMessageBox::show(const QString& text, int style, const QString& title)
     }
     if (MessageBoxService::asksYesNo(style)) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(second ? QMessageBox::No : QMessageBox::Yes);
         return box.exec() == QMessageBox::Yes ? MessageBoxService::Yes : MessageBoxService::No;
     }
     box.setStandardButtons(QMessageBox::Ok);

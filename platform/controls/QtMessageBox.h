@@ -5,7 +5,8 @@
 namespace vt {
 
 // The message box as a modal QMessageBox: style 0 OK, 16 critical icon with OK, 68 Yes/No with the
-// information icon; an empty title shows the application title.
+// information icon, 308 Yes/No with the warning icon and No as the default button; an empty title
+// shows the application title.
 class QtMessageBox final : public MessageBoxService {
 public:
     int show(const QString& text, int style, const QString& title = {}) override;

@@ -13,10 +13,11 @@
 // install doubles (tests/support/ServiceDoubles.h) and get the previous ones back afterwards.
 namespace vt {
 
-// Modal message box. A style adds the buttons (low four bits) and the icon (the next four): the
-// program shows 0 OK; 16 critical icon, OK; 68 Yes/No, information icon; 35 Yes/No/Cancel, question
-// icon, where Escape answers Cancel. Returns 1 for OK, 6 for Yes, 7 for No, 2 for Cancel. An empty
-// title shows the application title.
+// Modal message box. A style adds the buttons (low four bits), the icon (the next four) and the
+// default button (the next two: 0 the first, 256 the second): the program shows 0 OK; 16 critical
+// icon, OK; 68 Yes/No, information icon; 35 Yes/No/Cancel, question icon, where Escape answers
+// Cancel; 308 Yes/No, warning icon, No by default, for a question whose Yes cannot be taken back.
+// Returns 1 for OK, 6 for Yes, 7 for No, 2 for Cancel. An empty title shows the application title.
 class MessageBoxService {
 public:
     // The buttons.
@@ -28,11 +29,15 @@ public:
     static constexpr int IconQuestion = 32;
     static constexpr int IconWarning = 48;
     static constexpr int IconInformation = 64;
+    // The default button, the one Enter presses: the first unless the second is asked for.
+    static constexpr int DefaultFirst = 0;
+    static constexpr int DefaultSecond = 256;
     // The styles the program shows.
     static constexpr int StyleOk = ButtonsOk;
     static constexpr int StyleCritical = ButtonsOk | IconCritical;
     static constexpr int StyleYesNoInformation = ButtonsYesNo | IconInformation;
     static constexpr int StyleYesNoCancelQuestion = ButtonsYesNoCancel | IconQuestion;
+    static constexpr int StyleYesNoWarningDefaultNo = ButtonsYesNo | IconWarning | DefaultSecond;
 
     // The answers.
     static constexpr int Ok = 1;
@@ -42,6 +47,7 @@ public:
 
     static constexpr int buttonsOf(int style) { return style & 0xF; }
     static constexpr int iconOf(int style) { return style & 0xF0; }
+    static constexpr bool defaultsToSecond(int style) { return (style & 0x300) == DefaultSecond; }
     static constexpr bool asksYesNo(int style) { return buttonsOf(style) == ButtonsYesNo; }
     static constexpr bool asksYesNoCancel(int style) { return buttonsOf(style) == ButtonsYesNoCancel; }
 

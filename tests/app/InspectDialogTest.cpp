@@ -94,8 +94,10 @@ TEST_F(InspectDialogTest, ARightClickOnADriveOffersItsInspectionInTheWindowsLang
 {
     std::unique_ptr<QMenu> menu = m_menu->menuAt(firstDrive());
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 1);
+    ASSERT_EQ(menu->actions().size(), 3); // Inspect…, a separator and the watch's check box
     EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Inspeccionar…"));
+    EXPECT_TRUE(menu->actions()[1]->isSeparator());
+    EXPECT_EQ(menu->actions()[2]->objectName(), QStringLiteral("watch"));
     EXPECT_EQ(m_menu->menuAt(QPoint(5, m_window->List1().viewport()->height() - 2)), nullptr); // below the last drive
 
     m_window->en().Click();
@@ -154,7 +156,11 @@ TEST_F(InspectDialogTest, TheReportListsTheFindingsAndRepairsOnlyAfterAskingFirs
     EXPECT_EQ(m_attributes.get(QDir(m_drive.path()).filePath("Photos")), 16);
     // The report was read again: only Windows' own entries are left, and nothing to repair.
     EXPECT_EQ(rows(dialog), (QStringList {"inofensivo | RECYCLER", "inofensivo | System Volume Information"}));
-    EXPECT_EQ(dialog.status().text(), QStringLiteral("No se encontró nada malicioso ni sospechoso."));
+    // Said once, under the findings: the test programs name a database folder that does not exist.
+    EXPECT_EQ(
+        dialog.status().text(),
+        QStringLiteral("No se encontró nada malicioso ni sospechoso.\nEl análisis con firmas está desactivado: no "
+                       "hay base de datos en /nonexistent/vantrel-test-signatures"));
     EXPECT_FALSE(dialog.repairButton().isEnabled());
 
     dialog.closeButton().click();
@@ -178,6 +184,8 @@ TEST_F(InspectDialogTest, EmptiesTheQuarantineOnlyAfterAskingFirst)
     ASSERT_EQ(m_services.messageBox.shown.size(), before + 1);
     EXPECT_TRUE(m_services.messageBox.shown.back().text.startsWith(
         QStringLiteral("¿Borrar para siempre la cuarentena VANTREL.QUARANTINE de la unidad E:\\?")));
+    // Emptying cannot be undone, so the question's default button is No and Enter keeps everything.
+    EXPECT_EQ(m_services.messageBox.shown.back().style, MessageBoxService::StyleYesNoWarningDefaultNo);
     EXPECT_TRUE(onDrive("VANTREL.QUARANTINE"));
 
     m_services.messageBox.answer = MessageBoxService::Yes;
@@ -382,6 +390,9 @@ TEST_F(InspectDialogTest, FollowsTheEnglishFlagAndReportsAFailingDrive)
     EXPECT_EQ(dialog.repairButton().text(), QStringLiteral("Repair"));
     EXPECT_EQ(dialog.closeButton().text(), QStringLiteral("Close"));
     EXPECT_EQ(rows(dialog).first(), QStringLiteral("malicious | autorun.inf"));
+    EXPECT_EQ(dialog.findings().item(0, 0)->toolTip(), QStringLiteral("Judged by the launch chain"));
+    EXPECT_EQ(dialog.status().text(),
+              QStringLiteral("Signature scanning is off: no database at /nonexistent/vantrel-test-signatures"));
 
     // The drive goes away while the report is open: Repair says so and loses nothing.
     m_drives = std::make_unique<test::ScopedDrives>(QStringLiteral("E=%1/gone:2").arg(m_drive.path()));

@@ -8,6 +8,7 @@
 #include "support/ScopedDrives.h"
 #include "support/ServiceDoubles.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -84,6 +85,47 @@ TEST_F(RepairCommandsTest, InspectWritesItsJsonSchema)
     const QJsonObject json = QJsonDocument::fromJson(result.out.toUtf8()).object();
     EXPECT_EQ(json.value("schema").toString(), QStringLiteral("vantrel-inspect/1"));
     EXPECT_EQ(json.value("findings").toArray().size(), 10);
+}
+
+TEST_F(RepairCommandsTest, ScansWithTheDatabaseNamedAndQuarantinesWhatItKnows)
+{
+    // The shortcut virus's program, known to a database of one hash written here.
+    test::infected::make(m_e.path(), m_attributes);
+    QFile program(QDir(m_e.path()).filePath(test::infected::kProgram));
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    const QByteArray bytes = program.readAll();
+    const QString database = m_e.filePath(QStringLiteral("../signatures-%1").arg(QFileInfo(m_e.path()).fileName()));
+    QDir().mkpath(database);
+    QFile hashes(QDir(database).filePath(QStringLiteral("fixture.hdb")));
+    ASSERT_TRUE(hashes.open(QIODevice::WriteOnly));
+    hashes.write(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex() + ':'
+                 + QByteArray::number(bytes.size()) + ":Win.Worm.Fixture-1\n");
+    hashes.close();
+
+    const RunResult named = run(&runInspect, {"E:", "--clamav-db", database});
+    EXPECT_EQ(named.status, kExitFindings);
+    EXPECT_TRUE(named.out.contains(QStringLiteral("; ClamAV: Win.Worm.Fixture-1.UNOFFICIAL\n")))
+        << named.out.toStdString();
+    EXPECT_TRUE(named.out.contains(QStringLiteral("\nScanned with ClamAV "))) << named.out.toStdString();
+    // The same folder through the environment, and the test programs' own folder that does not exist.
+    qputenv("VANTREL_CLAMAV_DB", QFile::encodeName(database));
+    EXPECT_TRUE(run(&runInspect, {"E:", "--json"}).out.contains(QStringLiteral("Win.Worm.Fixture-1.UNOFFICIAL")));
+    qputenv("VANTREL_CLAMAV_DB", "/nonexistent/vantrel-test-signatures");
+    const RunResult off = run(&runInspect, {"E:"});
+    EXPECT_FALSE(off.out.contains(QStringLiteral("ClamAV:")));
+    EXPECT_TRUE(off.out.contains(
+        QStringLiteral("\nSignature scanning is off: no database at /nonexistent/vantrel-test-signatures\n")));
+
+    for (const QStringList& arguments :
+         {QStringList {"E:", "--clamav-db"}, QStringList {"E:", "--clamav-db="}, QStringList {"--clamav-db", "E:"}})
+        EXPECT_EQ(run(&runInspect, arguments).status, kExitUsage) << arguments.join(' ').toStdString();
+
+    const RunResult repaired = run(&runRepair, {"E:", "--clamav-db=" + database});
+    EXPECT_EQ(repaired.status, kExitOk);
+    EXPECT_TRUE(repaired.out.contains(QStringLiteral("ClamAV: Win.Worm.Fixture-1.UNOFFICIAL)\n")))
+        << repaired.out.toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(m_e.path()).filePath(test::infected::kProgram)));
+    QDir(database).removeRecursively();
 }
 
 TEST_F(RepairCommandsTest, ADryRunChangesNothingRepairAndUndoRoundTrip)

@@ -78,6 +78,18 @@ TEST(SpanishReasonsTest, SaysEveryReasonInSpanishAndKeepsTheDrivesNames)
         {"a hidden and system VBScript that nothing on this drive starts any more",
          "VBScript oculto y de sistema que ya nada de esta unidad inicia"},
         {"an encoded script under the name of a document", "script codificado con nombre de documento"},
+        {"a Windows program that carries a folder's icon, to be opened as if it were a folder",
+         "programa de Windows con el icono de una carpeta, para que se abra como si fuera una carpeta"},
+        // What the signature scan adds, alone or after the reason: the signature's name as ClamAV gives it.
+        {"started by autorun.inf; hidden and system Windows program of 15 bytes; ClamAV: Win.Worm.Gamarue-1",
+         "iniciado por autorun.inf; programa de Windows oculto y de sistema de 15 bytes; ClamAV: Win.Worm.Gamarue-1"},
+        {"ClamAV: Vbs.Worm.Jenxcus-1.UNOFFICIAL", "ClamAV: Vbs.Worm.Jenxcus-1.UNOFFICIAL"},
+        {"a hidden and system Windows program that nothing on this drive starts any more; not scanned: larger than "
+         "64 MB",
+         "programa de Windows oculto y de sistema que ya nada de esta unidad inicia; no analizado: mayor de 64 MB"},
+        {"started by x; ClamAV: y.lnk; visible file of 3 bytes; not scanned: took longer than 20 seconds",
+         "iniciado por x; ClamAV: y.lnk; archivo visible de 3 bytes; no analizado: tardaba más de 20 segundos"},
+        {"not scanned: larger than 1 MB", "no analizado: mayor de 1 MB"},
         // A name that looks like a placeholder or a phrase stays the drive's own.
         {"starts \\2 \\1.exe", "inicia \\2 \\1.exe"},
     };

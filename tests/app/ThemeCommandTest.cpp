@@ -1,8 +1,8 @@
 #include "app/cli/ThemeCommand.h"
 #include "app/cli/CliCommand.h"
-#include "app/cli/ThemeWriter.h"
 #include "skin/BusyGate.h"
 #include "skin/ThemeLoader.h"
+#include "skin/ThemeWriter.h"
 #include "tools/SampleThemes.h"
 
 #include "support/BmpFixtures.h"
@@ -25,6 +25,9 @@
 
 using namespace vt;
 using namespace vt::cli;
+using vt::basGeneral::themeFileBytes;
+using vt::basGeneral::ThemePicture;
+using vt::basGeneral::writeThemeFile;
 using vt::test::solidBmp;
 
 namespace {

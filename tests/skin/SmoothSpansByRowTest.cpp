@@ -1,8 +1,15 @@
-// A smooth slice drawn row by row against smoothStretchPixels drawing the whole slice at once: the
-// same pixels in the slice's columns, and nothing written outside them, for stretches that give
-// blocks of one pixel up to many, slices cut off on either side, and both kernels.
+// A smooth stretch drawn row by row, the fast path, against SmoothStretch's reference path (one
+// GetPixel per neighbour and one SetPixel per pixel): the same pixels in the stretch's columns, and
+// nothing written outside them, for stretches that give blocks of one pixel up to many, stretches
+// cut off on either side, and both kernels; and smoothStretchPixels, which draws a whole stretch
+// with it.
 #include "skin/SmoothSpansByRow.h"
+
+#include "SkinTestSupport.h"
+#include "skin/BusyGate.h"
+#include "skin/ReferencePaths.h"
 #include "skin/SmoothSpans.h"
+#include "skin/SmoothStretch.h"
 #include "support/PixelMatch.h"
 
 #include <gtest/gtest.h>
@@ -31,17 +38,42 @@ std::string describe(const Stretch& s)
     return out.str();
 }
 
+gdi::COLORREF colourOf(std::uint32_t pixel)
+{
+    return gdi::RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+std::uint32_t opaquePixelOf(gdi::COLORREF colour)
+{
+    return 0xFF000000u | (gdi::GetRValue(colour) << 16) | (gdi::GetGValue(colour) << 8) | gdi::GetBValue(colour);
+}
+
 void expectSameRows(const Stretch& s, const std::vector<std::uint32_t>& pictureData, int pictureW, int pictureH)
 {
     const PixelRect picture {pictureData.data(), pictureW, pictureH, pictureW};
+    const test::Canvas source(pictureW, pictureH, [&](int x, int y) {
+        return colourOf(pictureData[static_cast<std::size_t>(y) * pictureW + x]);
+    });
+    const test::Canvas reference(s.clipW, s.clipH, colourOf(kUntouched));
+    {
+        const ScopedReferencePaths statementByStatement;
+        SmoothStretch(source.dc(), 1, 1, static_cast<std::int16_t>(s.srcW), static_cast<std::int16_t>(s.srcH),
+                      static_cast<std::int16_t>(s.dstW), static_cast<std::int16_t>(s.dstH),
+                      static_cast<std::int16_t>(s.xDst), static_cast<std::int16_t>(s.yDst), reference.dc());
+        SubBusy = 0;
+    }
     std::vector<std::uint32_t> whole(static_cast<std::size_t>(s.clipW) * s.clipH, kUntouched);
     smoothStretchPixels(picture, 1, 1, s.srcW, s.srcH, s.dstW, s.dstH, s.xDst, s.yDst,
                         {whole.data(), s.clipW, s.clipH, s.clipW});
 
     SmoothSpansByRow slice;
     if (!slice.prepare(picture, 1, 1, s.srcW, s.srcH, s.dstW, s.dstH, s.xDst, s.yDst, s.clipW, s.clipH)) {
-        // Nothing drawn: the whole stretch must not have written anything either.
+        // Nothing drawn: neither the reference nor the whole stretch may have written anything.
         EXPECT_EQ(std::count(whole.begin(), whole.end(), kUntouched), static_cast<long>(whole.size())) << describe(s);
+        EXPECT_TRUE(test::pixelsMatch(
+            s.clipW, s.clipH, [](int, int) { return colourOf(kUntouched); },
+            [&](int x, int y) { return reference.at(x, y); }))
+            << describe(s);
         return;
     }
     std::vector<std::uint32_t> rows(whole.size(), kUntouched);
@@ -51,16 +83,20 @@ void expectSameRows(const Stretch& s, const std::vector<std::uint32_t>& pictureD
     const auto at = [&s](const std::vector<std::uint32_t>& pixels) {
         return [&s, &pixels](int x, int y) { return pixels[static_cast<std::size_t>(y) * s.clipW + x]; };
     };
-    // The whole stretch's pixels within the slice's rows and columns; elsewhere neither wrote anything.
-    const auto expected = [&](int x, int y) {
-        const bool inside = slice.top() <= y && y < slice.bottom() && slice.left() <= x && x < slice.right();
-        return inside ? at(whole)(x, y) : kUntouched;
+    const auto inside = [&](int x, int y) {
+        return slice.top() <= y && y < slice.bottom() && slice.left() <= x && x < slice.right();
     };
+    // The reference's pixels, opaque, within the slice's rows and columns; elsewhere none wrote anything.
+    const auto expected = [&](int x, int y) { return inside(x, y) ? opaquePixelOf(reference.at(x, y)) : kUntouched; };
+    EXPECT_TRUE(test::pixelsMatch(
+        s.clipW, s.clipH, [&](int x, int y) { return inside(x, y) ? reference.at(x, y) : colourOf(kUntouched); },
+        [&](int x, int y) { return reference.at(x, y); }))
+        << "reference, " << describe(s);
     EXPECT_TRUE(test::pixelsMatch(s.clipW, s.clipH, expected, at(rows))) << describe(s);
     EXPECT_TRUE(test::pixelsMatch(s.clipW, s.clipH, expected, at(whole))) << "whole stretch, " << describe(s);
 }
 
-TEST(SmoothSpansByRow, DrawsTheWholeStretchsPixelsAndNothingOutsideItsColumns)
+TEST(SmoothSpansByRow, DrawsTheReferencePixelsAndNothingOutsideItsColumns)
 {
     std::mt19937 random(9157u);
     const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };

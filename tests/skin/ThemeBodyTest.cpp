@@ -18,7 +18,7 @@ constexpr qsizetype kToTheEnd = std::numeric_limits<qsizetype>::max();
 
 QByteArray fileOf(const QByteArray& body)
 {
-    return QByteArray(ThemeBody::kHeaderSize, 'H') + body;
+    return QByteArray(basGeneral::themeFormat::kHeaderSize, 'H') + body;
 }
 
 // The first "BM" at or after `from` that ends by `last` and within the body, by 1-based positions.

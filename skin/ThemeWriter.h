@@ -6,14 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-// Writes theme files (*.vqs) that LoadThemeFile reads back record by record.
-//
-// The 12-byte header is ours: the magic "VQS1", a 16-bit format version (1), 16 zero bits and the
-// 32-bit picture count, little-endian; the loader skips it. Then one record per picture: the
-// vertical and the horizontal margin as 32-bit little-endian numbers, then the BMP bytes. A file
-// that would come out shorter than 100 bytes is padded with zero bytes at its end, which the last
-// bitmap ignores; the loader reads no file shorter than that.
-namespace vt::cli {
+// Writes theme files (*.vqs, skin/ThemeFormat.h) that readTheme reads back record by record: our
+// header, then one record per picture. A file that would come out shorter than the format's minimum
+// is padded with zero bytes at its end, which the last bitmap ignores.
+namespace vt::basGeneral {
 
 struct ThemePicture {
     QString name;         // how messages name the picture (its file name)
@@ -22,11 +18,7 @@ struct ThemePicture {
     QByteArray bitmap;    // the BMP file's bytes
 };
 
-constexpr int kThemeHeaderSize = 12;
-constexpr int kThemeFormatVersion = 1;
-constexpr std::size_t kMaxThemePictures = 1000;
-
-// The first reason the loader would not read these pictures back as written, naming the picture,
+// The first reason the reader would not read these pictures back as written, naming the picture,
 // or empty text when there is none: a margin out of range, a bitmap that is no valid BMP or is
 // shorter than 34 bytes, a "BM" inside a bitmap or across a record boundary, too many pictures.
 QString themeProblem(const std::vector<ThemePicture>& pictures);
@@ -34,8 +26,8 @@ QString themeProblem(const std::vector<ThemePicture>& pictures);
 // The file's bytes; the pictures must have passed themeProblem.
 QByteArray themeFileBytes(const std::vector<ThemePicture>& pictures);
 
-// Loads the bytes as a theme file (from a temporary copy) and compares every picture's pixels and
-// margins with the inputs. Returns the first difference, or empty text.
+// Reads the bytes back as a theme file and compares every picture's pixels and margins with the
+// inputs. Returns the first difference, or empty text.
 QString verifyThemeBytes(const QByteArray& bytes, const std::vector<ThemePicture>& pictures);
 
 // Checks, builds and verifies the theme, then writes it to `path` with writeOutputFile: a regular
@@ -43,4 +35,4 @@ QString verifyThemeBytes(const QByteArray& bytes, const std::vector<ThemePicture
 // device or FIFO is written to, never replaced. Returns the error, or empty text on success.
 QString writeThemeFile(const QString& path, const std::vector<ThemePicture>& pictures);
 
-} // namespace vt::cli
+} // namespace vt::basGeneral

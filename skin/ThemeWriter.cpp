@@ -1,44 +1,30 @@
-#include "app/cli/ThemeWriter.h"
+#include "skin/ThemeWriter.h"
 
+#include "platform/LittleEndian.h"
 #include "platform/Picture.h"
 #include "platform/RuntimeError.h"
 #include "platform/files/OutputFile.h"
-#include "platform/services/ScopedService.h"
+#include "skin/ThemeFormat.h"
 #include "skin/ThemeLoader.h"
+#include "skin/ThemeReader.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <QtEndian>
 
-#include <memory>
-
-namespace vt::cli {
+namespace vt::basGeneral {
 
 namespace {
 
-constexpr int kMinimumFileSize = 100;
-// A bitmap this short would let the next record's "BM" fall within the 50 bytes after the record's
-// start, where the loader does not look for the next record.
-constexpr int kMinimumBitmapSize = 34;
+using namespace themeFormat;
 
-// Keeps the messages shown to it instead of showing them.
-class CapturedMessages final : public MessageBoxService {
-public:
-    int show(const QString& text, int style, const QString&) override
-    {
-        texts.append(text);
-        return asksYesNo(style) ? No : Ok;
-    }
-    QStringList texts;
-};
+// How the errors of a read-back name the file: the bytes have not been written anywhere yet.
+const QString kReadBackName = QStringLiteral("vantrel-theme.vqs");
 
 QString bitmapProblem(const ThemePicture& picture)
 {
-    if (picture.marginY < 1 || picture.marginY > 255)
+    if (picture.marginY < kMinVerticalMargin || picture.marginY > kMaxMargin)
         return QStringLiteral("%1: the vertical margin %2 is outside 1 to 255").arg(picture.name).arg(picture.marginY);
-    if (picture.marginX < 0 || picture.marginX > 255)
+    if (picture.marginX < kMinHorizontalMargin || picture.marginX > kMaxMargin)
         return QStringLiteral("%1: the horizontal margin %2 is outside 0 to 255")
             .arg(picture.name)
             .arg(picture.marginX);
@@ -60,21 +46,14 @@ QString bitmapProblem(const ThemePicture& picture)
     return {};
 }
 
-void appendNumber(QByteArray& bytes, std::uint32_t value)
-{
-    char field[4];
-    qToLittleEndian(value, field);
-    bytes.append(field, 4);
-}
-
 } // namespace
 
 QString themeProblem(const std::vector<ThemePicture>& pictures)
 {
     if (pictures.empty())
         return QStringLiteral("a theme needs at least one picture");
-    if (pictures.size() > kMaxThemePictures)
-        return QStringLiteral("%1 pictures: a theme holds at most %2").arg(pictures.size()).arg(kMaxThemePictures);
+    if (pictures.size() > kMaxPictures)
+        return QStringLiteral("%1 pictures: a theme holds at most %2").arg(pictures.size()).arg(kMaxPictures);
     for (std::size_t k = 0; k < pictures.size(); ++k) {
         const QString problem = bitmapProblem(pictures[k]);
         if (!problem.isEmpty())
@@ -90,15 +69,14 @@ QString themeProblem(const std::vector<ThemePicture>& pictures)
 
 QByteArray themeFileBytes(const std::vector<ThemePicture>& pictures)
 {
-    QByteArray bytes("VQS1", 4);
-    char version[2];
-    qToLittleEndian(static_cast<std::uint16_t>(kThemeFormatVersion), version);
-    bytes.append(version, 2);
-    bytes.append(2, '\0');
-    appendNumber(bytes, static_cast<std::uint32_t>(pictures.size()));
+    QByteArray bytes(kMagic, sizeof kMagic - 1);
+    appendLittleEndian16(bytes, kVersion);
+    appendLittleEndian16(bytes, 0);
+    appendLittleEndian32(bytes, static_cast<std::uint32_t>(pictures.size()));
+    static_assert(sizeof kMagic - 1 + 2 + 2 + 4 == kHeaderSize);
     for (const ThemePicture& picture : pictures) {
-        appendNumber(bytes, static_cast<std::uint32_t>(picture.marginY));
-        appendNumber(bytes, static_cast<std::uint32_t>(picture.marginX));
+        appendLittleEndian32(bytes, static_cast<std::uint32_t>(picture.marginY));
+        appendLittleEndian32(bytes, static_cast<std::uint32_t>(picture.marginX));
         bytes += picture.bitmap;
     }
     if (bytes.size() < kMinimumFileSize)
@@ -108,31 +86,24 @@ QByteArray themeFileBytes(const std::vector<ThemePicture>& pictures)
 
 QString verifyThemeBytes(const QByteArray& bytes, const std::vector<ThemePicture>& pictures)
 {
-    QTemporaryFile copy(QDir::temp().filePath(QStringLiteral("vantrel-theme-XXXXXX.vqs")));
-    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
-        return QStringLiteral("cannot write a temporary copy to check the theme: %1").arg(copy.errorString());
-
-    basGeneral::PictureList loaded;
-    QStringList messages;
-    {
-        const ScopedService<CapturedMessages> capture;
-        basGeneral::LoadThemeFile(copy.fileName(), loaded);
-        messages = capture->texts;
-    }
-    if (!messages.isEmpty())
-        return QStringLiteral("the theme does not read back: %1").arg(messages.join(QLatin1Char(' ')));
-    if (loaded.size() != pictures.size() + 1)
+    const std::unique_ptr<FileReader> reader = readerOver(bytes);
+    const Theme loaded = readTheme(*reader, kReadBackName);
+    // The error as LoadThemeFile would show it.
+    if (loaded.error)
+        return QStringLiteral("the theme does not read back: %1").arg(kLoadErrorLine + *loaded.error);
+    if (loaded.pictures.size() != pictures.size() + 1)
         return QStringLiteral("the theme reads back as %1 pictures instead of %2")
-            .arg(loaded.size() - 1)
+            .arg(loaded.pictures.size() - 1)
             .arg(pictures.size());
-    for (std::size_t k = 1; k < loaded.size(); ++k) {
+    for (std::size_t k = 1; k < loaded.pictures.size(); ++k) {
         const ThemePicture& picture = pictures[k - 1];
-        if (basGeneral::MarginY[k] != picture.marginY || basGeneral::MarginX[k] != picture.marginX)
+        const ThemeMargins& margins = loaded.margins[k];
+        if (margins.y != picture.marginY || margins.x != picture.marginX)
             return QStringLiteral("%1 reads back with the margins %2,%3")
                 .arg(picture.name)
-                .arg(basGeneral::MarginY[k])
-                .arg(basGeneral::MarginX[k]);
-        if (loaded[k]->image() != Picture::fromBmp(picture.bitmap)->image())
+                .arg(margins.y)
+                .arg(margins.x);
+        if (loaded.pictures[k]->image() != Picture::fromBmp(picture.bitmap)->image())
             return QStringLiteral("%1 reads back with other pixels").arg(picture.name);
     }
     return {};
@@ -162,4 +133,4 @@ QString writeThemeFile(const QString& path, const std::vector<ThemePicture>& pic
     return {};
 }
 
-} // namespace vt::cli
+} // namespace vt::basGeneral
