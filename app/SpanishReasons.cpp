@@ -89,6 +89,13 @@ constexpr std::array kReasons {
     Phrase {"^macOS's own entry; keeps its attributes$", "entrada propia de macOS; conserva sus atributos"},
     Phrase {"^cannot see attributes on this volume: hidden items look like visible ones$",
             "no se ven los atributos en este volumen: los elementos ocultos parecen visibles"},
+    Phrase {"^this volume leaves hidden items out of its folder listings \\(ntfs-3g's hide_hid_files, ntfs3's "
+            "nohidden\\): only those that autorun\\.inf or a shortcut names are found, and the user's hidden items "
+            "cannot be shown again; mount the drive without that option and repair it again$",
+            "este volumen deja los elementos ocultos fuera de los listados de sus carpetas (hide_hid_files de "
+            "ntfs-3g, nohidden de ntfs3): solo se encuentran los que nombra autorun.inf o un acceso directo, y los "
+            "elementos ocultos del usuario no pueden volver a verse; monte la unidad sin esa opción y repárela de "
+            "nuevo"},
     Phrase {"^a recycle bin that holds more than recycle data: (.+); keeps its attributes$",
             "una papelera de reciclaje que guarda más que datos de la papelera: \\1; conserva sus atributos"},
     Phrase {"^started by (.+); (hidden and system|hidden|system|visible) (file|" VT_CONTENT_KINDS_BARE

@@ -224,7 +224,15 @@ public:
 
     std::vector<Finding> run()
     {
-        const std::vector<VolumeEntry> entries = m_root.list({});
+        std::vector<VolumeEntry> entries = m_root.list({});
+        // A hidden autorun.inf that the volume leaves out of its listing is still found by name.
+        if (std::none_of(entries.begin(), entries.end(),
+                         [](const VolumeEntry& e) { return sameName(nameOf(e), QStringLiteral("autorun.inf")); }))
+            for (const char* spelling : {"autorun.inf", "AUTORUN.INF", "Autorun.inf", "AutoRun.inf"})
+                if (auto found = m_root.unlisted({}, QByteArray(spelling))) {
+                    entries.push_back(std::move(*found));
+                    break;
+                }
         std::vector<const VolumeEntry*> readable;
         for (const VolumeEntry& entry : entries) {
             if ((entry.isFile() || entry.isFolder()) && entry.unreadable.isEmpty())
@@ -260,6 +268,8 @@ public:
         describePrograms();
         if (m_scanner)
             scanForSignatures();
+        if (m_root.foundUnlisted())
+            noteHiddenFromListings();
         std::vector<Finding> findings = std::move(m_autorun);
         for (auto* group :
              {&m_missing, &m_programs, &m_payloads, &m_shortcuts, &m_blank, &m_hidden, &m_windows, &m_unreadable})
@@ -309,6 +319,22 @@ private:
         finding.isFolder = true;
         finding.verdict = Verdict::Harmless;
         finding.reason = QStringLiteral("cannot see attributes on this volume: hidden items look like visible ones");
+        m_unreadable.push_back(finding);
+    }
+
+    // Some entries were found only by their name: the volume hides hidden entries from its
+    // listings, so the user's hidden items nothing names cannot be found, nor shown again.
+    void noteHiddenFromListings()
+    {
+        Finding finding;
+        finding.kind = FindingKind::Unreadable;
+        finding.shown = QStringLiteral("\\");
+        finding.isFolder = true;
+        finding.verdict = Verdict::Suspicious;
+        finding.reason = QStringLiteral(
+            "this volume leaves hidden items out of its folder listings (ntfs-3g's hide_hid_files, ntfs3's "
+            "nohidden): only those that autorun.inf or a shortcut names are found, and the user's hidden items "
+            "cannot be shown again; mount the drive without that option and repair it again");
         m_unreadable.push_back(finding);
     }
 

@@ -27,6 +27,12 @@ public:
         return ::fstat(fd, &status) == 0 && storeOf(fd, status) != AttributeStore::Unreachable;
     }
 
+    bool mayHideEntries(int fd) override
+    {
+        struct stat status { };
+        return ::fstat(fd, &status) == 0 && storeOf(fd, status) == AttributeStore::NtfsXattr;
+    }
+
 private:
     AttributeStore storeOf(int fd, const struct stat& status)
     {

@@ -20,6 +20,9 @@ public:
     virtual int write(int fd, const struct stat& status, int attributes) = 0;
     // Whether the volume an open descriptor is on lets its attributes be seen at all.
     virtual bool seesAttributes(int /*fd*/) { return true; }
+    // Whether that volume's drivers can leave hidden entries out of its listings while still finding
+    // them by their exact name (NTFS: ntfs-3g's hide_hid_files, ntfs3's nohidden).
+    virtual bool mayHideEntries(int /*fd*/) { return false; }
 };
 
 // The attributes as the file services keep them for every kind of volume (see WindowsAttributes):

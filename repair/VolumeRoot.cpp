@@ -172,9 +172,16 @@ std::optional<VolumeEntry> VolumeRoot::find(const QStringList& components)
             }
         }
         const auto candidates = folder->byFoldedName.constFind(component.toCaseFolded());
-        if (candidates == folder->byFoldedName.cend())
-            return std::nullopt;
         const QByteArray exact = QFile::encodeName(component);
+        if (candidates == folder->byFoldedName.cend()) {
+            const auto hidden = unlisted(path, exact);
+            if (!hidden || (i + 1 < components.size() && !hidden->isFolder()))
+                return std::nullopt;
+            if (i + 1 == components.size())
+                return hidden;
+            path = hidden->path;
+            continue;
+        }
         std::size_t chosen = candidates->front();
         for (const std::size_t position : *candidates)
             if (folder->entries[position].name() == exact) {
@@ -208,6 +215,23 @@ std::vector<VolumeEntry> VolumeRoot::list(const EntryPath& folderPath)
     // hold every folder's entries at once. Only the folders `find` looks names up in are kept.
     m_listings.erase(folderPath);
     return readFolder(folderPath);
+}
+
+std::optional<VolumeEntry> VolumeRoot::unlisted(const EntryPath& folder, const QByteArray& name)
+{
+    if (!m_attributes.mayHideEntries(m_root.get()))
+        return std::nullopt;
+    EntryPath path = folder;
+    path.append(name);
+    std::optional<VolumeEntry> found;
+    try {
+        found = entry(path);
+    } catch (const RuntimeError&) {
+        return std::nullopt; // an entry that cannot be read is no more than an absent one here
+    }
+    if (found)
+        m_foundUnlisted = true;
+    return found;
 }
 
 std::vector<VolumeEntry> VolumeRoot::readFolder(const EntryPath& folderPath)

@@ -45,13 +45,17 @@ public:
     // Whether the volume lets the entries' hidden and system attributes be seen (exfat-fuse keeps
     // them but gives no way to read them).
     bool seesAttributes() const;
+    // Whether `find` or `unlisted` found an entry that its folder's listing leaves out: the volume
+    // hides hidden entries from listings, so hidden items nothing names cannot be seen.
+    bool foundUnlisted() const { return m_foundUnlisted; }
     // Where the mount the root is on is mounted; empty text when it cannot be told.
     QString mountPoint() const;
 
     // The entry at an exact path, or nothing when some component does not exist.
     std::optional<VolumeEntry> entry(const EntryPath& path);
     // The entry a Windows path names, each component matched as Windows matches names (the exact
-    // name first, otherwise without regard to case). Nothing when absent, when a folder on the way
+    // name first, otherwise without regard to case; a name the listing leaves out, on a volume that
+    // may hide entries from listings, only by its exact name). Nothing when absent, when a folder on the way
     // cannot be read or when a component is not a plain name ("..", empty); a path is never
     // resolved outside the root. Each folder is listed once and then looked up in a case-folded
     // index, so that looking up many names costs no more than listing the folders they lie in.
@@ -61,6 +65,9 @@ public:
     // system lists but finds no entry by (its status then all zero); only a folder that cannot be
     // listed at all raises an error.
     std::vector<VolumeEntry> list(const EntryPath& folder);
+    // The entry of an exact name in a folder that `list` left out, on a volume that may hide
+    // entries from listings; nothing elsewhere or when there is none.
+    std::optional<VolumeEntry> unlisted(const EntryPath& folder, const QByteArray& name);
     // Forgets the listings that `find` looks names up in; every change made through this root
     // does so itself.
     void forgetListings() { m_listings.clear(); }
@@ -112,6 +119,7 @@ private:
     QString m_shown;
     EntryAttributes& m_attributes;
     std::map<EntryPath, Listing> m_listings;
+    bool m_foundUnlisted = false;
 };
 
 } // namespace vt::repair

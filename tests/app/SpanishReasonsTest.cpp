@@ -58,6 +58,12 @@ TEST(SpanishReasonsTest, SaysEveryReasonInSpanishAndKeepsTheDrivesNames)
         {"macOS's own entry; keeps its attributes", "entrada propia de macOS; conserva sus atributos"},
         {"cannot see attributes on this volume: hidden items look like visible ones",
          "no se ven los atributos en este volumen: los elementos ocultos parecen visibles"},
+        {"this volume leaves hidden items out of its folder listings (ntfs-3g's hide_hid_files, ntfs3's nohidden): "
+         "only those that autorun.inf or a shortcut names are found, and the user's hidden items cannot be shown "
+         "again; mount the drive without that option and repair it again",
+         "este volumen deja los elementos ocultos fuera de los listados de sus carpetas (hide_hid_files de ntfs-3g, "
+         "nohidden de ntfs3): solo se encuentran los que nombra autorun.inf o un acceso directo, y los elementos "
+         "ocultos del usuario no pueden volver a verse; monte la unidad sin esa opción y repárela de nuevo"},
         {"hidden, as the shortcut virus hides the user's items; a planted shortcut stands in for it",
          "oculto, como el virus de los accesos directos oculta los elementos del usuario; un acceso directo "
          "plantado ocupa su lugar"},

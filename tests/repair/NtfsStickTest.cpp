@@ -25,6 +25,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 
 namespace vt::repair {
@@ -136,6 +137,79 @@ TEST(NtfsStick, TheUsersItemsHiddenOnNtfsAreFoundMadeVisibleAndPutBack)
     const UndoOutcome undone = DriveUndo(*root).undo();
     EXPECT_TRUE(undone.complete()) << undone.problems.join('\n').toStdString();
     EXPECT_EQ(attributesNow(), before);
+    ::umount2(QFile::encodeName(mounted).constData(), MNT_DETACH);
+}
+
+TEST(NtfsStick, AMountThatHidesHiddenEntriesStillFindsWhatIsNamedAndSaysWhatItCannotSee)
+{
+    if (!test::inPrivateMountNamespace())
+        GTEST_SKIP() << "mounting needs a mount namespace of the test's own (run as root)";
+    const QString mkntfs = QStandardPaths::findExecutable(QStringLiteral("mkntfs"), {"/usr/sbin", "/sbin"});
+    const QString ntfs3g = QStandardPaths::findExecutable(QStringLiteral("ntfs-3g"));
+    if (mkntfs.isEmpty() || ntfs3g.isEmpty() || !QFile::exists(QStringLiteral("/dev/fuse")))
+        GTEST_SKIP() << "needs ntfs-3g and /dev/fuse";
+    QTemporaryDir place;
+    const QString image = place.filePath(QStringLiteral("stick.img"));
+    const QString mounted = place.filePath(QStringLiteral("stick"));
+    QDir().mkpath(mounted);
+    {
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(8 << 20));
+    }
+    ASSERT_TRUE(run(mkntfs, {"-F", "-Q", "-q", "-L", "STICK", image}));
+
+    // The shortcut worm's stick, written through a plain mount.
+    ASSERT_TRUE(run(ntfs3g, {image, mounted}));
+    {
+        const QDir stick(mounted);
+        using test::infected::put;
+        constexpr int R = 1, H = 2, S = 4, D = 16, A = 32;
+        put(stick.filePath("RECYCLER/S-1-5-21-1/jwgkvsq.exe"), QByteArrayLiteral("MZ\x90\x00 program"));
+        put(stick.filePath("AUTORUN.INF"),
+            QByteArrayLiteral("[autorun]\r\nopen=RECYCLER\\S-1-5-21-1\\jwgkvsq.exe\r\n"));
+        put(stick.filePath("Photos/sea.jpg"), QByteArrayLiteral("\xFF\xD8\xFF\xE0"));
+        put(stick.filePath("readme.txt"), QByteArrayLiteral("visible"));
+        for (const auto& [path, attributes] : std::map<QString, int> {{"AUTORUN.INF", A | R | H | S},
+                                                                      {"RECYCLER", D | H | S},
+                                                                      {"RECYCLER/S-1-5-21-1", D | H | S},
+                                                                      {"RECYCLER/S-1-5-21-1/jwgkvsq.exe", A | H | S},
+                                                                      {"Photos", D | H | S}})
+            setNtfs(stick.filePath(path), attributes);
+    }
+    ASSERT_EQ(::umount2(QFile::encodeName(mounted).constData(), 0), 0);
+
+    // Mounted as some systems' tables mount NTFS: hidden entries left out of every listing.
+    ASSERT_TRUE(run(ntfs3g, {"-o", "hide_hid_files", image, mounted}));
+    ASSERT_FALSE(QDir(mounted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).contains(QStringLiteral("Photos")));
+    const auto attributes = makeNativeEntryAttributes();
+    const auto root = VolumeRoot::open(mounted, QStringLiteral("E:\\"), *attributes);
+    std::map<QString, QString> found;
+    const InspectionReport report = DriveInspector(*root).inspect();
+    for (const Finding& f : report.findings)
+        found[f.shown] = QStringLiteral("%1 %2 %3").arg(kindName(f.kind), verdictName(f.verdict), actionName(f.action));
+    // autorun.inf and the program it names are found by their names; the hidden folder nothing
+    // names cannot be, and the report says so instead of looking clean.
+    const std::map<QString, QString> expected {
+        {"AUTORUN.INF", "autorun malicious quarantine"},
+        {"RECYCLER\\S-1-5-21-1\\jwgkvsq.exe", "program malicious quarantine"},
+        {"\\", "unreadable suspicious none"},
+    };
+    EXPECT_EQ(found, expected);
+    EXPECT_TRUE(report.hasProblems());
+    for (const Finding& f : report.findings) {
+        if (f.shown == QLatin1String("\\")) {
+            EXPECT_TRUE(f.reason.contains(QLatin1String("hide_hid_files"))) << f.reason.toStdString();
+        }
+    }
+    ::umount2(QFile::encodeName(mounted).constData(), MNT_DETACH);
+
+    // On a plain mount of the same stick nothing is found only by its name, and nothing is noted.
+    ASSERT_TRUE(run(ntfs3g, {image, mounted}));
+    const auto plain = VolumeRoot::open(mounted, QStringLiteral("E:\\"), *attributes);
+    const InspectionReport seen = DriveInspector(*plain).inspect();
+    EXPECT_FALSE(plain->foundUnlisted());
+    EXPECT_TRUE(std::none_of(seen.findings.begin(), seen.findings.end(),
+                             [](const Finding& f) { return f.shown == QLatin1String("\\"); }));
     ::umount2(QFile::encodeName(mounted).constData(), MNT_DETACH);
 }
 

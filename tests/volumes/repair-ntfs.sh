@@ -261,6 +261,26 @@ unmount_and_check infected.ntfs "undo of the cut-off repair"
 snapshot infected.ntfs after-undo-cut.txt
 same_listing infected-before.txt after-undo-cut.txt "undo of the cut-off repair"
 
+# Mounted with hide_hid_files, ntfs-3g leaves hidden entries out of every listing: autorun.inf and
+# the program the shortcuts name are still found by their names and quarantined, and the report
+# says that the user's hidden items cannot be seen on such a mount; undo puts everything back.
+mount_stick infected.ntfs hide_hid_files
+as_owner "$vantrel" inspect "$mnt" > hiding-inspect.txt 2>&1
+expect_status 4 $? "inspect where hidden entries are not listed"
+cat hiding-inspect.txt
+for item in autorun.inf 'RECYCLER\\S-1-5-21-[-0-9]+\\jwgkvsq\.exe' 'Photos\.lnk'; do
+    expect_line hiding-inspect.txt "^MALICIOUS +[-RHSDA]{5} +$item\$" "$item is malicious where hidden entries are not listed"
+done
+expect_line hiding-inspect.txt "^ +this volume leaves hidden items out of its folder listings \\(ntfs-3g's hide_hid_files" \
+    "the report says that hidden items cannot be seen"
+as_owner "$vantrel" repair "$mnt" > hiding-repair.txt 2>&1
+expect_status 0 $? "repair where hidden entries are not listed"
+as_owner "$vantrel" undo "$mnt" --yes > hiding-undo.txt 2>&1
+expect_status 0 $? "undo where hidden entries are not listed"
+unmount_and_check infected.ntfs "undo where hidden entries are not listed"
+snapshot infected.ntfs after-undo-hiding.txt
+same_listing infected-before.txt after-undo-hiding.txt "undo where hidden entries are not listed"
+
 # --- Links that lead off the stick -----------------------------------------------------------------
 # NTFS holds symbolic links (reparse points), which FAT cannot: a hostile stick whose autorun.inf and
 # a hidden "folder" its shortcut opens are links to a folder of this machine, and whose user folder

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034,SC2154 # sourced; its arrays are read through namerefs, $gen_shortcut is the rig's
 # The sticks of the repair rigs, each described once and built by whichever file system's rig
 # sources this file (sourced, not run). A description says what the stick holds in five words that
 # every back end defines:
