@@ -7,6 +7,8 @@
 set -u
 cd "$RIG_WORK"
 export MTOOLS_SKIP_CHECK=1
+# The verdicts are the chain's and the content's alone: no signature database of the machine.
+export VANTREL_CLAMAV_DB=/nonexistent/vantrel-rig-signatures
 failures=0
 mnt=/mnt/stick
 mkdir -p "$mnt"

@@ -15,6 +15,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 export PATH=$PATH:/usr/sbin:/sbin
+# The verdicts are the chain's and the content's alone: no signature database of the machine.
+export VANTREL_CLAMAV_DB=/nonexistent/vantrel-rig-signatures
 
 skip() {
     echo "repair-ntfs: skipped: $*"
