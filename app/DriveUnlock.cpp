@@ -4,8 +4,8 @@
 #include "app/WebAddresses.h"
 #include "platform/RuntimeError.h"
 #include "platform/ScopeGuard.h"
-#include "platform/drives/DriveType.h"
 #include "platform/files/FileSystem.h"
+#include "platform/services/DriveType.h"
 #include "platform/services/Services.h"
 
 namespace vt {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LoadBudget.h"
 #include "platform/gdi/Gdi.h"
 
 #include <QByteArray>
@@ -23,7 +24,7 @@ public:
     static constexpr int TypeNone = 0;
     static constexpr int TypeBitmap = 1;
     // Pictures wider or higher than this are refused before any pixel is allocated.
-    static constexpr int kMaxDimension = 16384;
+    static constexpr int kMaxDimension = LoadBudget::kMaxSide;
 
     static PicturePtr empty();
     // Decodes BMP bytes (bytes after the bitmap are ignored). Data that is no picture, a bitmap cut

@@ -1,7 +1,5 @@
 #include "platform/gdi/Gdi.h"
 
-#include "platform/services/Services.h"
-
 #include <QImage>
 
 #include <algorithm>
@@ -323,11 +321,6 @@ BOOL FloodFill(HDC dcHandle, int x, int y, COLORREF border)
         }
     }
     return TRUE;
-}
-
-std::uint32_t timeGetTime()
-{
-    return vt::services().clock().ticks();
 }
 
 std::size_t liveObjectCount()
