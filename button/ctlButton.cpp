@@ -79,7 +79,8 @@ void ctlButton::setButtonPicture(const PicturePtr& Pic1)
         throw RuntimeError(RuntimeError::ObjectNotSet);
     const std::int32_t w = num::hiMetricToTwips(Pic1->width());
     const std::int32_t h = num::hiMetricToTwips(Pic1->height());
-    const bool accepted = w > 0 && h > 0 && w / 15.0 <= 128.0 && h / 15.0 <= 128.0;
+    const double perPixel = num::kTwipsPerPixel;
+    const bool accepted = w > 0 && h > 0 && w / perPixel <= kLargestPictureSide && h / perPixel <= kLargestPictureSide;
     if (!accepted) {
         services().messageBox().show(kPictureRefused, MessageBoxService::StyleCritical, QStringLiteral("Error"));
         return;
@@ -244,8 +245,8 @@ void ctlButton::Draw(bool Down, std::int16_t lngState)
         skipOnError([&] { s.Line(0, 0, w, 0); });
         skipOnError([&] { s.Line(0, 0, 0, h); });
         skipOnError([&] { s.setForeColor(Down ? light : shadow); });
-        skipOnError([&] { s.Line(w - 15, 0, w - 15, h); });
-        skipOnError([&] { s.Line(0, h - 15, w, h - 15); });
+        skipOnError([&] { s.Line(w - num::kTwipsPerPixel, 0, w - num::kTwipsPerPixel, h); });
+        skipOnError([&] { s.Line(0, h - num::kTwipsPerPixel, w, h - num::kTwipsPerPixel); });
     }
     SubBusy = num::kFalse;
     if (!m_ToolbarMode)

@@ -51,6 +51,7 @@ class ctlButton : public UserControl {
 public:
     static constexpr std::int32_t kNewWidth = 2160; // size of a newly placed button, twips
     static constexpr std::int32_t kNewHeight = 870;
+    static constexpr int kLargestPictureSide = 128; // pixels each way, as the message below says
     static inline const QString kPictureRefused
         = QStringLiteral("Invalid Picture or Invalid Picture Size! Supports only Maximum 128x128 Pictures!");
 
@@ -61,7 +62,7 @@ public:
     void setBackColor(gdi::COLORREF oleVal);
     // Never null: an empty picture is created on first use.
     PicturePtr ButtonPicture();
-    // Accepts a picture of 1 to 128 pixels each way (at 15 twips a pixel); anything else, the empty
+    // Accepts a picture of 1 to kLargestPictureSide pixels each way; anything else, the empty
     // picture included, is refused with a message box and changes nothing. A null pointer is an
     // error for the caller (RuntimeError 91).
     void setButtonPicture(const PicturePtr& Pic1);

@@ -25,9 +25,9 @@ constexpr std::int32_t kMinimumWidth = 7515; // twips: a small window's client a
 constexpr std::int32_t kMinimumHeight = 4725;
 constexpr std::int32_t kBorder = 600;
 constexpr std::int32_t kNewButtonStep = 240;
-constexpr std::int32_t kSmallestSide = 15;    // one pixel
-constexpr std::int32_t kArrowStep = 15;       // one pixel
-constexpr std::int32_t kShiftArrowStep = 120; // eight pixels
+constexpr std::int32_t kSmallestSide = num::kTwipsPerPixel;
+constexpr std::int32_t kArrowStep = num::kTwipsPerPixel;
+constexpr std::int32_t kShiftArrowStep = 8 * num::kTwipsPerPixel;
 // The largest extent of the surface: controls as far out and as large as a form file allows.
 constexpr std::int64_t kLargestSurface = 2LL * FormFile::kMaxTwips + kBorder;
 

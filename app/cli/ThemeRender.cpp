@@ -155,8 +155,9 @@ QImage contactSheet(const basGeneral::PictureList& pictures, const RenderOptions
         const std::size_t k = static_cast<std::size_t>(3 * style + 1);
         const std::int32_t left = kSheetBorder + (style % kStylesPerRow) * (kBoxWidth + kBoxGap);
         const std::int32_t top = kSheetBorder + (style / kStylesPerRow) * (kBoxHeight + kBoxGap);
-        const QImage box = compose(pictures[k], basGeneral::MarginX[k] * 15, basGeneral::MarginY[k] * 15, kBoxWidth,
-                                   kBoxHeight, false, options.back, target);
+        const QImage box
+            = compose(pictures[k], basGeneral::MarginX[k] * num::kTwipsPerPixel,
+                      basGeneral::MarginY[k] * num::kTwipsPerPixel, kBoxWidth, kBoxHeight, false, options.back, target);
         painter.drawImage(num::twipsToPixels(left), num::twipsToPixels(top), box);
     }
     return sheet;
@@ -246,8 +247,9 @@ QImage render(const basGeneral::PictureList& pictures, const RenderOptions& opti
             << Qt::endl;
         return {};
     }
-    return compose(pictures[k], basGeneral::MarginX[k] * 15, basGeneral::MarginY[k] * 15, *options.width,
-                   *options.height, options.smooth, options.back, options.target);
+    return compose(pictures[k], basGeneral::MarginX[k] * num::kTwipsPerPixel,
+                   basGeneral::MarginY[k] * num::kTwipsPerPixel, *options.width, *options.height, options.smooth,
+                   options.back, options.target);
 }
 
 } // namespace
