@@ -13,7 +13,7 @@
 namespace vt {
 
 class Picture;
-// Pictures are held by reference: assigning a PicturePtr shares the object, as the runtime does.
+// Pictures are held by reference: assigning a PicturePtr shares the object rather than copying it.
 using PicturePtr = std::shared_ptr<Picture>;
 
 // The runtime's picture object: a bitmap handle (0 when empty), a type (1 = bitmap, 0 = none) and a
