@@ -4,8 +4,8 @@
 #include "app/WebAddresses.h"
 #include "platform/RuntimeError.h"
 #include "platform/ScopeGuard.h"
-#include "platform/drives/DriveType.h"
 #include "platform/files/FileSystem.h"
+#include "platform/services/DriveType.h"
 #include "platform/services/Services.h"
 
 namespace vt {
@@ -65,13 +65,12 @@ QStringList DriveUnlock::rootsInUse() const
     return roots;
 }
 
-void DriveUnlock::existearchivo(const QString& path)
+QString DriveUnlock::existearchivo(const QString& path) const
 {
     const PathParts parts = splitLastComponent(path);
     const QString found = m_root && parts.folder == m_rootPath ? m_root->dir(parts.name, kQueryMask)
                                                                : services().files().dir(path, kQueryMask);
-    m_foundName = trimBlanks(found);
-    existe = static_cast<std::int16_t>(m_foundName.isEmpty() ? 0 : 1);
+    return trimBlanks(found);
 }
 
 int UnlockOutcome::removedCount() const
@@ -135,7 +134,8 @@ UnlockOutcome DriveUnlock::reparaautorun()
             return otherVolume(volume.mountPoint);
         outcome.fileSystem = volume.fileSystem;
         outcome.stage = UnlockOutcome::Stage::Query;
-        existearchivo(outcome.path);
+        m_foundName = existearchivo(outcome.path);
+        existe = static_cast<std::int16_t>(m_foundName.isEmpty() ? 0 : 1);
         const QStringList variants = foundVariants();
         // A volume may hide an entry from the query's listing and still find it by its exact
         // name (ntfs-3g with hide_hid_files); such a find counts as found.

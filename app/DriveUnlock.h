@@ -116,8 +116,9 @@ public:
     void unlockClicked();
     // Removes autorun.inf from the root selected in the list and says what happened.
     UnlockOutcome reparaautorun();
-    // Sets existe to 1 when the directory query with mask 22 finds `path`, else to 0.
-    void existearchivo(const QString& path);
+    // The name the directory query with mask 22 finds for `path`, blanks trimmed; empty text when
+    // it finds none.
+    QString existearchivo(const QString& path) const;
 
     // The window-level variables: the root last enumerated, its type code, and the result of the
     // last existence test (empty until the first test).

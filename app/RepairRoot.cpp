@@ -3,7 +3,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/drives/DrivePath.h"
 #include "platform/drives/DriveTable.h"
-#include "platform/drives/DriveType.h"
+#include "platform/services/DriveType.h"
 #include "platform/services/Services.h"
 
 namespace vt {

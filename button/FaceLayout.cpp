@@ -18,9 +18,8 @@ FaceArrangement arrange(const FaceInput& in)
         return FaceArrangement::CaptionOnly;
     if (in.caption.isEmpty())
         return FaceArrangement::PictureOnly;
-    // The icon goes above the caption only where both fit with 200 twips to spare.
     const std::int32_t captionHeight = textHeightTwips(in.caption, in.font);
-    return static_cast<float>(captionHeight + in.pictureHeight + 200) > static_cast<float>(in.height)
+    return static_cast<float>(captionHeight + in.pictureHeight + faceRoom::kSpareAbove) > static_cast<float>(in.height)
         ? FaceArrangement::Beside
         : FaceArrangement::Above;
 }
@@ -37,11 +36,11 @@ QString fittedCaption(const FaceInput& in, FaceArrangement arrangement)
         const auto tw = static_cast<float>(textWidthTwips(rest, in.font));
         switch (arrangement) {
         case FaceArrangement::Beside:
-            return static_cast<float>(in.width - 450 - in.pictureWidth) < tw && rest.size() > 1;
+            return static_cast<float>(in.width - faceRoom::kBesideMargin - in.pictureWidth) < tw && rest.size() > 1;
         case FaceArrangement::Above:
-            return static_cast<float>(in.width - 250) < tw && rest.size() > 1;
+            return static_cast<float>(in.width - faceRoom::kAboveMargin) < tw && rest.size() > 1;
         default:
-            return static_cast<float>(in.width - 150) < tw && rest.size() > 3;
+            return static_cast<float>(in.width - faceRoom::kAloneMargin) < tw && rest.size() > 3;
         }
     };
     if (!tooWide(0))
@@ -72,23 +71,24 @@ FaceLayout layoutFace(const FaceInput& in)
     const double PW = in.pictureWidth;
     const double PH = in.pictureHeight;
     const double TH = textHeightTwips(layout.caption, in.font);
-    const int d2 = in.down ? 2 : 0;
+    const int d2 = in.down ? faceRoom::kPressedPictureDown : 0;
+    constexpr int perPixel = num::kTwipsPerPixel;
 
     if (in.hasPicture) {
         gdi::Point at;
         switch (layout.arrangement) {
         case FaceArrangement::Beside:
-            at = {10, R((H - PH) / 2 / 15 + d2)};
+            at = {faceRoom::kBesidePictureLeft, R((H - PH) / 2 / perPixel + d2)};
             break;
         // The pressed offset is added in twips here, before the division: the icon moves less.
         case FaceArrangement::Above:
-            at = {R(((W - PW) / 2 + d2) / 15), R((H - (TH + PH + 30)) / 2 / 15 + d2)};
+            at = {R(((W - PW) / 2 + d2) / perPixel), R((H - (TH + PH + faceRoom::kAboveGap)) / 2 / perPixel + d2)};
             break;
         default:
-            at = {R((W - 20 - PW) / 2 / 15), R((H - PH) / 2 / 15 + d2)};
+            at = {R((W - faceRoom::kAloneNarrowing - PW) / 2 / perPixel), R((H - PH) / 2 / perPixel + d2)};
             break;
         }
-        layout.picture = gdi::Rect(at, {R(PW / 15.0), R(PH / 15.0)});
+        layout.picture = gdi::Rect(at, {R(PW / perPixel), R(PH / perPixel)});
     }
 
     // The caption's place is worked out in floats, as the label's extent is.
@@ -98,8 +98,8 @@ FaceLayout layoutFace(const FaceInput& in)
     const auto th = static_cast<float>(TH);
     const auto pw = static_cast<float>(PW);
     const auto ph = static_cast<float>(PH);
-    const float d10 = in.down ? 10.0f : 0.0f;
-    const float d15 = in.down ? 15.0f : 0.0f;
+    const float d10 = in.down ? faceRoom::kPressedCaptionRight : 0.0f;
+    const float d15 = in.down ? faceRoom::kPressedCaptionDown : 0.0f;
     switch (layout.arrangement) {
     case FaceArrangement::Beside:
         layout.captionX = pw + (w - pw - tw) / 2 + d10;
@@ -107,7 +107,8 @@ FaceLayout layoutFace(const FaceInput& in)
         break;
     case FaceArrangement::Above:
         layout.captionX = (w - tw) / 2 + d10;
-        layout.captionY = ((h - (th + ph + 30)) / 2 + ph + (h - 250)) / 2 + d15;
+        layout.captionY
+            = ((h - (th + ph + faceRoom::kAboveGap)) / 2 + ph + (h - faceRoom::kAboveCaptionBottom)) / 2 + d15;
         break;
     default:
         layout.captionX = (w - tw) / 2 + d10;

@@ -30,6 +30,29 @@ struct FaceInput {
     bool down = false; // pressed: the icon moves 2 pixels down, the caption 10 twips right and 15 down
 };
 
+// The room the face keeps, in twips unless said otherwise.
+namespace faceRoom {
+// The icon goes above the caption only where both fit in the height with this much to spare.
+constexpr std::int32_t kSpareAbove = 200;
+// The width a caption may not take, beside the icon (besides the icon's own width), above it, and
+// without it.
+constexpr std::int32_t kBesideMargin = 450;
+constexpr std::int32_t kAboveMargin = 250;
+constexpr std::int32_t kAloneMargin = 150;
+// With the icon above, the icon and the caption are centred as one block with this gap between them,
+// and the caption's top lies halfway between the icon's bottom and this far above the bottom edge.
+constexpr std::int32_t kAboveGap = 30;
+constexpr std::int32_t kAboveCaptionBottom = 250;
+// The icon beside the caption stands this many pixels from the left edge; the icon alone is
+// centred in the width less this many twips (ten twips left of the middle).
+constexpr std::int32_t kBesidePictureLeft = 10;
+constexpr std::int32_t kAloneNarrowing = 20;
+// A pressed button moves its icon down by pixels, its caption right and down by twips.
+constexpr int kPressedPictureDown = 2;
+constexpr float kPressedCaptionRight = 10.0f;
+constexpr float kPressedCaptionDown = 15.0f;
+} // namespace faceRoom
+
 // Where everything goes, worked out before anything is painted.
 struct FaceLayout {
     FaceArrangement arrangement = FaceArrangement::CaptionOnly;

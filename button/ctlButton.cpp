@@ -56,9 +56,9 @@ gdi::COLORREF ctlButton::BackColor() const
     return m_demo_caption->BackColor();
 }
 
-void ctlButton::setBackColor(gdi::COLORREF oleVal)
+void ctlButton::setBackColor(gdi::COLORREF colour)
 {
-    m_demo_caption->setBackColor(oleVal);
+    m_demo_caption->setBackColor(colour);
     PropertyChanged(QStringLiteral("Backcolor"));
     onResize();
     Draw(false, 0);
@@ -73,19 +73,20 @@ PicturePtr ctlButton::ButtonPicture()
     return m_ButtonPicture;
 }
 
-void ctlButton::setButtonPicture(const PicturePtr& Pic1)
+void ctlButton::setButtonPicture(const PicturePtr& picture)
 {
-    if (!Pic1)
+    if (!picture)
         throw RuntimeError(RuntimeError::ObjectNotSet);
-    const std::int32_t w = num::hiMetricToTwips(Pic1->width());
-    const std::int32_t h = num::hiMetricToTwips(Pic1->height());
-    const bool accepted = w > 0 && h > 0 && w / 15.0 <= 128.0 && h / 15.0 <= 128.0;
+    const std::int32_t w = num::hiMetricToTwips(picture->width());
+    const std::int32_t h = num::hiMetricToTwips(picture->height());
+    const double perPixel = num::kTwipsPerPixel;
+    const bool accepted = w > 0 && h > 0 && w / perPixel <= kLargestPictureSide && h / perPixel <= kLargestPictureSide;
     if (!accepted) {
         services().messageBox().show(kPictureRefused, MessageBoxService::StyleCritical, QStringLiteral("Error"));
         return;
     }
     m_HasPicture = true;
-    m_ButtonPicture = Pic1;
+    m_ButtonPicture = picture;
     PropertyChanged(QStringLiteral("BtnPicture"));
     Draw(false, 0);
 }
@@ -95,9 +96,9 @@ QString ctlButton::Caption() const
     return m_demo_caption->Caption();
 }
 
-void ctlButton::setCaption(const QString& strVal)
+void ctlButton::setCaption(const QString& caption)
 {
-    m_demo_caption->setCaption(strVal);
+    m_demo_caption->setCaption(caption);
     services().pump().pump();
     PropertyChanged(QStringLiteral("Caption"));
     Draw(false, 0);
@@ -121,9 +122,9 @@ QFont ctlButton::Font() const
     return m_demo_caption->Font();
 }
 
-void ctlButton::setFont(const QFont& strVal)
+void ctlButton::setFont(const QFont& font)
 {
-    m_demo_caption->setFont(strVal);
+    m_demo_caption->setFont(font);
     PropertyChanged(QStringLiteral("Font"));
     Draw(false, 0);
 }
@@ -133,9 +134,9 @@ gdi::COLORREF ctlButton::ForeColor() const
     return m_demo_caption->ForeColor();
 }
 
-void ctlButton::setForeColor(gdi::COLORREF oleVal)
+void ctlButton::setForeColor(gdi::COLORREF colour)
 {
-    m_demo_caption->setForeColor(oleVal);
+    m_demo_caption->setForeColor(colour);
     PropertyChanged(QStringLiteral("Forecolor"));
     Draw(false, 0);
 }
@@ -211,13 +212,13 @@ void ctlButton::onWriteProperties(PropertyBag& PropBag)
 
 // ---- States and input ----------------------------------------------------------------------------
 
-void ctlButton::Draw(bool Down, std::int16_t lngState)
+void ctlButton::Draw(bool Down, std::int16_t state)
 {
     WaitWhileBusy(2, 0, QStringLiteral("Draw"));
     SubBusy = num::kTrue;
     if (holdsPicture(m_PicState1)) {
         skipOnError([&] {
-            switch (lngState) {
+            switch (state) {
             case 1:
                 surface().setPicture(m_PicState2);
                 m_CurrentState = 1;
@@ -233,7 +234,7 @@ void ctlButton::Draw(bool Down, std::int16_t lngState)
             }
         });
     } else {
-        m_CurrentState = lngState == 1 || lngState == 2 ? lngState : std::int16_t {0};
+        m_CurrentState = state == 1 || state == 2 ? state : std::int16_t {0};
         const double w = Width();
         const double h = Height();
         const gdi::COLORREF shadow = 0x808080;
@@ -244,8 +245,8 @@ void ctlButton::Draw(bool Down, std::int16_t lngState)
         skipOnError([&] { s.Line(0, 0, w, 0); });
         skipOnError([&] { s.Line(0, 0, 0, h); });
         skipOnError([&] { s.setForeColor(Down ? light : shadow); });
-        skipOnError([&] { s.Line(w - 15, 0, w - 15, h); });
-        skipOnError([&] { s.Line(0, h - 15, w, h - 15); });
+        skipOnError([&] { s.Line(w - num::kTwipsPerPixel, 0, w - num::kTwipsPerPixel, h); });
+        skipOnError([&] { s.Line(0, h - num::kTwipsPerPixel, w, h - num::kTwipsPerPixel); });
     }
     SubBusy = num::kFalse;
     if (!m_ToolbarMode)

@@ -51,6 +51,7 @@ class ctlButton : public UserControl {
 public:
     static constexpr std::int32_t kNewWidth = 2160; // size of a newly placed button, twips
     static constexpr std::int32_t kNewHeight = 870;
+    static constexpr int kLargestPictureSide = 128; // pixels each way, as the message below says
     static inline const QString kPictureRefused
         = QStringLiteral("Invalid Picture or Invalid Picture Size! Supports only Maximum 128x128 Pictures!");
 
@@ -58,30 +59,30 @@ public:
     ~ctlButton() override;
 
     gdi::COLORREF BackColor() const;
-    void setBackColor(gdi::COLORREF oleVal);
+    void setBackColor(gdi::COLORREF colour);
     // Never null: an empty picture is created on first use.
     PicturePtr ButtonPicture();
-    // Accepts a picture of 1 to 128 pixels each way (at 15 twips a pixel); anything else, the empty
+    // Accepts a picture of 1 to kLargestPictureSide pixels each way; anything else, the empty
     // picture included, is refused with a message box and changes nothing. A null pointer is an
     // error for the caller (RuntimeError 91).
-    void setButtonPicture(const PicturePtr& Pic1);
+    void setButtonPicture(const PicturePtr& picture);
     QString Caption() const;
-    void setCaption(const QString& strVal);
+    void setCaption(const QString& caption);
     bool Enabled() const;
     void setEnabled(bool v);
     QFont Font() const;
-    void setFont(const QFont& strVal);
+    void setFont(const QFont& font);
     gdi::COLORREF ForeColor() const;
-    void setForeColor(gdi::COLORREF oleVal);
+    void setForeColor(gdi::COLORREF colour);
     std::uint32_t nHwnd() const { return hWnd(); }
     std::int16_t theme_file_no() const { return m_theme_file_no; }
     std::int16_t theme_no() const { return m_theme_no; }
     bool ToolbarMode() const { return m_ToolbarMode; }
     void setToolbarMode(bool i);
 
-    void Draw(bool Down = false, std::int16_t lngState = 0);
+    void Draw(bool Down = false, std::int16_t state = 0);
     void SetSkin(const PicturePtr& stdState1, const PicturePtr& stdState2, const PicturePtr& stdState3,
-                 const QString& Cords, std::int16_t File, std::int16_t Selection, bool InControlCall = false);
+                 const QString& Cords, std::int16_t File, std::int16_t Selection, bool calledByButton = false);
     void ResizenSave(bool Save = false);
 
     // Members, readable for hosts and tests.

@@ -18,7 +18,7 @@ using basGeneral::SubBusy;
 using basGeneral::WaitWhileBusy;
 
 void ctlButton::SetSkin(const PicturePtr& stdState1, const PicturePtr& stdState2, const PicturePtr& stdState3,
-                        const QString& Cords, std::int16_t File, std::int16_t Selection, bool InControlCall)
+                        const QString& Cords, std::int16_t File, std::int16_t Selection, bool calledByButton)
 {
     WaitWhileBusy(2, 0, QStringLiteral("SetSkin"));
     SubBusy = num::kTrue;
@@ -31,7 +31,7 @@ void ctlButton::SetSkin(const PicturePtr& stdState1, const PicturePtr& stdState2
     m_PicState1 = stdState1;
     m_PicState2 = stdState2;
     m_PicState3 = stdState3;
-    if (!InControlCall) {
+    if (!calledByButton) {
         PropertyChanged(QStringLiteral("PicState1"));
         PropertyChanged(QStringLiteral("PicState2"));
         PropertyChanged(QStringLiteral("PicState3"));
@@ -39,7 +39,7 @@ void ctlButton::SetSkin(const PicturePtr& stdState1, const PicturePtr& stdState2
     }
     m_Skin_Cords = Cords;
     SubBusy = num::kFalse;
-    if (!InControlCall)
+    if (!calledByButton)
         ResizenSave(true);
     Draw(false, 0);
 }

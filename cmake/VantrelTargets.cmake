@@ -20,9 +20,31 @@ function(vantrel_library target)
     endforeach()
     file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     add_library(${target} STATIC ${sources})
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    vantrel_layer_includes(${target})
     target_link_libraries(${target} PUBLIC ${ARG_LINK})
     vantrel_settings(${target})
+endfunction()
+
+# Gives a layer library an include folder of its own that holds only its own folder: a folder of
+# links, under the build tree, to each entry of the library's source folder (a subfolder that is a
+# library of its own is left out). Includes name the whole path from the source root
+# ("skin/BusyGate.h"), and a library reaches the folders of the libraries it links through them, so
+# a header of a higher layer is not found and an include of one fails to build.
+function(vantrel_layer_includes target)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(root ${PROJECT_BINARY_DIR}/layers/${target})
+    file(MAKE_DIRECTORY ${root}/${folder})
+    file(GLOB entries CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    foreach(entry IN LISTS entries)
+        set(source ${CMAKE_CURRENT_SOURCE_DIR}/${entry})
+        if(entry STREQUAL "CMakeLists.txt" OR EXISTS ${source}/CMakeLists.txt)
+            continue()
+        endif()
+        if(NOT IS_SYMLINK ${root}/${folder}/${entry})
+            file(CREATE_LINK ${source} ${root}/${folder}/${entry} SYMBOLIC)
+        endif()
+    endforeach()
+    target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
 # One test program per tested folder, made of every test source in the folder.

@@ -1,16 +1,11 @@
+// The form on the surface: loading it, its buttons and their names, the selection, adding and
+// deleting. Dragging and sizing are in DesignSurfaceArrange.cpp, the input and painting in
+// DesignSurfaceInput.cpp.
 #include "designer/DesignSurface.h"
 
 #include "button/ctlButton.h"
 #include "designer/SelectionOverlay.h"
-#include "platform/Numbers.h"
-#include "platform/services/ErrorReport.h"
-#include "skin/BusyGate.h"
-
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QScopeGuard>
+#include "designer/SurfaceMetrics.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,23 +13,11 @@
 
 namespace vt {
 
+using namespace surface;
+
 namespace {
 
 const QString kButtonType = QStringLiteral("ctlButton");
-constexpr std::int32_t kMinimumWidth = 7515; // twips: a small window's client area
-constexpr std::int32_t kMinimumHeight = 4725;
-constexpr std::int32_t kBorder = 600;
-constexpr std::int32_t kNewButtonStep = 240;
-constexpr std::int32_t kSmallestSide = 15;    // one pixel
-constexpr std::int32_t kArrowStep = 15;       // one pixel
-constexpr std::int32_t kShiftArrowStep = 120; // eight pixels
-// The largest extent of the surface: controls as far out and as large as a form file allows.
-constexpr std::int64_t kLargestSurface = 2LL * FormFile::kMaxTwips + kBorder;
-
-int pixels(std::int32_t twips)
-{
-    return num::twipsToPixels(static_cast<double>(twips));
-}
 
 } // namespace
 
@@ -230,169 +213,6 @@ void DesignSurface::buttonPropertyChanged(const QString& property)
     emit modified();
 }
 
-void DesignSurface::resizeSelection(std::optional<std::int32_t> newWidth, std::optional<std::int32_t> newHeight)
-{
-    // The selected buttons as they are, to put back if composing one of them fails half-way: a
-    // button that raised an error in the middle of recomposing its faces is rebuilt from its record,
-    // so the form stays exactly as it was.
-    const QList<ctlButton*> selected = selection();
-    std::vector<std::pair<std::size_t, ControlRecord>> before;
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].button && selected.contains(m_entries[i].button.data()))
-            before.emplace_back(i, recordOf(m_entries[i]));
-
-    bool changed = false;
-    try {
-        for (ctlButton* button : selected) {
-            const std::int32_t width = newWidth.value_or(button->Width());
-            const std::int32_t height = newHeight.value_or(button->Height());
-            if (button->Width() == width && button->Height() == height)
-                continue;
-            nameChange(QStringLiteral("Size"));
-            button->Move(button->Left(), button->Top(), width, height);
-            changed = true;
-        }
-    } catch (...) {
-        // The failed composition left the drawing flag set; the rebuilt buttons would wait on it.
-        basGeneral::SubBusy = 0;
-        m_changeName.clear();
-        for (const auto& [index, record] : before)
-            restoreButton(index, record);
-        fitToControls();
-        selectionUpdated();
-        throw;
-    }
-    if (!changed)
-        return;
-    fitToControls();
-    m_overlay->update();
-    emit modified();
-}
-
-void DesignSurface::moveSelection(std::int32_t dx, std::int32_t dy)
-{
-    bool changed = false;
-    for (ctlButton* button : selection()) {
-        const std::int32_t left = std::max(0, button->Left() + dx);
-        const std::int32_t top = std::max(0, button->Top() + dy);
-        if (left == button->Left() && top == button->Top())
-            continue;
-        button->Move(left, top, button->Width(), button->Height());
-        changed = true;
-    }
-    if (!changed)
-        return;
-    nameChange(QStringLiteral("Move"));
-    fitToControls();
-    m_overlay->update();
-    emit geometryChanged();
-    emit modified();
-}
-
-bool DesignSurface::startsResize(const QPoint& at)
-{
-    for (ctlButton* button : selection()) {
-        const int corner = SelectionOverlay::gripAt(button->geometry(), at);
-        if (corner >= 0) {
-            m_corner = corner;
-            return true;
-        }
-    }
-    return false;
-}
-
-void DesignSurface::beginDrag(const QPoint& at)
-{
-    m_drag = startsResize(at) ? Drag::Resize : Drag::Move;
-    m_dragOrigin = at;
-    m_dragChanged = false;
-    m_dragStart.clear();
-    for (ctlButton* button : selection())
-        m_dragStart.push_back({button, button->Left(), button->Top(), button->Width(), button->Height()});
-    setFocus(Qt::MouseFocusReason);
-}
-
-void DesignSurface::dragTo(const QPoint& at)
-{
-    if (m_drag == Drag::None)
-        return;
-    // A resize recomposes the faces and lets waiting events run; the moves that arrive meanwhile
-    // only leave their point, and the latest one is applied when the step in hand is done.
-    m_pendingDrag = at;
-    m_hasPendingDrag = true;
-    if (m_placing)
-        return;
-    m_placing = true;
-    const auto done = qScopeGuard([this] { m_placing = false; });
-    while (m_hasPendingDrag && m_drag != Drag::None) {
-        m_hasPendingDrag = false;
-        placeDragged(m_pendingDrag);
-    }
-}
-
-void DesignSurface::dragThroughEvent(const std::function<void()>& step)
-{
-    // A size a button cannot take ends the drag where it stands; the error is shown and the
-    // designer goes on.
-    if (!reportErrors(step)) {
-        m_drag = Drag::None;
-        m_dragStart.clear();
-        m_hasPendingDrag = false;
-        fitToControls();
-        emit geometryChanged();
-        emit modified();
-    }
-}
-
-void DesignSurface::placeDragged(const QPoint& at)
-{
-    const auto dx = static_cast<std::int32_t>(at.x() - m_dragOrigin.x()) * num::kTwipsPerPixel;
-    const auto dy = static_cast<std::int32_t>(at.y() - m_dragOrigin.y()) * num::kTwipsPerPixel;
-    const bool leftSide = m_corner == 0 || m_corner == 2;
-    const bool topSide = m_corner == 0 || m_corner == 1;
-    for (const DragStart& start : m_dragStart) {
-        if (!start.button)
-            continue;
-        std::int32_t left = start.left;
-        std::int32_t top = start.top;
-        std::int32_t width = start.width;
-        std::int32_t height = start.height;
-        if (m_drag == Drag::Move) {
-            left = std::max(0, start.left + dx);
-            top = std::max(0, start.top + dy);
-        } else {
-            // The opposite corner stays where it was.
-            width = std::max(kSmallestSide, leftSide ? start.width - dx : start.width + dx);
-            height = std::max(kSmallestSide, topSide ? start.height - dy : start.height + dy);
-            if (leftSide)
-                left = std::max(0, start.left + start.width - width);
-            if (topSide)
-                top = std::max(0, start.top + start.height - height);
-        }
-        ctlButton& button = *start.button;
-        if (left == button.Left() && top == button.Top() && width == button.Width() && height == button.Height())
-            continue;
-        button.Move(left, top, width, height);
-        m_dragChanged = true;
-    }
-    m_overlay->update();
-    emit geometryChanged();
-}
-
-void DesignSurface::endDrag()
-{
-    if (m_drag == Drag::None)
-        return;
-    const bool resized = m_drag == Drag::Resize;
-    m_drag = Drag::None;
-    m_dragStart.clear();
-    if (!m_dragChanged)
-        return;
-    nameChange(resized ? QStringLiteral("Size") : QStringLiteral("Move"));
-    fitToControls();
-    emit modified();
-}
-
 void DesignSurface::restoreButton(std::size_t index, const ControlRecord& record)
 {
     Entry& entry = m_entries[index];
@@ -456,146 +276,6 @@ QString DesignSurface::freeButtonName() const
         });
         if (!taken)
             return name;
-    }
-}
-
-bool DesignSurface::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* button = qobject_cast<ctlButton*>(watched);
-    if (!button)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        const auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() != Qt::LeftButton)
-            return true;
-        const QPoint at = mapFromGlobal(press->globalPosition().toPoint());
-        if (press->modifiers().testFlag(Qt::ControlModifier)) {
-            select(button, true);
-            return true;
-        }
-        // A grip of a selected button may lie over this one's edge: the grip wins.
-        if (!startsResize(at) && !selection().contains(button))
-            select(button);
-        beginDrag(at);
-        return true;
-    }
-    case QEvent::MouseMove: {
-        const auto* move = static_cast<QMouseEvent*>(event);
-        if (move->buttons().testFlag(Qt::LeftButton))
-            dragTo(mapFromGlobal(move->globalPosition().toPoint()));
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        const auto* release = static_cast<QMouseEvent*>(event);
-        if (release->button() == Qt::LeftButton) {
-            dragTo(mapFromGlobal(release->globalPosition().toPoint()));
-            endDrag();
-        }
-        return true;
-    }
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        return true; // at design time a button is placed and styled, not pressed
-    case QEvent::Show:
-        // A button draws itself when shown, and its drawing lets waiting events run; inside Qt's
-        // showing of a whole window that can change the very list of widgets being shown. The
-        // surface draws every button itself when it places it, so the notification is not needed.
-        return true;
-    case QEvent::Move:
-    case QEvent::Resize:
-        m_overlay->update();
-        return false;
-    default:
-        return false;
-    }
-}
-
-void DesignSurface::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint at = event->position().toPoint();
-    if (startsResize(at)) {
-        beginDrag(at);
-        return;
-    }
-    setFocus(Qt::MouseFocusReason);
-    if (!event->modifiers().testFlag(Qt::ControlModifier))
-        clearSelection();
-}
-
-void DesignSurface::mouseMoveEvent(QMouseEvent* event)
-{
-    if (event->buttons().testFlag(Qt::LeftButton))
-        dragThroughEvent([&] { dragTo(event->position().toPoint()); });
-}
-
-void DesignSurface::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    dragThroughEvent([&] {
-        dragTo(event->position().toPoint());
-        endDrag();
-    });
-}
-
-void DesignSurface::keyPressEvent(QKeyEvent* event)
-{
-    const std::int32_t step = event->modifiers().testFlag(Qt::ShiftModifier) ? kShiftArrowStep : kArrowStep;
-    std::int32_t dx = 0;
-    std::int32_t dy = 0;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        dx = -step;
-        break;
-    case Qt::Key_Right:
-        dx = step;
-        break;
-    case Qt::Key_Up:
-        dy = -step;
-        break;
-    case Qt::Key_Down:
-        dy = step;
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    if (selection().isEmpty()) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    reportErrors([&] { moveSelection(dx, dy); });
-}
-
-void DesignSurface::paintEvent(QPaintEvent* event)
-{
-    // Only the part that needs painting is drawn, so a large form costs what its visible part does.
-    const QRect visible = event->rect() & rect();
-    QPainter painter(this);
-    painter.setClipRect(visible);
-    painter.fillRect(visible, palette().window());
-    // A dotted grid of 120 twips, as form designers show it.
-    painter.setPen(palette().color(QPalette::Mid));
-    constexpr int kGrid = 8;
-    for (int y = visible.top() - visible.top() % kGrid; y <= visible.bottom(); y += kGrid)
-        for (int x = visible.left() - visible.left() % kGrid; x <= visible.right(); x += kGrid)
-            painter.drawPoint(x, y);
-    for (const Entry& entry : m_entries) {
-        if (entry.button)
-            continue;
-        const ControlRecord& r = entry.record;
-        const QRect frame(pixels(r.left), pixels(r.top), pixels(r.width), pixels(r.height));
-        if (!frame.adjusted(-1, -1, 1, 1).intersects(visible))
-            continue;
-        painter.setPen(QPen(palette().color(QPalette::Dark), 1, Qt::DashLine));
-        painter.drawRect(frame.adjusted(0, 0, -1, -1));
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(frame.adjusted(3, 2, -3, -2), Qt::AlignLeft | Qt::AlignTop,
-                         QStringLiteral("%1 (%2)").arg(r.name, r.type));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "platform/BmpHeader.h"
 
-#include "platform/Picture.h"
+#include "platform/LoadBudget.h"
 #include "platform/PictureErrors.h"
 
 #include <QtEndian>
@@ -74,11 +74,11 @@ void validateBmp(const BmpHeader& h, const QByteArray& bytes)
     const std::int64_t height = h.height < 0 ? -static_cast<std::int64_t>(h.height) : h.height;
     if (width <= 0 || height <= 0)
         throwInvalidPicture(QStringLiteral("bitmap of %1 x %2 pixels").arg(width).arg(height));
-    if (width > Picture::kMaxDimension || height > Picture::kMaxDimension)
+    if (width > LoadBudget::kMaxSide || height > LoadBudget::kMaxSide)
         throwInvalidPicture(QStringLiteral("bitmap of %1 x %2 pixels is larger than %3 x %3")
                                 .arg(width)
                                 .arg(height)
-                                .arg(Picture::kMaxDimension));
+                                .arg(LoadBudget::kMaxSide));
     const auto present = static_cast<std::uint64_t>(bytes.size());
 
     std::uint64_t needed = 0;

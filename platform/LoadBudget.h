@@ -21,7 +21,7 @@ namespace vt {
 class LoadBudget {
 public:
     static constexpr std::int64_t kPixelLimit = std::int64_t {64} * 1024 * 1024;
-    // A control may be at most this many pixels on a side (16384, as a picture).
+    // A picture, and a control, may be at most this many pixels on a side.
     static constexpr std::int32_t kMaxSide = 16384;
 
     // `fileName` names the file in messages ("the theme file \"x.vqs\""). The limit is

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LoadBudget.h"
 #include "platform/gdi/Gdi.h"
 
 #include <QByteArray>
@@ -12,7 +13,7 @@
 namespace vt {
 
 class Picture;
-// Pictures are held by reference: assigning a PicturePtr shares the object, as the runtime does.
+// Pictures are held by reference: assigning a PicturePtr shares the object rather than copying it.
 using PicturePtr = std::shared_ptr<Picture>;
 
 // The runtime's picture object: a bitmap handle (0 when empty), a type (1 = bitmap, 0 = none) and a
@@ -23,7 +24,7 @@ public:
     static constexpr int TypeNone = 0;
     static constexpr int TypeBitmap = 1;
     // Pictures wider or higher than this are refused before any pixel is allocated.
-    static constexpr int kMaxDimension = 16384;
+    static constexpr int kMaxDimension = LoadBudget::kMaxSide;
 
     static PicturePtr empty();
     // Decodes BMP bytes (bytes after the bitmap are ignored). Data that is no picture, a bitmap cut

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/files/UniqueFd.h"
+#include "platform/UniqueFd.h"
 #include "repair/RepairJournal.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "repair/ShortcutFile.h"
 
-#include "platform/files/UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 #include <liblnk.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-// A seam for tests: while a guard is alive, DrawSkin and SmoothStretch take their
-// statement-by-statement paths (slices through TransparentBlt or SmoothStretch into a working
-// bitmap; one GetPixel and SetPixel per pixel), the reference that every fast path must match
-// pixel for pixel. Nothing installs one in the program.
+// A seam for tests: while a guard is alive, DrawSkin and SmoothStretch take their plain reference
+// paths (slices through TransparentBlt or SmoothStretch into a working bitmap; one GetPixel and
+// SetPixel per pixel), which every fast path must match pixel for pixel. Nothing installs one in
+// the program.
 namespace vt::basGeneral::detail {
 
 bool referencePathsForced();

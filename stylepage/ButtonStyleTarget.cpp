@@ -21,9 +21,9 @@ std::int16_t ButtonStyleTarget::theme_no() const
 }
 
 void ButtonStyleTarget::SetSkin(const PicturePtr& stdState1, const PicturePtr& stdState2, const PicturePtr& stdState3,
-                                const QString& Cords, std::int16_t File, std::int16_t Selection, bool InControlCall)
+                                const QString& Cords, std::int16_t File, std::int16_t Selection, bool calledByButton)
 {
-    m_button.SetSkin(stdState1, stdState2, stdState3, Cords, File, Selection, InControlCall);
+    m_button.SetSkin(stdState1, stdState2, stdState3, Cords, File, Selection, calledByButton);
 }
 
 ButtonStyleTarget& ButtonStyleTarget::of(ctlButton& button)

@@ -18,7 +18,7 @@ public:
     std::int16_t theme_file_no() const override;
     std::int16_t theme_no() const override;
     void SetSkin(const PicturePtr& stdState1, const PicturePtr& stdState2, const PicturePtr& stdState3,
-                 const QString& Cords, std::int16_t File, std::int16_t Selection, bool InControlCall) override;
+                 const QString& Cords, std::int16_t File, std::int16_t Selection, bool calledByButton) override;
 
     static ButtonStyleTarget& of(ctlButton& button);
 

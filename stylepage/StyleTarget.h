@@ -19,7 +19,7 @@ public:
     virtual std::int16_t theme_file_no() const = 0;
     virtual std::int16_t theme_no() const = 0;
     virtual void SetSkin(const PicturePtr& stdState1, const PicturePtr& stdState2, const PicturePtr& stdState3,
-                         const QString& Cords, std::int16_t File, std::int16_t Selection, bool InControlCall = false)
+                         const QString& Cords, std::int16_t File, std::int16_t Selection, bool calledByButton = false)
         = 0;
 };
 

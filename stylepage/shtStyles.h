@@ -89,7 +89,7 @@ public:
     // Composes picture `index` of ThemePictures on Picture1 and gives the box a copy of it.
     void RenderPreview(std::int32_t index, PictureBox& box);
 
-    // Event handlers, public so that hosts and tests can raise them as the runtime does.
+    // Event handlers, public so that hosts and tests can raise them as the page's own events do.
     void Text1_KeyUp();
     void Timer1_Timer();
     void File1_Click();

@@ -24,7 +24,6 @@ namespace {
 constexpr std::int32_t kGap = 50;           // twips between the boxes of the grid
 constexpr std::int32_t kBottomMargin = 150; // content below the last row
 constexpr std::int32_t kStylesPerRow = 4;
-constexpr std::int32_t kMarginScale = 15; // theme margins are pixels of 15 twips
 constexpr int kLastMarginIndex = static_cast<int>(basGeneral::themeFormat::kMaxPictures);
 
 // The whole-number part of a tag, as the style's first picture index (0 for a tag without one).
@@ -145,8 +144,8 @@ void shtStyles::RenderPreview(std::int32_t index, PictureBox& box)
         box.setPicture(nullptr);
         return;
     }
-    std::int32_t marginX = basGeneral::MarginX[static_cast<std::size_t>(index)] * kMarginScale;
-    std::int32_t marginY = basGeneral::MarginY[static_cast<std::size_t>(index)] * kMarginScale;
+    std::int32_t marginX = basGeneral::MarginX[static_cast<std::size_t>(index)] * num::kTwipsPerPixel;
+    std::int32_t marginY = basGeneral::MarginY[static_cast<std::size_t>(index)] * num::kTwipsPerPixel;
     m_Picture1->Cls();
     basGeneral::DrawSkin(m_ThemePictures[static_cast<std::size_t>(index)], m_Picture1->hDC(), marginX, marginY,
                          m_PreviewWidth, m_PreviewHeight, 0, BackColor());
@@ -171,8 +170,8 @@ QString shtStyles::skinCords(int first) const
     for (int i = first; i <= first + 2; ++i) {
         const auto at = static_cast<std::size_t>(i);
         cords += QStringLiteral(",%1,%2")
-                     .arg(basGeneral::MarginX[at] * kMarginScale)
-                     .arg(basGeneral::MarginY[at] * kMarginScale);
+                     .arg(basGeneral::MarginX[at] * num::kTwipsPerPixel)
+                     .arg(basGeneral::MarginY[at] * num::kTwipsPerPixel);
     }
     return cords;
 }

@@ -5,8 +5,8 @@
 #include "app/cli/CliCommand.h"
 #include "platform/RuntimeError.h"
 #include "platform/drives/DriveTable.h"
-#include "platform/drives/DriveType.h"
 #include "platform/files/FileSystem.h"
+#include "platform/services/DriveType.h"
 #include "platform/services/Services.h"
 
 namespace vt::cli {

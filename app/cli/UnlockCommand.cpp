@@ -5,7 +5,7 @@
 #include "app/cli/CliCommand.h"
 #include "platform/drives/DrivePath.h"
 #include "platform/drives/DriveTable.h"
-#include "platform/drives/DriveType.h"
+#include "platform/services/DriveType.h"
 #include "platform/services/Services.h"
 
 namespace vt::cli {

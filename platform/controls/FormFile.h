@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LoadBudget.h"
+#include "platform/Numbers.h"
 #include "platform/controls/PropertyBag.h"
 
 #include <QByteArray>
@@ -53,7 +55,8 @@ class FormFile {
 public:
     static constexpr qsizetype kMaxNameLength = 255;
     static constexpr qsizetype kMaxTextLength = 64 * 1024;
-    static constexpr std::int32_t kMaxTwips = 16384 * 15;
+    // A control as far out and as large as the largest picture side, in twips.
+    static constexpr std::int32_t kMaxTwips = LoadBudget::kMaxSide * num::kTwipsPerPixel;
 
     static FormData read(const QString& path);
     static FormData parse(const QByteArray& json, const QString& sourceName);

@@ -1,6 +1,6 @@
 #include "platform/drives/KeptLetters.h"
 
-#include "platform/files/UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>

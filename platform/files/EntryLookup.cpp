@@ -1,7 +1,7 @@
 #include "platform/files/EntryLookup.h"
 
+#include "platform/UniqueFd.h"
 #include "platform/files/FileError.h"
-#include "platform/files/UniqueFd.h"
 
 #include <QFile>
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace vt {
@@ -95,7 +96,11 @@ public:
     virtual std::unique_ptr<Folder> openFolder(const QString& path);
 };
 
-std::unique_ptr<FileSystem> makeNativeFileSystem();
+// How the native file system finds the folder a drive letter stands for now: empty text for a
+// letter not in use. It is asked again for every drive path, so a table changed meanwhile is seen.
+using DriveFolderLookup = std::function<QString(QChar letter)>;
+
+std::unique_ptr<FileSystem> makeNativeFileSystem(DriveFolderLookup folderOf);
 
 // The folder part of a path (up to and including its last separator, "." when there is none) and
 // the last component.

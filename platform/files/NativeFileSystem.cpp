@@ -1,12 +1,10 @@
 // The file system of a Unix machine; drive paths are resolved through the drive table.
 #include "platform/RuntimeError.h"
 #include "platform/drives/DrivePath.h"
-#include "platform/drives/DriveTable.h"
 #include "platform/files/EntryLookup.h"
 #include "platform/files/FileError.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/PosixFolder.h"
-#include "platform/services/Services.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -15,6 +13,7 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace vt {
 
@@ -50,10 +49,10 @@ bool meansMissing(int error)
     return error == ENOENT || error == ENOTDIR || error == ELOOP;
 }
 
-OpenedFolder openDriveFolder(const DrivePath& drive, const QString& path)
+OpenedFolder openDriveFolder(const DriveFolderLookup& folderOf, const DrivePath& drive, const QString& path)
 {
     const QString root = driveRoot(drive.letter);
-    const QString folder = services().drives().folderOf(drive.letter);
+    const QString folder = folderOf(drive.letter);
     if (folder.isEmpty())
         throw RuntimeError(RuntimeError::PathNotFound, QStringLiteral("Drive %1 is not in use").arg(root))
             .inSpanish(QStringLiteral("La unidad %1 no está en uso").arg(root));
@@ -83,10 +82,10 @@ OpenedFolder openDriveFolder(const DrivePath& drive, const QString& path)
     return opened;
 }
 
-OpenedFolder openFolderOf(const QString& path)
+OpenedFolder openFolderOf(const DriveFolderLookup& folderOf, const QString& path)
 {
     if (const auto drive = splitDrivePath(path))
-        return openDriveFolder(*drive, path);
+        return openDriveFolder(folderOf, *drive, path);
     QString native = path;
     native.replace(QLatin1Char('\\'), QLatin1Char('/'));
     OpenedFolder opened;
@@ -101,12 +100,17 @@ OpenedFolder openFolderOf(const QString& path)
 
 class NativeFileSystem final : public FileSystem {
 public:
+    explicit NativeFileSystem(DriveFolderLookup folderOf)
+        : m_folderOf(std::move(folderOf))
+    {
+    }
+
     QString dir(const QString& pattern, int attributeMask) override
     {
         if (pattern.isEmpty())
             throw RuntimeError(RuntimeError::InvalidArgument, QStringLiteral("The directory query needs a path"));
         const PathParts parts = splitLastComponent(pattern);
-        OpenedFolder opened = openFolderOf(parts.folder);
+        OpenedFolder opened = openFolderOf(m_folderOf, parts.folder);
         if (opened.missing)
             return {};
         return PosixFolder(std::move(opened.fd), parts.folder, opened.confined).dir(parts.name, attributeMask);
@@ -129,7 +133,7 @@ public:
         const auto drive = splitDrivePath(path);
         if (!drive)
             return path;
-        const QString folder = services().drives().folderOf(drive->letter);
+        const QString folder = m_folderOf(drive->letter);
         if (folder.isEmpty())
             return {};
         const QStringList components = componentsWithinRoot(drive->rest);
@@ -141,7 +145,7 @@ public:
 
     std::unique_ptr<Folder> openFolder(const QString& path) override
     {
-        OpenedFolder opened = openFolderOf(path);
+        OpenedFolder opened = openFolderOf(m_folderOf, path);
         if (opened.missing)
             throwFileError(ENOENT, QStringLiteral("Cannot open the folder"), path, true);
         return std::make_unique<PosixFolder>(std::move(opened.fd), path, opened.confined);
@@ -150,13 +154,15 @@ public:
 private:
     std::unique_ptr<Folder> folderOf(const QString& path) { return openFolder(splitLastComponent(path).folder); }
     static QString nameOf(const QString& path) { return splitLastComponent(path).name; }
+
+    DriveFolderLookup m_folderOf;
 };
 
 } // namespace
 
-std::unique_ptr<FileSystem> makeNativeFileSystem()
+std::unique_ptr<FileSystem> makeNativeFileSystem(DriveFolderLookup folderOf)
 {
-    return std::make_unique<NativeFileSystem>();
+    return std::make_unique<NativeFileSystem>(std::move(folderOf));
 }
 
 } // namespace vt

@@ -1,8 +1,8 @@
 #include "platform/files/OutputFile.h"
 
 #include "platform/RuntimeError.h"
+#include "platform/UniqueFd.h"
 #include "platform/files/FileError.h"
-#include "platform/files/UniqueFd.h"
 
 #include <QFile>
 #include <QSaveFile>

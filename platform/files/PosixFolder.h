@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/UniqueFd.h"
 #include "platform/files/FileSystem.h"
-#include "platform/files/UniqueFd.h"
 
 #include <sys/stat.h>
 

@@ -1,8 +1,8 @@
 #include "platform/files/VolumeFacts.h"
 
+#include "platform/UniqueFd.h"
 #include "platform/drives/MountTable.h"
 #include "platform/files/FatAttributes.h"
-#include "platform/files/UniqueFd.h"
 
 #include <QFile>
 

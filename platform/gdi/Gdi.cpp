@@ -1,7 +1,5 @@
 #include "platform/gdi/Gdi.h"
 
-#include "platform/services/Services.h"
-
 #include <QImage>
 
 #include <algorithm>
@@ -55,7 +53,7 @@ HDC CreateCompatibleDC(HDC reference)
     auto dc = std::make_unique<detail::Dc>();
     dc->bitmap = table().stockBitmap();
     dc->bits = table().bitmap(dc->bitmap);
-    dc->brush = table().stockBrush(WHITE_BRUSH);
+    dc->brush = table().whiteBrush();
     return table().addDc(std::move(dc));
 }
 
@@ -172,7 +170,7 @@ HDC GetDC(HWND window)
         return 0; // only the screen's DC is offered; windows draw through their own surfaces
     auto dc = std::make_unique<detail::Dc>();
     dc->screen = true;
-    dc->brush = table().stockBrush(WHITE_BRUSH);
+    dc->brush = table().whiteBrush();
     return table().addDc(std::move(dc));
 }
 
@@ -188,7 +186,14 @@ int ReleaseDC(HWND /*window*/, HDC dcHandle)
 
 HGDIOBJ GetStockObject(int which)
 {
-    return which == WHITE_BRUSH || which == BLACK_BRUSH ? table().stockBrush(which) : 0;
+    switch (which) {
+    case WHITE_BRUSH:
+        return table().whiteBrush();
+    case BLACK_BRUSH:
+        return table().blackBrush();
+    default:
+        return 0;
+    }
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour)
@@ -323,11 +328,6 @@ BOOL FloodFill(HDC dcHandle, int x, int y, COLORREF border)
         }
     }
     return TRUE;
-}
-
-std::uint32_t timeGetTime()
-{
-    return vt::services().clock().ticks();
 }
 
 std::size_t liveObjectCount()

@@ -71,8 +71,6 @@ BOOL TransparentBlt(HDC dest, int xDest, int yDest, int wDest, int hDest, HDC sr
                     int hSrc, COLORREF transparent);
 BOOL FloodFill(HDC dc, int x, int y, COLORREF border);
 
-std::uint32_t timeGetTime(); // milliseconds, through the clock service
-
 // Device contexts, bitmaps and brushes created and not yet deleted (stock objects and released
 // screen DCs do not count). Tests compare it before and after a routine.
 std::size_t liveObjectCount();

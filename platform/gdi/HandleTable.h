@@ -125,7 +125,8 @@ public:
     // Whether `count` more objects can be added before the table is full.
     bool hasRoomFor(std::size_t count) const { return m_free.size() + (0x10000 - m_slots.size()) >= count; }
     Handle stockBitmap() const { return m_stockBitmap; }
-    Handle stockBrush(int which) const { return which == 4 ? m_blackBrush : m_whiteBrush; }
+    Handle whiteBrush() const { return m_whiteBrush; }
+    Handle blackBrush() const { return m_blackBrush; }
 
 private:
     HandleTable();

@@ -9,8 +9,8 @@ namespace vt {
 Services::Services()
     : m_slots(std::make_unique<ConsoleMessageBox>(), std::make_unique<QtCommandLauncher>(),
               std::make_unique<QtEventPump>(), std::make_unique<SystemClock>(), std::make_unique<IniSettingsStore>(),
-              std::make_unique<FixedScreen>(), std::make_unique<QtApplicationInfo>(), makeNativeFileSystem(),
-              makeNativeDriveTable())
+              std::make_unique<FixedScreen>(), std::make_unique<QtApplicationInfo>(),
+              makeNativeFileSystem(registeredDriveFolder), makeNativeDriveTable())
 {
 }
 
@@ -20,6 +20,11 @@ Services& services()
 {
     static Services instance;
     return instance;
+}
+
+QString registeredDriveFolder(QChar letter)
+{
+    return services().drives().folderOf(letter);
 }
 
 } // namespace vt

@@ -167,6 +167,10 @@ private:
 
 Services& services();
 
+// The folder of a drive letter in the drive table the registry holds now (empty text: not in use);
+// what the native file system is given to resolve drive paths.
+QString registeredDriveFolder(QChar letter);
+
 // The application title, caption of the main window and of message boxes without a title.
 inline const QString kApplicationTitle = QStringLiteral("Vantrel");
 

@@ -336,7 +336,7 @@ public:
 private:
     Failing m_failing;
     int m_code;
-    std::unique_ptr<FileSystem> m_native = makeNativeFileSystem();
+    std::unique_ptr<FileSystem> m_native = makeNativeFileSystem(registeredDriveFolder);
 };
 
 class FailingFolder final : public Folder {

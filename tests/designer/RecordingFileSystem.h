@@ -54,7 +54,7 @@ public:
 
 private:
     void note(const QString& path) { paths.append(path); }
-    std::unique_ptr<FileSystem> m_native = makeNativeFileSystem();
+    std::unique_ptr<FileSystem> m_native = makeNativeFileSystem(registeredDriveFolder);
 };
 
 class ScopedRecordingFiles {

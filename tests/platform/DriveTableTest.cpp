@@ -1,9 +1,9 @@
 #include "platform/drives/DriveTable.h"
 #include "platform/drives/DriveOverride.h"
 #include "platform/drives/DrivePath.h"
-#include "platform/drives/DriveType.h"
 #include "platform/drives/KeptLetters.h"
 #include "platform/drives/MountTable.h"
+#include "platform/services/DriveType.h"
 #include "platform/services/Services.h"
 #include "support/ScopedDrives.h"
 

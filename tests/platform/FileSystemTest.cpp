@@ -1,6 +1,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/RuntimeError.h"
 #include "platform/files/Wildcard.h"
+#include "platform/services/Services.h"
 #include "support/ScopedDrives.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <vector>
 
 namespace vt {
 namespace {
@@ -58,7 +60,7 @@ protected:
     QTemporaryDir m_root;
     QTemporaryDir m_outside;
     test::ScopedDrives m_drives;
-    std::unique_ptr<FileSystem> m_files = makeNativeFileSystem();
+    std::unique_ptr<FileSystem> m_files = makeNativeFileSystem(registeredDriveFolder);
 };
 
 TEST_F(FileSystemTest, QueryHonoursTheAttributeMaskAndIgnoresCase)
@@ -225,6 +227,27 @@ TEST_F(FileSystemTest, ReadsWholeFilesByteForByte)
     EXPECT_EQ(m_files->readAll(at(QStringLiteral("empty.vqs"))), QByteArray());
     EXPECT_EQ(errorCode([&] { m_files->readAll(at(QStringLiteral("gone.vqs"))); }), RuntimeError::FileNotFound);
     EXPECT_EQ(errorCode([&] { m_files->length(QStringLiteral("E:\\sub")); }), RuntimeError::PathFileAccess);
+}
+
+TEST_F(FileSystemTest, DrivePathsAreResolvedThroughTheLookupGivenAtEveryCall)
+{
+    // A file system given its own lookup sees neither the drive table of the registry nor a letter
+    // the lookup does not know, and sees a letter moved to another folder at the next call.
+    QString folderOfG = m_root.path();
+    std::vector<QChar> asked;
+    const std::unique_ptr<FileSystem> files = makeNativeFileSystem([&](QChar letter) {
+        asked.push_back(letter);
+        return letter == QLatin1Char('G') ? folderOfG : QString();
+    });
+    EXPECT_EQ(files->dir(QStringLiteral("g:\\PLAIN.TXT"), 0), QStringLiteral("plain.txt"));
+    EXPECT_EQ(files->nativePath(QStringLiteral("G:\\sub\\..\\x")), at(QStringLiteral("x")));
+    EXPECT_EQ(errorCode([&] { files->dir(QStringLiteral("E:\\plain.txt"), 0); }), RuntimeError::PathNotFound);
+    EXPECT_EQ(files->nativePath(QStringLiteral("E:\\plain.txt")), QString());
+    folderOfG = m_outside.path();
+    writeFile(outside(QStringLiteral("other.txt")), "other");
+    EXPECT_EQ(files->dir(QStringLiteral("G:\\*.txt"), 0), QStringLiteral("other.txt"));
+    EXPECT_EQ(asked.size(), 5u);
+    EXPECT_EQ(asked.front(), QLatin1Char('G'));
 }
 
 TEST_F(FileSystemTest, AnOpenFolderKeepsWorkingOnTheFolderItOpened)

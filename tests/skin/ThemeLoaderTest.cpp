@@ -115,7 +115,7 @@ public:
     qsizetype vanishAfter = 0; // bytes read before the file's drive goes; 0: it stays
 
 private:
-    std::unique_ptr<FileSystem> m_native = makeNativeFileSystem();
+    std::unique_ptr<FileSystem> m_native = makeNativeFileSystem(registeredDriveFolder);
 };
 
 // Every case runs three times: with the file read as the native file system reads it, a byte at a

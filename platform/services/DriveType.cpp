@@ -1,4 +1,4 @@
-#include "platform/drives/DriveType.h"
+#include "platform/services/DriveType.h"
 
 #include "platform/drives/DriveTable.h"
 #include "platform/services/Services.h"
