@@ -96,6 +96,9 @@ constexpr std::array kReasons {
             "ntfs-3g, nohidden de ntfs3): solo se encuentran los que nombra autorun.inf o un acceso directo, y los "
             "elementos ocultos del usuario no pueden volver a verse; monte la unidad sin esa opción y repárela de "
             "nuevo"},
+    Phrase {"^a recycle bin used as a hiding place; what it hid goes to the quarantine: (.+); keeps its attributes$",
+            "una papelera de reciclaje usada como escondite; lo que escondía pasa a la cuarentena: \\1; conserva sus "
+            "atributos"},
     Phrase {"^a recycle bin that holds more than recycle data: (.+); keeps its attributes$",
             "una papelera de reciclaje que guarda más que datos de la papelera: \\1; conserva sus atributos"},
     Phrase {"^started by (.+); (hidden and system|hidden|system|visible) (file|" VT_CONTENT_KINDS_BARE

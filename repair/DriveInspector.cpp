@@ -159,13 +159,6 @@ std::vector<VolumeEntry> foreignRecycleEntries(VolumeRoot& root, const VolumeEnt
     return foreign;
 }
 
-QStringList foreignRecycleItems(VolumeRoot& root, const VolumeEntry& bin)
-{
-    QStringList foreign;
-    for (const VolumeEntry& entry : foreignRecycleEntries(root, bin))
-        foreign.append(shownPath(entry.path));
-    return foreign;
-}
 
 // A content kind with its article, to begin a reason ("a Windows program", "an encoded script").
 QString kindWithArticle(ContentKind kind)
@@ -270,6 +263,7 @@ public:
             scanForSignatures();
         if (m_root.foundUnlisted())
             noteHiddenFromListings();
+        settleRecycleBins();
         std::vector<Finding> findings = std::move(m_autorun);
         for (auto* group :
              {&m_missing, &m_programs, &m_payloads, &m_shortcuts, &m_blank, &m_hidden, &m_windows, &m_unreadable})
@@ -513,13 +507,11 @@ private:
             finding.verdict = Verdict::Harmless;
             finding.reason = systemEntryReason(owner);
             if (entry.isFolder() && isRecycleBinName(name)) {
-                const QStringList foreign = foreignRecycleItems(m_root, entry);
-                if (!foreign.isEmpty()) {
-                    finding.verdict = Verdict::Suspicious;
-                    finding.reason
-                        = QStringLiteral("a recycle bin that holds more than recycle data: %1; keeps its attributes")
-                              .arg(namedList(foreign));
-                }
+                std::vector<EntryPath> foreign;
+                for (const VolumeEntry& item : foreignRecycleEntries(m_root, entry))
+                    foreign.push_back(item.path);
+                if (!foreign.empty())
+                    m_binContents.push_back({m_windows.size(), std::move(foreign)});
             }
             m_windows.push_back(finding);
             return;
@@ -784,8 +776,36 @@ private:
         }
     }
 
+    // A recycle bin that holds more than recycle data is suspicious, and its reason names what
+    // stays in it: what goes to the quarantine is a finding of its own, so the repair's summary
+    // does not say it is left in the bin.
+    void settleRecycleBins()
+    {
+        QSet<EntryPath> quarantined;
+        for (const std::vector<Finding>* group : {&m_programs, &m_payloads})
+            for (const Finding& finding : *group)
+                if (finding.action == RepairAction::Quarantine && !finding.actionNeedsAll)
+                    quarantined.insert(finding.path);
+        for (const auto& [index, foreign] : m_binContents) {
+            QStringList staying, leaving;
+            for (const EntryPath& path : foreign)
+                (quarantined.contains(path) ? leaving : staying).append(shownPath(path));
+            Finding& bin = m_windows[index];
+            bin.verdict = Verdict::Suspicious;
+            bin.reason = staying.isEmpty()
+                ? QStringLiteral("a recycle bin used as a hiding place; what it hid goes to the quarantine: %1; keeps "
+                                 "its attributes")
+                      .arg(namedList(leaving))
+                : QStringLiteral("a recycle bin that holds more than recycle data: %1; keeps its attributes")
+                      .arg(namedList(staying));
+        }
+    }
+
     VolumeRoot& m_root;
     const SignatureScanner* m_scanner;          // null when scanning is off
+    // Each recycle bin that holds more than recycle data: where its finding is in m_windows, and
+    // the foreign entries in it.
+    std::vector<std::pair<std::size_t, std::vector<EntryPath>>> m_binContents;
     std::vector<VolumeEntry> m_hiddenRunnables; // hidden programs and scripts no finding holds
     struct PendingFolder {
         VolumeEntry entry;

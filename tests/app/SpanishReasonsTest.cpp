@@ -87,6 +87,10 @@ TEST(SpanishReasonsTest, SaysEveryReasonInSpanishAndKeepsTheDrivesNames)
         {"a hidden and system VBScript that nothing on this drive starts any more",
          "VBScript oculto y de sistema que ya nada de esta unidad inicia"},
         {"an encoded script under the name of a document", "script codificado con nombre de documento"},
+        {"a recycle bin used as a hiding place; what it hid goes to the quarantine: RECYCLER\\S-1-5-21-1\\x.exe; keeps its "
+         "attributes",
+         "una papelera de reciclaje usada como escondite; lo que escondía pasa a la cuarentena: "
+         "RECYCLER\\S-1-5-21-1\\x.exe; conserva sus atributos"},
         {"a hidden and system file that Windows runs for its name, and that nothing on this drive starts any more",
          "archivo oculto y de sistema que Windows ejecuta por su nombre y que ya nada de esta unidad inicia"},
         {"a Windows program that carries a folder's icon, to be opened as if it were a folder",

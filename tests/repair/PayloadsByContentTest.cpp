@@ -269,5 +269,41 @@ TEST_F(PayloadsByContent, APayloadsReasonNamesWhatItIs)
     }
 }
 
+// A recycle bin's reason names what stays in it; what goes to the quarantine is said once, as a
+// payload of its own, so the repair's summary does not say it is left behind.
+TEST_F(PayloadsByContent, ARecycleBinsReasonNamesWhatStaysInIt)
+{
+    const QString program = QStringLiteral("RECYCLER/") + kSid + QStringLiteral("/jwgkvsq.exe");
+    const QString shownProgram = QStringLiteral("RECYCLER\\") + kSid + QStringLiteral("\\jwgkvsq.exe");
+    const Stick payloadOnly {"",
+                             [&](const QDir& d, test::FakeEntryAttributes& a) {
+                                 put(d.filePath(program), windowsProgram());
+                                 a.set(d.filePath(QStringLiteral("RECYCLER")), H | S);
+                             },
+                             {}};
+    const Finding* bin = findingFor(inspect(payloadOnly), QStringLiteral("RECYCLER"));
+    ASSERT_NE(bin, nullptr);
+    EXPECT_EQ(bin->verdict, Verdict::Suspicious);
+    EXPECT_EQ(bin->reason, QStringLiteral("a recycle bin used as a hiding place; what it hid goes to the quarantine: %1; "
+                                          "keeps its attributes")
+                               .arg(shownProgram));
+
+    // A file there that is no program stays, and is the one named.
+    const Stick withData {"",
+                          [&](const QDir& d, test::FakeEntryAttributes& a) {
+                              put(d.filePath(program), windowsProgram());
+                              put(d.filePath(QStringLiteral("RECYCLER/") + kSid + QStringLiteral("/config.dat")),
+                                  "settings");
+                              a.set(d.filePath(QStringLiteral("RECYCLER")), H | S);
+                          },
+                          {}};
+    const InspectionReport report = inspect(withData);
+    bin = findingFor(report, QStringLiteral("RECYCLER"));
+    ASSERT_NE(bin, nullptr);
+    EXPECT_EQ(bin->reason, QStringLiteral("a recycle bin that holds more than recycle data: RECYCLER\\%1\\config.dat; "
+                                          "keeps its attributes")
+                               .arg(kSid));
+}
+
 } // namespace
 } // namespace vt::repair
