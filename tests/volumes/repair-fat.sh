@@ -37,14 +37,7 @@ stick_attrib() {
 }
 stick_end() { :; }
 
-stick_files
-stick_infected infected
-stick_conficker conficker
-stick_conficker_unlocked conficker_unlocked
-stick_labelonly labelonly
-stick_families families
-stick_clean clean
-stick_deep deep
+stick_every
 
 . "$here/hostile-fat-images.sh"
 

@@ -86,14 +86,7 @@ stick_attrib() {
 }
 stick_end() { umount "$mnt"; }
 
-stick_files
-stick_infected infected
-stick_conficker conficker
-stick_conficker_unlocked conficker_unlocked
-stick_labelonly labelonly
-stick_families families
-stick_clean clean
-stick_deep deep
+stick_every
 built=$(date +%s)
 
 # --- The checks ---------------------------------------------------------------------------------

@@ -207,3 +207,15 @@ stick_deep() {
 deep_payloads=(svchost.exe)
 deep_shown=(Documents Documents/Reports Documents/Reports/q1.txt Photos/2019 Photos/2019/sea.jpg)
 deep_kept=(Documents/letter.txt)
+
+# Every stick both rigs build, in the order their checks take them.
+stick_every() {
+    stick_files
+    stick_infected infected
+    stick_conficker conficker
+    stick_conficker_unlocked conficker_unlocked
+    stick_labelonly labelonly
+    stick_families families
+    stick_clean clean
+    stick_deep deep
+}
