@@ -63,7 +63,7 @@ Outcome compose(const Composition& c, const PicturePtr& picture)
     Outcome o {{}, c.marginX, c.marginY, c.width, c.height, 0, 0};
     const std::size_t before = gdi::liveObjectCount();
     SubBusy = 0;
-    DrawSkin(picture, target.dc(), o.marginX, o.marginY, o.width, o.height, c.smooth, c.backColour);
+    DrawSkin(picture, target.dc(), o.marginX, o.marginY, o.width, o.height, c.smooth, c.backColour, test::kScreenScale);
     o.subBusy = SubBusy;
     SubBusy = 0;
     o.liveAfter = gdi::liveObjectCount() - before;
