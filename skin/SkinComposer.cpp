@@ -4,9 +4,9 @@
 #include "platform/RuntimeError.h"
 #include "platform/gdi/ScopedBitmap.h"
 #include "platform/gdi/ScopedMemoryDc.h"
+#include "skin/ComposerPaths.h"
 #include "skin/DirectCompose.h"
 #include "skin/PartBlitter.h"
-#include "skin/ReferencePaths.h"
 #include "skin/SkinLayout.h"
 
 #include <optional>
@@ -93,7 +93,7 @@ void DrawSkin(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t& margin
     if (!picture)
         throw RuntimeError(RuntimeError::ObjectNotSet,
                            QStringLiteral("Object variable not set: DrawSkin was given no picture"));
-    if (!detail::referencePathsForced()
+    if (!detail::composerPaths().reference
         && detail::composeDirectly(picture, targetDC, marginX, marginY, width, height, smooth, backColour, scale))
         return;
     drawThroughSlices(picture, targetDC, marginX, marginY, width, height, smooth, backColour, scale);
