@@ -88,7 +88,8 @@ void composeWithDrawSkin(benchmark::State& state, Size size, std::int16_t smooth
         std::int32_t marginY = marginX;
         std::int32_t width = size.width * kTwipsPerPixel;
         std::int32_t height = size.height * kTwipsPerPixel;
-        vt::basGeneral::DrawSkin(skin, target.dc(), marginX, marginY, width, height, smooth, vt::kButtonFace);
+        vt::basGeneral::DrawSkin(skin, target.dc(), marginX, marginY, width, height, smooth, vt::kButtonFace,
+                                 {kTwipsPerPixel, kTwipsPerPixel});
         benchmark::ClobberMemory();
     }
     vt::basGeneral::SubBusy = 0;

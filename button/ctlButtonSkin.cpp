@@ -81,7 +81,9 @@ void ctlButton::ResizenSave(bool Save)
                 std::int32_t marginY = num::toInt32(c[row.marginX + 1]);
                 std::int32_t w = num::toInt32(c[0]);
                 std::int32_t h = num::toInt32(c[1]);
-                basGeneral::DrawSkin(*row.picture, hDC(), marginX, marginY, w, h, num::kTrue, kButtonFace);
+                ScreenInfo& screen = services().screen();
+                basGeneral::DrawSkin(*row.picture, hDC(), marginX, marginY, w, h, num::kTrue, kButtonFace,
+                                     {screen.twipsPerPixelX(), screen.twipsPerPixelY()});
                 *row.picture = surface().Image();
                 if (Save)
                     PropertyChanged(QString::fromLatin1(row.name));

@@ -11,14 +11,8 @@ namespace {
 
 // Loads run on the GUI thread only; the innermost open budget is the one charged.
 LoadBudget* g_current = nullptr;
-std::int64_t g_defaultLimit = LoadBudget::kPixelLimit;
 
 } // namespace
-
-LoadBudget::LoadBudget(QString fileName)
-    : LoadBudget(std::move(fileName), g_defaultLimit)
-{
-}
 
 LoadBudget::LoadBudget(QString fileName, std::int64_t limit)
     : m_fileName(std::move(fileName))
@@ -36,16 +30,6 @@ LoadBudget::~LoadBudget()
 LoadBudget* LoadBudget::current()
 {
     return g_current;
-}
-
-std::int64_t LoadBudget::defaultLimit()
-{
-    return g_defaultLimit;
-}
-
-std::int64_t LoadBudget::setDefaultLimit(std::int64_t pixels)
-{
-    return std::exchange(g_defaultLimit, pixels);
 }
 
 void LoadBudget::charge(std::int64_t width, std::int64_t height)

@@ -24,9 +24,8 @@ public:
     // A picture, and a control, may be at most this many pixels on a side.
     static constexpr std::int32_t kMaxSide = 16384;
 
-    // `fileName` names the file in messages ("the theme file \"x.vqs\""). The limit is
-    // defaultLimit() unless given.
-    explicit LoadBudget(QString fileName);
+    // `fileName` names the file in messages ("the theme file \"x.vqs\""). The loaders take the limit
+    // from their caller, kPixelLimit unless lowered (tests lower it to show the bound with small pictures).
     LoadBudget(QString fileName, std::int64_t limit);
     ~LoadBudget();
     LoadBudget(const LoadBudget&) = delete;
@@ -41,10 +40,6 @@ public:
 
     // The budget of the load in progress, or nullptr.
     static LoadBudget* current();
-    // The limit of the budgets the loaders open: kPixelLimit, unless lowered (tests lower it to
-    // show the bound with small pictures). Returns the former limit.
-    static std::int64_t defaultLimit();
-    static std::int64_t setDefaultLimit(std::int64_t pixels);
 
 private:
     QString m_fileName;

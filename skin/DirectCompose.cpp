@@ -3,7 +3,6 @@
 #include "platform/Numbers.h"
 #include "platform/RuntimeError.h"
 #include "platform/gdi/HandleTable.h"
-#include "platform/services/Services.h"
 #include "skin/BusyGate.h"
 #include "skin/KeyedRows.h"
 #include "skin/PartBlitter.h"
@@ -383,7 +382,8 @@ void composeSmooth(const std::array<SliceRect, 9>& slices, const PixelRect& pict
 } // namespace
 
 bool composeDirectly(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t& marginX, std::int32_t& marginY,
-                     std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour)
+                     std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour,
+                     ScreenScale scale)
 {
     auto& table = gdi::detail::HandleTable::instance();
     if (picture->type() != Picture::TypeBitmap)
@@ -397,8 +397,8 @@ bool composeDirectly(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t&
         return false;
     if (!table.hasRoomFor(kSliceObjects))
         return false;
-    const int tx = services().screen().twipsPerPixelX();
-    const int ty = services().screen().twipsPerPixelY();
+    const int tx = scale.twipsX;
+    const int ty = scale.twipsY;
     if (width < 1 || tx <= 0 || ty <= 0)
         return false;
 

@@ -2,6 +2,7 @@
 
 #include "platform/Picture.h"
 #include "platform/gdi/Gdi.h"
+#include "skin/SkinComposer.h"
 
 #include <cstdint>
 
@@ -19,6 +20,7 @@ namespace vt::basGeneral::detail {
 // or margin at the limits (an overflow, a working bitmap that could not be made, a smooth slice
 // beyond 16 bits), or a handle table too full for the contexts the slices would need.
 bool composeDirectly(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t& marginX, std::int32_t& marginY,
-                     std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour);
+                     std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour,
+                     ScreenScale scale);
 
 } // namespace vt::basGeneral::detail

@@ -4,10 +4,9 @@
 #include "platform/RuntimeError.h"
 #include "platform/gdi/ScopedBitmap.h"
 #include "platform/gdi/ScopedMemoryDc.h"
-#include "platform/services/Services.h"
+#include "skin/ComposerPaths.h"
 #include "skin/DirectCompose.h"
 #include "skin/PartBlitter.h"
-#include "skin/ReferencePaths.h"
 #include "skin/SkinLayout.h"
 
 #include <optional>
@@ -33,7 +32,8 @@ gdi::HBITMAP screenCompatibleBitmap(std::int32_t width, std::int32_t height)
 // The reference composition: slices through BlitPart into a working bitmap, then the
 // keyed copy. The reference for the direct path, and the path for everything it does not take.
 void drawThroughSlices(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t& marginX, std::int32_t& marginY,
-                       std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour)
+                       std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour,
+                       ScreenScale scale)
 {
     // The picture's bitmap, selected into a context of its own for this call and deselected again
     // on every way out; it belongs to the picture and is never deleted here.
@@ -49,8 +49,8 @@ void drawThroughSlices(const PicturePtr& picture, gdi::HDC targetDC, std::int32_
     }
     const gdi::HDC pictureDc = pictureContext ? pictureContext->dc() : 0;
 
-    const int tx = services().screen().twipsPerPixelX();
-    const int ty = services().screen().twipsPerPixelY();
+    const int tx = scale.twipsX;
+    const int ty = scale.twipsY;
     const auto px = [tx](std::int32_t twips) { return num::twipsToPixels(twips, tx); };
     const auto py = [ty](std::int32_t twips) { return num::twipsToPixels(twips, ty); };
 
@@ -87,15 +87,16 @@ void drawThroughSlices(const PicturePtr& picture, gdi::HDC targetDC, std::int32_
 } // namespace
 
 void DrawSkin(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t& marginX, std::int32_t& marginY,
-              std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour)
+              std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour,
+              ScreenScale scale)
 {
     if (!picture)
         throw RuntimeError(RuntimeError::ObjectNotSet,
                            QStringLiteral("Object variable not set: DrawSkin was given no picture"));
-    if (!detail::referencePathsForced()
-        && detail::composeDirectly(picture, targetDC, marginX, marginY, width, height, smooth, backColour))
+    if (!detail::composerPaths().reference
+        && detail::composeDirectly(picture, targetDC, marginX, marginY, width, height, smooth, backColour, scale))
         return;
-    drawThroughSlices(picture, targetDC, marginX, marginY, width, height, smooth, backColour);
+    drawThroughSlices(picture, targetDC, marginX, marginY, width, height, smooth, backColour, scale);
 }
 
 } // namespace vt::basGeneral

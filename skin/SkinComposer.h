@@ -7,10 +7,16 @@
 
 namespace vt::basGeneral {
 
+// The screen's twips per pixel across and down, by which every twip measure becomes pixels.
+struct ScreenScale {
+    int twipsX = 0;
+    int twipsY = 0;
+};
+
 // Draws `picture` onto targetDC at width x height twips as a nine-slice skin: corners unstretched,
 // edges stretched along, the centre both ways, the picture's key colour left out. marginX, marginY,
 // width and height are the caller's variables: defaults and shrunk margins are written back.
-// smooth = -1 stretches through SmoothStretch.
+// smooth = -1 stretches through SmoothStretch. scale is the screen's, as the caller has it.
 //
 // The slices are put together in a working bitmap of px(width) x py(height) made from the values
 // as passed, filled from (1, 1) with white up to backColour, and copied onto targetDC with the key
@@ -25,6 +31,7 @@ namespace vt::basGeneral {
 //   coordinates do not fit 16 bits (Overflow, from BlitPart). Defaults and margins fitted before
 //   the failure stay written back.
 void DrawSkin(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t& marginX, std::int32_t& marginY,
-              std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour);
+              std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour,
+              ScreenScale scale);
 
 } // namespace vt::basGeneral

@@ -4,39 +4,6 @@
 
 namespace vt::basGeneral::detail {
 
-namespace {
-
-BlendKernel& forcedKernel()
-{
-    static BlendKernel kernel = BlendKernel::Automatic;
-    return kernel;
-}
-
-} // namespace
-
-bool avx2Available()
-{
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
-
-bool blendsUseAvx2()
-{
-    const BlendKernel kernel = forcedKernel();
-    return kernel == BlendKernel::Avx2 || (kernel == BlendKernel::Automatic && avx2Available());
-}
-
-ScopedBlendKernel::ScopedBlendKernel(BlendKernel kernel)
-    : m_previous(forcedKernel())
-{
-    forcedKernel() = kernel == BlendKernel::Avx2 && !avx2Available() ? BlendKernel::Sse2 : kernel;
-}
-
-ScopedBlendKernel::~ScopedBlendKernel()
-{
-    forcedKernel() = m_previous;
-}
-
 void smoothStretchPixels(const PixelRect& src, int xSrc, int ySrc, int srcW, int srcH, int dstW, int dstH, int xDst,
                          int yDst, const WritablePixelRect& dst)
 {

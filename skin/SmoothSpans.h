@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/ComposerPaths.h"
 #include "skin/PixelRect.h"
 
 namespace vt::basGeneral::detail {
@@ -12,22 +13,5 @@ namespace vt::basGeneral::detail {
 // arithmetic, so the same pixels).
 void smoothStretchPixels(const PixelRect& src, int xSrc, int ySrc, int srcW, int srcH, int dstW, int dstH, int xDst,
                          int yDst, const WritablePixelRect& dst);
-
-// Which instruction set the blends and the plain composer's keyed copies use; tests run both and compare.
-enum class BlendKernel { Automatic, Sse2, Avx2 };
-bool avx2Available();
-// Whether the blends use AVX2 now: where the processor has it, unless a guard forces SSE2.
-bool blendsUseAvx2();
-// Forces a kernel for the guard's lifetime (Avx2 only where avx2Available()).
-class ScopedBlendKernel {
-public:
-    explicit ScopedBlendKernel(BlendKernel kernel);
-    ~ScopedBlendKernel();
-    ScopedBlendKernel(const ScopedBlendKernel&) = delete;
-    ScopedBlendKernel& operator=(const ScopedBlendKernel&) = delete;
-
-private:
-    BlendKernel m_previous;
-};
 
 } // namespace vt::basGeneral::detail

@@ -4,7 +4,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/gdi/HandleTable.h"
 #include "skin/BusyGate.h"
-#include "skin/ReferencePaths.h"
+#include "skin/ComposerPaths.h"
 #include "skin/SmoothSpans.h"
 
 #include <algorithm>
@@ -139,7 +139,7 @@ void SmoothStretch(gdi::HDC srcDC, std::int16_t xSrc, std::int16_t ySrc, std::in
     const bool sumsFit
         = xSrc + srcW <= 32767 && ySrc + srcH <= 32767 && xDst + dstW - 1 <= 32767 && yDst + dstH - 1 <= 32767;
     gdi::detail::Bitmap* direct
-        = sumsFit && !detail::referencePathsForced() ? directDestination(srcDC, dstDC) : nullptr;
+        = sumsFit && !detail::composerPaths().reference ? directDestination(srcDC, dstDC) : nullptr;
     if (!direct) {
         stretchPixelByPixel(g);
         return;

@@ -14,7 +14,7 @@ namespace vt::basGeneral {
 namespace {
 
 // Loads the file behind the busy gate; returns the error that ended the read, if one did.
-std::optional<QString> load(const QString& path, PictureList& pictures)
+std::optional<QString> load(const QString& path, PictureList& pictures, std::int64_t pixelLimit)
 {
     const QString caller = QStringLiteral("LoadThemeFile");
     WaitWhileBusy(2, 0, caller);
@@ -29,7 +29,7 @@ std::optional<QString> load(const QString& path, PictureList& pictures)
     if (found.isEmpty())
         return std::nullopt;
     const std::unique_ptr<FileReader> file = files.openReader(path);
-    Theme theme = readTheme(*file, found);
+    Theme theme = readTheme(*file, found, pixelLimit);
     for (std::size_t k = 1; k < theme.margins.size(); ++k) {
         MarginX[k] = theme.margins[k].x;
         MarginY[k] = theme.margins[k].y;
@@ -40,14 +40,14 @@ std::optional<QString> load(const QString& path, PictureList& pictures)
 
 } // namespace
 
-void LoadThemeFile(const QString& path, PictureList& pictures)
+void LoadThemeFile(const QString& path, PictureList& pictures, std::int64_t pixelLimit)
 {
     std::optional<QString> failure;
     {
         // GeneralBusy is cleared on every way out of the load, a programming error included.
         const ScopeGuard release([] { GeneralBusy = 0; });
         try {
-            failure = load(path, pictures);
+            failure = load(path, pictures, pixelLimit);
         } catch (const RuntimeError& error) {
             failure = error.description();
         } catch (const std::bad_alloc&) {

@@ -22,7 +22,7 @@ inline const QString kLoadErrorLine = QStringLiteral("Error Loading this Theme F
 // gate; a load error is reported in a message box and the pictures read before it stay. A path that
 // names no normal file (missing, a folder, hidden or system) leaves only the empty entry 0, without a
 // message. The load writes no temporary file, so it leaves the current folder untouched and works
-// where that folder is read-only.
-void LoadThemeFile(const QString& path, PictureList& pictures);
+// where that folder is read-only. The pictures share one budget of `pixelLimit` decoded pixels.
+void LoadThemeFile(const QString& path, PictureList& pictures, std::int64_t pixelLimit = LoadBudget::kPixelLimit);
 
 } // namespace vt::basGeneral

@@ -85,7 +85,7 @@ void scan(ThemeBody& body, Theme& theme, LoadBudget& budget)
     }
 }
 
-void read(FileReader& file, const QString& name, Theme& theme)
+void read(FileReader& file, const QString& name, std::int64_t pixelLimit, Theme& theme)
 {
     // Refused before reading: a theme file is a few hundred kilobytes, and a hostile one (a huge
     // sparse file, say) must not be read into memory whole. One that grows past the limit while it
@@ -99,17 +99,17 @@ void read(FileReader& file, const QString& name, Theme& theme)
     if (!body.reaches(kMinimumFileSize - kHeaderSize))
         return;
     // All pictures of one file share one budget of decoded pixels.
-    LoadBudget budget(QStringLiteral("the theme file \"%1\"").arg(name));
+    LoadBudget budget(QStringLiteral("the theme file \"%1\"").arg(name), pixelLimit);
     scan(body, theme, budget);
 }
 
 } // namespace
 
-Theme readTheme(FileReader& file, const QString& name)
+Theme readTheme(FileReader& file, const QString& name, std::int64_t pixelLimit)
 {
     Theme theme;
     try {
-        read(file, name, theme);
+        read(file, name, pixelLimit, theme);
     } catch (const RuntimeError& error) {
         theme.error = error.description();
     } catch (const std::bad_alloc&) {

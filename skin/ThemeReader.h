@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LoadBudget.h"
 #include "platform/Picture.h"
 #include "platform/files/FileReader.h"
 
@@ -38,7 +39,7 @@ struct Theme {
 // Records are found by scanning for their signature, and a bitmap ends where the next "BM" is
 // found. Each bitmap is decoded straight from the file's bytes, which are read in pieces as the scan
 // goes, so a large theme is never held in memory whole; a file larger than kMaxDataFileSize is
-// refused. All pictures share one budget of decoded pixels.
-Theme readTheme(FileReader& file, const QString& name);
+// refused. All pictures share one budget of `pixelLimit` decoded pixels.
+Theme readTheme(FileReader& file, const QString& name, std::int64_t pixelLimit = LoadBudget::kPixelLimit);
 
 } // namespace vt::basGeneral

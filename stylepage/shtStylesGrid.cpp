@@ -147,8 +147,10 @@ void shtStyles::RenderPreview(std::int32_t index, PictureBox& box)
     std::int32_t marginX = basGeneral::MarginX[static_cast<std::size_t>(index)] * num::kTwipsPerPixel;
     std::int32_t marginY = basGeneral::MarginY[static_cast<std::size_t>(index)] * num::kTwipsPerPixel;
     m_Picture1->Cls();
+    ScreenInfo& screen = services().screen();
     basGeneral::DrawSkin(m_ThemePictures[static_cast<std::size_t>(index)], m_Picture1->hDC(), marginX, marginY,
-                         m_PreviewWidth, m_PreviewHeight, 0, BackColor());
+                         m_PreviewWidth, m_PreviewHeight, 0, BackColor(),
+                         {screen.twipsPerPixelX(), screen.twipsPerPixelY()});
     box.setPicture(m_Picture1->Image());
 }
 

@@ -130,7 +130,9 @@ QImage compose(const PicturePtr& picture, std::int32_t marginX, std::int32_t mar
         const ScopeGuard release([] { basGeneral::SubBusy = 0; });
         gdi::ScopedMemoryDc dc;
         dc.select(bitmap.get());
-        basGeneral::DrawSkin(picture, dc.dc(), marginX, marginY, width, height, smooth ? -1 : 0, back);
+        ScreenInfo& screen = services().screen();
+        basGeneral::DrawSkin(picture, dc.dc(), marginX, marginY, width, height, smooth ? -1 : 0, back,
+                             {screen.twipsPerPixelX(), screen.twipsPerPixelY()});
     }
     const QImage* drawn = gdi::bitmapImage(bitmap.get());
     QImage result = drawn ? drawn->copy() : QImage();

@@ -264,9 +264,9 @@ const ControlRecord* FormData::find(const QString& name) const
     return nullptr;
 }
 
-FormData FormFile::parse(const QByteArray& json, const QString& sourceName)
+FormData FormFile::parse(const QByteArray& json, const QString& sourceName, std::int64_t pixelLimit)
 {
-    LoadBudget budget(QStringLiteral("the form file \"%1\"").arg(sourceName));
+    LoadBudget budget(QStringLiteral("the form file \"%1\"").arg(sourceName), pixelLimit);
     try {
         return formFromJson(json, budget);
     } catch (const FormatError& e) {

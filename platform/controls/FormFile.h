@@ -59,7 +59,9 @@ public:
     static constexpr std::int32_t kMaxTwips = LoadBudget::kMaxSide * num::kTwipsPerPixel;
 
     static FormData read(const QString& path);
-    static FormData parse(const QByteArray& json, const QString& sourceName);
+    // The controls' areas and the pictures share one budget of `pixelLimit` pixels.
+    static FormData parse(const QByteArray& json, const QString& sourceName,
+                          std::int64_t pixelLimit = LoadBudget::kPixelLimit);
     static QByteArray serialize(const FormData& form);
     static void write(const QString& path, const FormData& form);
 };

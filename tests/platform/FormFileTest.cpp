@@ -3,7 +3,6 @@
 #include "platform/RuntimeError.h"
 #include "platform/controls/SystemColors.h"
 #include "support/BmpFixtures.h"
-#include "support/LoweredBudget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -213,8 +212,6 @@ QByteArray withControl(const QByteArray& name, const QByteArray& geometry, const
         + geometry + R"(,"properties":[)" + properties + "]}]}";
 }
 
-using vt::test::LoweredBudget;
-
 QByteArray pictureProperty(const char* key, int side)
 {
     return R"({"key":")" + QByteArray(key) + R"(","type":"picture","value":")"
@@ -290,7 +287,7 @@ TEST(FormFile, PicturesAndControlsShareOneBudgetPerFile)
     // Two buttons of 10 x 10 pixels (150 twips) and pictures of 20 x 20 pixels: 200 + 400 + 400
     // pixels fill a budget of 1000 exactly; one more pixel of picture is too many. A label holds no
     // pixels of its own, so even one of the largest size costs nothing.
-    const LoweredBudget budget(1000);
+    constexpr std::int64_t budget = 1000;
     const QByteArray twoControls
         = R"({"format":"vantrel-form","version":1,"controls":[)"
           R"({"name":"l","type":"Label","left":0,"top":0,"width":245760,"height":245760,"properties":[]},)"
@@ -299,13 +296,13 @@ TEST(FormFile, PicturesAndControlsShareOneBudgetPerFile)
         + R"(]},)"
           R"({"name":"b","type":"ctlButton","left":0,"top":0,"width":150,"height":150,"properties":[)"
         + pictureProperty("PicState1", 20) + "]}]}";
-    EXPECT_EQ(FormFile::parse(twoControls, QStringLiteral("fits.vfm")).controls.size(), 3u);
+    EXPECT_EQ(FormFile::parse(twoControls, QStringLiteral("fits.vfm"), budget).controls.size(), 3u);
 
     const QByteArray over
         = QByteArray(twoControls)
               .replace(pictureProperty("PicState1", 20) + "]}]}", pictureProperty("PicState1", 21) + "]}]}");
     try {
-        FormFile::parse(over, QStringLiteral("over.vfm"));
+        FormFile::parse(over, QStringLiteral("over.vfm"), budget);
         ADD_FAILURE() << "read without error";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.code(), RuntimeError::OutOfMemory);

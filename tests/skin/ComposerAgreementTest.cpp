@@ -7,7 +7,7 @@
 #include "SkinTestSupport.h"
 #include "platform/controls/SystemColors.h"
 #include "skin/BusyGate.h"
-#include "skin/ReferencePaths.h"
+#include "skin/ComposerPaths.h"
 #include "skin/SmoothSpans.h"
 #include "support/PixelMatch.h"
 
@@ -63,7 +63,7 @@ Outcome compose(const Composition& c, const PicturePtr& picture)
     Outcome o {{}, c.marginX, c.marginY, c.width, c.height, 0, 0};
     const std::size_t before = gdi::liveObjectCount();
     SubBusy = 0;
-    DrawSkin(picture, target.dc(), o.marginX, o.marginY, o.width, o.height, c.smooth, c.backColour);
+    DrawSkin(picture, target.dc(), o.marginX, o.marginY, o.width, o.height, c.smooth, c.backColour, test::kScreenScale);
     o.subBusy = SubBusy;
     SubBusy = 0;
     o.liveAfter = gdi::liveObjectCount() - before;
@@ -96,7 +96,7 @@ void expectSameComposition(const Composition& c)
     const PicturePtr picture = pictureFor(c);
     Outcome expected;
     {
-        detail::ScopedReferencePaths reference;
+        const detail::ScopedComposerPaths reference(detail::withReferencePaths());
         expected = compose(c, picture);
     }
     const Outcome actual = compose(c, picture);
@@ -165,7 +165,7 @@ std::vector<Composition> randomCompositions(std::uint32_t seed, int count, std::
 TEST(ComposerAgreement, PlainCompositionDrawsWhatTheSlicesDrawWithEitherKernel)
 {
     for (const auto kernel : {detail::BlendKernel::Sse2, detail::BlendKernel::Avx2}) {
-        detail::ScopedBlendKernel use(kernel);
+        const detail::ScopedComposerPaths use(detail::withBlendKernel(kernel));
         for (const Composition& c : randomCompositions(20250611u, 60, 0, 60000))
             expectSameComposition(c);
         for (const Composition& c : randomCompositions(7u, 10, 1, 20000)) // 1 is no smoothing either
@@ -176,7 +176,7 @@ TEST(ComposerAgreement, PlainCompositionDrawsWhatTheSlicesDrawWithEitherKernel)
 TEST(ComposerAgreement, SmoothCompositionDrawsWhatTheSlicesDrawWithEitherKernel)
 {
     for (const auto kernel : {detail::BlendKernel::Sse2, detail::BlendKernel::Avx2}) {
-        detail::ScopedBlendKernel use(kernel);
+        const detail::ScopedComposerPaths use(detail::withBlendKernel(kernel));
         for (const Composition& c : randomCompositions(31337u, 25, -1, 20000))
             expectSameComposition(c);
     }
@@ -186,7 +186,7 @@ TEST(ComposerAgreement, SmoothGradientsWhoseRowsRepeatDrawWhatTheSlicesDraw)
 {
     // Stretched gradients give runs of rows whose blends come out the same as the row above.
     for (const auto kernel : {detail::BlendKernel::Sse2, detail::BlendKernel::Avx2}) {
-        detail::ScopedBlendKernel use(kernel);
+        const detail::ScopedComposerPaths use(detail::withBlendKernel(kernel));
         for (Composition c : randomCompositions(4242u, 20, -1, 20000)) {
             c.gradient = true;
             expectSameComposition(c);
@@ -234,7 +234,7 @@ TEST(ComposerAgreement, APictureSelectedElsewhereTakesTheSlicePath)
     holder.select(picture->handle());
     Outcome expected;
     {
-        detail::ScopedReferencePaths reference;
+        const detail::ScopedComposerPaths reference(detail::withReferencePaths());
         expected = compose(c, picture);
     }
     const Outcome actual = compose(c, picture);

@@ -64,7 +64,8 @@ protected:
               gdi::COLORREF backColour = kWhite)
     {
         const std::size_t before = gdi::liveObjectCount();
-        DrawSkin(picture, target, args.marginX, args.marginY, args.width, args.height, smooth, backColour);
+        DrawSkin(picture, target, args.marginX, args.marginY, args.width, args.height, smooth, backColour,
+                 test::kScreenScale);
         EXPECT_EQ(gdi::liveObjectCount(), before);
     }
 
@@ -315,7 +316,8 @@ TEST_F(DrawSkinTest, FailuresAtTheLimitsReachTheCallerWithEverythingReleased)
         Args args = c.args;
         const std::size_t before = gdi::liveObjectCount();
         try {
-            DrawSkin(c.picture, target.dc(), args.marginX, args.marginY, args.width, args.height, c.smooth, kWhite);
+            DrawSkin(c.picture, target.dc(), args.marginX, args.marginY, args.width, args.height, c.smooth, kWhite,
+                     test::kScreenScale);
             ADD_FAILURE() << c.what << ": no error";
         } catch (const RuntimeError& e) {
             EXPECT_EQ(e.code(), c.code) << c.what;

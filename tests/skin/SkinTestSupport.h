@@ -4,6 +4,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/ScopedBitmap.h"
 #include "platform/gdi/ScopedMemoryDc.h"
+#include "skin/SkinComposer.h"
 
 #include <QImage>
 
@@ -12,6 +13,9 @@
 // Fixtures for the skin engine's tests: bitmaps selected into memory contexts, and pictures, both
 // made from colours given per pixel.
 namespace vt::test {
+
+// The test screen's 15 twips per pixel each way.
+inline constexpr basGeneral::ScreenScale kScreenScale {15, 15};
 
 using PixelFunction = std::function<gdi::COLORREF(int x, int y)>;
 

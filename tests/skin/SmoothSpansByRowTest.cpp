@@ -7,7 +7,7 @@
 
 #include "SkinTestSupport.h"
 #include "skin/BusyGate.h"
-#include "skin/ReferencePaths.h"
+#include "skin/ComposerPaths.h"
 #include "skin/SmoothSpans.h"
 #include "skin/SmoothStretch.h"
 #include "support/PixelMatch.h"
@@ -56,7 +56,7 @@ void expectSameRows(const Stretch& s, const std::vector<std::uint32_t>& pictureD
     });
     const test::Canvas reference(s.clipW, s.clipH, colourOf(kUntouched));
     {
-        const ScopedReferencePaths statementByStatement;
+        const ScopedComposerPaths pixelByPixel(withReferencePaths());
         SmoothStretch(source.dc(), 1, 1, static_cast<std::int16_t>(s.srcW), static_cast<std::int16_t>(s.srcH),
                       static_cast<std::int16_t>(s.dstW), static_cast<std::int16_t>(s.dstH),
                       static_cast<std::int16_t>(s.xDst), static_cast<std::int16_t>(s.yDst), reference.dc());
@@ -118,7 +118,7 @@ TEST(SmoothSpansByRow, DrawsTheReferencePixelsAndNothingOutsideItsColumns)
         cases.push_back({between(1, 22), between(1, 14), between(1, 200), between(1, 60), between(-30, 30),
                          between(-10, 10), between(1, 160), between(1, 50)});
     for (const auto kernel : {BlendKernel::Sse2, BlendKernel::Avx2}) {
-        ScopedBlendKernel use(kernel);
+        const ScopedComposerPaths use(withBlendKernel(kernel));
         for (const Stretch& s : cases)
             expectSameRows(s, picture, pictureW, pictureH);
     }

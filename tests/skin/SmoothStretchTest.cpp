@@ -280,7 +280,7 @@ TEST(SmoothStretchAgreement, LargeRandomStretchesAgreeWithEitherKernel)
     std::mt19937 random(4099u);
     const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     for (const auto kernel : {detail::BlendKernel::Sse2, detail::BlendKernel::Avx2}) {
-        const detail::ScopedBlendKernel use(kernel);
+        const detail::ScopedComposerPaths use(detail::withBlendKernel(kernel));
         for (int n = 0; n < 12; ++n) {
             Geometry g {};
             g.bitmapW = between(1, 80);

@@ -7,7 +7,6 @@
 #include "platform/files/FileSystem.h"
 #include "platform/services/ScopedService.h"
 #include "support/BmpFixtures.h"
-#include "support/LoweredBudget.h"
 #include "support/PiecewiseReader.h"
 #include "support/ServiceDoubles.h"
 
@@ -510,24 +509,18 @@ TEST_P(ThemeLoader, ReadsBitmapsLargerThanItsBuffer)
 
 } // namespace
 
-namespace {
-
-using vt::test::LoweredBudget;
-
-} // namespace
-
 // Each picture is under the per-picture cap, but their sum is what a file may not pass: the
 // picture that would pass it is refused before its pixels are made, the message names the file,
 // the picture and the limit, and the pictures before it stay.
 TEST_P(ThemeLoader, StopsAtThePictureThatWouldPassTheFilesPixelBudget)
 {
-    const LoweredBudget budget(3 * 400); // three pictures of 20 x 20
+    constexpr std::int64_t budget = 3 * 400; // three pictures of 20 x 20
     std::vector<QByteArray> records;
     for (int k = 0; k < 5; ++k)
         records.push_back(record(5, 5, solidBmp(20, 20, kRed)));
     const QString path = write(themeBytes(records), QStringLiteral("bomb.vqs"));
     PictureList pictures;
-    LoadThemeFile(path, pictures);
+    LoadThemeFile(path, pictures, budget);
 
     ASSERT_EQ(pictures.size(), 5u);
     for (std::size_t k = 1; k <= 3; ++k)
@@ -542,7 +535,7 @@ TEST_P(ThemeLoader, StopsAtThePictureThatWouldPassTheFilesPixelBudget)
 
     // A new load has its own budget.
     messages().clear();
-    LoadThemeFile(write(themeBytes({records[0], records[1]}), QStringLiteral("small.vqs")), pictures);
+    LoadThemeFile(write(themeBytes({records[0], records[1]}), QStringLiteral("small.vqs")), pictures, budget);
     EXPECT_EQ(pictures.size(), 3u);
     EXPECT_TRUE(messages().empty());
 }
