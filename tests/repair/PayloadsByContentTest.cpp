@@ -281,7 +281,8 @@ TEST_F(PayloadsByContent, ARecycleBinsReasonNamesWhatStaysInIt)
                                  a.set(d.filePath(QStringLiteral("RECYCLER")), H | S);
                              },
                              {}};
-    const Finding* bin = findingFor(inspect(payloadOnly), QStringLiteral("RECYCLER"));
+    const InspectionReport hidingPlace = inspect(payloadOnly);
+    const Finding* bin = findingFor(hidingPlace, QStringLiteral("RECYCLER"));
     ASSERT_NE(bin, nullptr);
     EXPECT_EQ(bin->verdict, Verdict::Suspicious);
     EXPECT_EQ(bin->reason, QStringLiteral("a recycle bin used as a hiding place; what it hid goes to the quarantine: %1; "
