@@ -57,23 +57,37 @@ void setNtfs(const QString& path, int attributes)
     ::close(fd);
 }
 
-TEST(NtfsStick, TheUsersItemsHiddenOnNtfsAreFoundMadeVisibleAndPutBack)
-{
-    if (!test::inPrivateMountNamespace())
-        GTEST_SKIP() << "mounting needs a mount namespace of the test's own (run as root)";
-    const QString mkntfs = QStandardPaths::findExecutable(QStringLiteral("mkntfs"), {"/usr/sbin", "/sbin"});
-    const QString ntfs3g = QStandardPaths::findExecutable(QStringLiteral("ntfs-3g"));
-    if (mkntfs.isEmpty() || ntfs3g.isEmpty() || !QFile::exists(QStringLiteral("/dev/fuse")))
-        GTEST_SKIP() << "needs ntfs-3g and /dev/fuse";
-    QTemporaryDir place;
-    const QString image = place.filePath(QStringLiteral("stick.img"));
-    const QString mounted = place.filePath(QStringLiteral("stick"));
-    QDir().mkpath(mounted);
+// An empty 8 MB NTFS volume in an image file of the test's own, mounted with ntfs-3g at `mounted`
+// when a test asks; skipped where no private mount namespace, ntfs-3g or /dev/fuse is to be had.
+class NtfsStick : public ::testing::Test {
+protected:
+    void SetUp() override
     {
+        if (!test::inPrivateMountNamespace())
+            GTEST_SKIP() << "mounting needs a mount namespace of the test's own (run as root)";
+        const QString mkntfs = QStandardPaths::findExecutable(QStringLiteral("mkntfs"), {"/usr/sbin", "/sbin"});
+        ntfs3g = QStandardPaths::findExecutable(QStringLiteral("ntfs-3g"));
+        if (mkntfs.isEmpty() || ntfs3g.isEmpty() || !QFile::exists(QStringLiteral("/dev/fuse")))
+            GTEST_SKIP() << "needs ntfs-3g and /dev/fuse";
+        image = m_place.filePath(QStringLiteral("stick.img"));
+        mounted = m_place.filePath(QStringLiteral("stick"));
+        QDir().mkpath(mounted);
         QFile file(image);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(8 << 20));
+        file.close();
+        ASSERT_TRUE(run(mkntfs, {"-F", "-Q", "-q", "-L", "STICK", image}));
     }
-    ASSERT_TRUE(run(mkntfs, {"-F", "-Q", "-q", "-L", "STICK", image}));
+
+    QString ntfs3g;
+    QString image;
+    QString mounted;
+
+private:
+    QTemporaryDir m_place;
+};
+
+TEST_F(NtfsStick, TheUsersItemsHiddenOnNtfsAreFoundMadeVisibleAndPutBack)
+{
     ASSERT_TRUE(run(ntfs3g, {image, mounted}));
     const QDir stick(mounted);
 
@@ -140,23 +154,8 @@ TEST(NtfsStick, TheUsersItemsHiddenOnNtfsAreFoundMadeVisibleAndPutBack)
     ::umount2(QFile::encodeName(mounted).constData(), MNT_DETACH);
 }
 
-TEST(NtfsStick, AMountThatHidesHiddenEntriesStillFindsWhatIsNamedAndSaysWhatItCannotSee)
+TEST_F(NtfsStick, AMountThatHidesHiddenEntriesStillFindsWhatIsNamedAndSaysWhatItCannotSee)
 {
-    if (!test::inPrivateMountNamespace())
-        GTEST_SKIP() << "mounting needs a mount namespace of the test's own (run as root)";
-    const QString mkntfs = QStandardPaths::findExecutable(QStringLiteral("mkntfs"), {"/usr/sbin", "/sbin"});
-    const QString ntfs3g = QStandardPaths::findExecutable(QStringLiteral("ntfs-3g"));
-    if (mkntfs.isEmpty() || ntfs3g.isEmpty() || !QFile::exists(QStringLiteral("/dev/fuse")))
-        GTEST_SKIP() << "needs ntfs-3g and /dev/fuse";
-    QTemporaryDir place;
-    const QString image = place.filePath(QStringLiteral("stick.img"));
-    const QString mounted = place.filePath(QStringLiteral("stick"));
-    QDir().mkpath(mounted);
-    {
-        QFile file(image);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(8 << 20));
-    }
-    ASSERT_TRUE(run(mkntfs, {"-F", "-Q", "-q", "-L", "STICK", image}));
 
     // The shortcut worm's stick, written through a plain mount.
     ASSERT_TRUE(run(ntfs3g, {image, mounted}));
