@@ -12,13 +12,15 @@ endfunction()
 
 # A layer library made of every source file in its own folder and in the SUBDIRS named. The folders
 # hold one class per file pair; listing them by glob keeps adding a class to adding its files.
+# EXCLUDE names files (relative to the folder, without extension) that this build leaves out.
 function(vantrel_library target)
-    cmake_parse_arguments(ARG "" "" "LINK;SUBDIRS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LINK;SUBDIRS;EXCLUDE" ${ARGN})
     set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     foreach(dir IN LISTS ARG_SUBDIRS)
         list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
     endforeach()
     file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+    vantrel_exclude(sources ${ARG_EXCLUDE})
     add_library(${target} STATIC ${sources})
     vantrel_layer_includes(${target})
     target_link_libraries(${target} PUBLIC ${ARG_LINK})
@@ -47,10 +49,20 @@ function(vantrel_layer_includes target)
     target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
-# One test program per tested folder, made of every test source in the folder.
+# Removes from the list `var` the files of the folder named (without extension) in the rest.
+function(vantrel_exclude var)
+    foreach(name IN LISTS ARGN)
+        list(FILTER ${var} EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${name}\\.(cpp|h)$")
+    endforeach()
+    set(${var} ${${var}} PARENT_SCOPE)
+endfunction()
+
+# One test program per tested folder, made of every test source in the folder but those EXCLUDE
+# names (without extension).
 function(vantrel_test target)
-    cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LINK;EXCLUDE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    vantrel_exclude(sources ${ARG_EXCLUDE})
     if(NOT sources)
         return()
     endif()

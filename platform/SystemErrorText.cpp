@@ -4,7 +4,6 @@
 #include <cstring>
 #include <locale.h>
 
-#include <array>
 #include <utility>
 
 namespace vt {
@@ -13,7 +12,7 @@ namespace {
 
 QString spanishWords(int error)
 {
-    static const std::array<std::pair<int, const char*>, 31> words {{
+    static const std::pair<int, const char*> words[] {
         {EPERM, "Operación no permitida"},
         {ENOENT, "No existe el archivo o la carpeta"},
         {EIO, "Error de entrada/salida"},
@@ -41,11 +40,19 @@ QString spanishWords(int error)
         {EOPNOTSUPP, "Operación no admitida"},
         {ENOTCONN, "El programa que sirve la unidad ya no está conectado"},
         {ETIMEDOUT, "Se agotó el tiempo de espera"},
+#ifdef ESTALE
         {ESTALE, "El archivo ya no es válido en el servidor"},
+#endif
+#ifdef EDQUOT
         {EDQUOT, "Se superó la cuota de disco"},
+#endif
+#ifdef ENOMEDIUM
         {ENOMEDIUM, "No hay ningún medio en la unidad"},
+#endif
+#ifdef EUCLEAN
         {EUCLEAN, "El sistema de archivos necesita una reparación"},
-    }};
+#endif
+    };
     for (const auto& [number, text] : words)
         if (number == error)
             return QString::fromUtf8(text);
@@ -53,6 +60,13 @@ QString spanishWords(int error)
 }
 
 // The C library's text for the number in a locale, or empty text when the locale is missing.
+#if defined(_WIN32)
+// Windows' C library speaks English alone, which the "C" locales stand for.
+QString libraryText(int error, const char* localeName)
+{
+    return localeName[0] == 'C' ? QString::fromLocal8Bit(::strerror(error)) : QString();
+}
+#else
 QString libraryText(int error, const char* localeName)
 {
     const locale_t locale = ::newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, localeName, nullptr);
@@ -62,6 +76,7 @@ QString libraryText(int error, const char* localeName)
     ::freelocale(locale);
     return text;
 }
+#endif
 
 } // namespace
 

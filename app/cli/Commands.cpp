@@ -2,13 +2,15 @@
 #include "app/cli/CliCommand.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/DrivesCommand.h"
+#include "app/cli/ThemeCommand.h"
+#include "app/cli/UnlockCommand.h"
+#if VANTREL_STICKS
 #include "app/cli/InspectCommand.h"
 #include "app/cli/QuarantineCommand.h"
 #include "app/cli/RepairCommand.h"
-#include "app/cli/ThemeCommand.h"
 #include "app/cli/UndoCommand.h"
-#include "app/cli/UnlockCommand.h"
 #include "app/cli/WatchCommand.h"
+#endif
 
 #include <QString>
 
@@ -42,6 +44,7 @@ constexpr CliCommand kThemeVerbs[] {
      .optionsEndAtFirstArgument = true},
 };
 
+#if VANTREL_STICKS
 constexpr CliOption kSignatureOption {
     .name = "clamav-db",
     .valueName = "DIR",
@@ -77,6 +80,7 @@ constexpr CliOption kWatchOptions[] {
     {.name = "disable", .description = "no longer start the watch with the session; a running one ends"},
     {.name = "autostart", .description = "as the session starts it: end when --disable turns the watch off"},
 };
+#endif
 
 constexpr CliCommand kCommands[] {
     {.name = "drives",
@@ -89,6 +93,7 @@ constexpr CliCommand kCommands[] {
      .summary = "remove autorun.inf from the root of one drive (E:\\, E: or e) as the unlock button does;\n"
                 "      exit 0 removed, 3 nothing to remove, 1 failure (reason on stderr), 2 usage error",
      .run = &runUnlock},
+#if VANTREL_STICKS
     {.name = "inspect",
      .usage = "<root> [--json] [--clamav-db DIR]",
      .summary = "report what autorun.inf, planted shortcuts and hidden items on a drive would do, with a\n"
@@ -120,6 +125,7 @@ constexpr CliCommand kCommands[] {
                 "      exit 0 done, 3 the quarantine is empty, 1 failure, 2 usage error",
      .run = &runQuarantine,
      .options = kQuarantineOptions},
+#endif
     {.name = "theme",
      .summary = "list a theme's pictures (index, width, height, MarginX, MarginY), render one picture or a\n"
                 "      contact sheet of its styles to PNG, or pack bitmaps into a theme file; exit 1 load or\n"
@@ -131,6 +137,7 @@ constexpr CliCommand kCommands[] {
                 "      style from a folder of theme files, add buttons, save",
      .run = &runDesign,
      .showsWindows = [](const QStringList& arguments) { return arguments.size() == 1; }},
+#if VANTREL_STICKS
     {.name = "watch",
      .usage = "[--notify-clean] [--english] [--clamav-db DIR]\n--enable [--notify-clean] [--english] | --disable",
      .summary = "inspect every removable volume as it is mounted (udisks2, or the mount table without it) and\n"
@@ -142,6 +149,7 @@ constexpr CliCommand kCommands[] {
      .run = &runWatch,
      .options = kWatchOptions,
      .showsWindows = &watchShowsWindows},
+#endif
 };
 
 } // namespace

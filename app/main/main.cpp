@@ -13,18 +13,61 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
+#if defined(_WIN32)
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
 namespace {
+
+#if defined(_WIN32)
+// A window program has no console of its own. Run from one, it writes to its parent's console, where
+// the output was not sent elsewhere (a file or a pipe keeps it).
+void useParentConsole()
+{
+    const bool outSet = GetStdHandle(STD_OUTPUT_HANDLE) != nullptr;
+    const bool errSet = GetStdHandle(STD_ERROR_HANDLE) != nullptr;
+    if ((outSet && errSet) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (!outSet)
+        (void)std::freopen("CONOUT$", "w", stdout);
+    if (!errSet)
+        (void)std::freopen("CONOUT$", "w", stderr);
+}
+#endif
+
+// The arguments after the program's name. On Windows they come from the command line as the system
+// holds it (UTF-16), not from argv, whose ANSI copy loses what the code page cannot spell.
+QStringList commandArguments(int argc, char** argv)
+{
+    QStringList arguments;
+#if defined(_WIN32)
+    (void)argv;
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i)
+            arguments.append(QString::fromWCharArray(wide[i]));
+        LocalFree(wide);
+        if (count == argc)
+            return arguments;
+        arguments.clear();
+    }
+#endif
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
 
 // `vantrel <command> ...`, --help and --version. The line is read before any application exists,
 // so that --help and usage errors need no display even for a command that shows windows.
 int runCommandLine(int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QStringList arguments = commandArguments(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     const vt::cli::Invocation invocation = vt::cli::readCommandLine(arguments, out, err);
@@ -43,6 +86,14 @@ int runCommandLine(int argc, char** argv)
     return invocation.command->run(invocation.arguments, out, err);
 }
 
+// Qt's platform that draws without a display: "offscreen" on Linux; Windows' Qt has none, and
+// "minimal" draws into memory there.
+#if defined(_WIN32)
+constexpr char kWindowlessPlatform[] = "minimal";
+#else
+constexpr char kWindowlessPlatform[] = "offscreen";
+#endif
+
 // `--screenshot FILE`: the main window rendered to PNG. Without a platform chosen by the caller it
 // uses the offscreen one, so that it needs no display.
 int runScreenshot(int argc, char** argv)
@@ -52,11 +103,11 @@ int runScreenshot(int argc, char** argv)
         return vt::cli::kExitUsage;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", kWindowlessPlatform);
     QApplication app(argc, argv);
     // The picture shows no message box, so Qt's translations are not needed.
     vt::DesktopSetup::registerFonts();
-    return vt::saveMainWindowScreenshot(QString::fromLocal8Bit(argv[2]));
+    return vt::saveMainWindowScreenshot(commandArguments(argc, argv).at(1));
 }
 
 int runMainWindow(int argc, char** argv)
@@ -85,6 +136,9 @@ int runMainWindow(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+#if defined(_WIN32)
+    useParentConsole();
+#endif
     if (argc >= 2 && std::strcmp(argv[1], "--screenshot") == 0)
         return runScreenshot(argc, argv);
     if (argc >= 2)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/watch/VolumeSource.h"
-#include "platform/drives/MountTable.h"
+#include "platform/drives/linux/MountTable.h"
 #include "platform/drives/MountWatcher.h"
 
 #include <QHash>

@@ -1,5 +1,7 @@
 #include "platform/drives/DrivePath.h"
 
+#include <QRegularExpression>
+
 namespace vt {
 
 namespace {
@@ -34,6 +36,22 @@ std::optional<QChar> driveLetterOfRoot(const QString& root)
     if (!split || !split->rest.isEmpty() || root.size() > 3)
         return std::nullopt;
     return split->letter;
+}
+
+QStringList componentsWithinRoot(const QString& rest)
+{
+    QStringList components;
+    for (const QString& part : rest.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (!components.isEmpty())
+                components.removeLast();
+            continue;
+        }
+        components.append(part);
+    }
+    return components;
 }
 
 QString driveRoot(QChar letter)

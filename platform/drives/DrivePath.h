@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -20,6 +21,9 @@ std::optional<DrivePath> splitDrivePath(const QString& path);
 // for any other text.
 std::optional<QChar> driveLetterOfRoot(const QString& root);
 
+// The components of the rest of a drive path, with "." dropped and ".." stopping at the root, so
+// that a drive path never names anything outside its drive.
+QStringList componentsWithinRoot(const QString& rest);
 // The root text of a letter, as the drive list shows it: "E:\".
 QString driveRoot(QChar letter);
 

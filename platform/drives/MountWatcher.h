@@ -8,16 +8,19 @@
 
 #include <memory>
 
+class QAbstractNativeEventFilter;
 class QSocketNotifier;
 
 namespace vt {
 
 // Tells when the drives may have changed: a volume mounted or unmounted, or VANTREL_DRIVES set to
-// another text. The kernel marks /proc/self/mountinfo with an exceptional condition when the mount
-// table changes, which a socket notifier of type Exception hears at once; a check every two seconds
-// besides catches a changed VANTREL_DRIVES (the environment cannot be watched) and systems without
-// that mark. changed() is raised only when the table's text or the variable really differ from what
-// was seen last, so listeners rebuild nothing needlessly.
+// another text. On Linux the kernel marks /proc/self/mountinfo with an exceptional condition when
+// the mount table changes, which a socket notifier of type Exception hears at once; on Windows the
+// system tells every top-level window of a volume's arrival or removal (WM_DEVICECHANGE), which a
+// native event filter hears. A check every two seconds besides catches a changed VANTREL_DRIVES
+// (the environment cannot be watched), a letter mapped without a device message and systems
+// without that mark. changed() is raised only when the table's text or the variable really differ
+// from what was seen last, so listeners rebuild nothing needlessly.
 class MountWatcher : public QObject {
     Q_OBJECT
 public:
@@ -28,7 +31,7 @@ public:
     ~MountWatcher() override;
 
     // Watches another mount table file (tests use a file of their own); what it holds now counts
-    // as seen.
+    // as seen. On Windows, where the letters in use are the table, the path is only kept.
     void watch(const QString& path);
     const QString& path() const { return m_path; }
     // Compares the mount table and VANTREL_DRIVES with what was seen last; raises changed() when
@@ -43,7 +46,8 @@ private:
 
     QString m_path;
     QFile m_file;
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::unique_ptr<QSocketNotifier> m_notifier;               // Linux: the mark on the table
+    std::unique_ptr<QAbstractNativeEventFilter> m_deviceEvents; // Windows: the device messages
     QTimer m_timer;
     QByteArray m_seen;
 };

@@ -1,37 +1,13 @@
-// The machine's drive table: the mounted volumes, or the folders VANTREL_DRIVES names.
+// The machine's drive table: the system's drives, or the folders VANTREL_DRIVES names.
 #include "platform/drives/DriveOverride.h"
 #include "platform/drives/DriveTable.h"
-#include "platform/drives/KeptLetters.h"
-#include "platform/drives/MountTable.h"
+#include "platform/drives/MountedDrives.h"
 
-#include <QFile>
 #include <QTextStream>
 
 namespace vt {
 
 namespace {
-
-// The mounted volumes with their letters. `shown` are the letters this table gave last; they and
-// the letters kept for other runs stay with their volumes.
-std::vector<DriveEntry> mountedDrives(const std::vector<DriveEntry>& shown)
-{
-#if defined(Q_OS_LINUX)
-    QFile mountInfo(QStringLiteral("/proc/self/mountinfo"));
-    if (mountInfo.open(QIODevice::ReadOnly)) {
-        const std::vector<MountEntry> mounts = parseMountInfo(mountInfo.readAll());
-        return updateKeptLetters(keptLettersPath(), [&](std::vector<DriveEntry> kept) {
-            // What this table shows comes first; another run's letters count where they claim
-            // neither a letter nor a volume this table holds.
-            std::vector<DriveEntry> known = shown;
-            known.insert(known.end(), kept.begin(), kept.end());
-            return lettersForMounts(mounts, systemMountProbes(), known);
-        });
-    }
-#else
-    (void)shown;
-#endif
-    return {{QLatin1Char('C'), QStringLiteral("/"), DriveFixed, {}}};
-}
 
 class NativeDriveTable final : public DriveTable {
 public:

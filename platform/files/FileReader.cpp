@@ -30,6 +30,23 @@ private:
 
 } // namespace
 
+QByteArray readWhole(FileReader& file)
+{
+    QByteArray bytes;
+    bytes.resize(static_cast<qsizetype>(std::clamp<std::int64_t>(file.length(), 0, std::int64_t {1} << 26)) + 1);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == bytes.size())
+            bytes.resize(used + std::max<qsizetype>(65536, used / 2));
+        const qsizetype got = file.read(bytes.data() + used, bytes.size() - used);
+        if (got == 0) {
+            bytes.resize(used);
+            return bytes;
+        }
+        used += got;
+    }
+}
+
 std::unique_ptr<FileReader> readerOver(QByteArray bytes)
 {
     return std::make_unique<BytesReader>(std::move(bytes));

@@ -21,6 +21,10 @@ public:
     virtual qsizetype read(char* into, qsizetype size) = 0;
 };
 
+// Reads a file to its end, straight into an array sized for its length and one byte more, so that
+// a file of the size it had when opened is read without a copy and its end is seen by a read of 0.
+QByteArray readWhole(FileReader& file);
+
 // A reader over bytes already in memory, for file systems that have no reader of their own.
 std::unique_ptr<FileReader> readerOver(QByteArray bytes);
 

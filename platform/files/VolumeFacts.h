@@ -12,6 +12,7 @@ enum class AttributeStore {
     Fat,         // the FAT attribute ioctls (vfat and msdos; exfat where the kernel has them)
     NtfsXattr,   // the extended attribute system.ntfs_attrib_be (ntfs-3g, the kernel's ntfs3)
     Unreachable, // the volume keeps them but gives no way to read or change them (exfat-fuse)
+    Native,      // the system keeps them itself and reads and sets them for every volume (Windows)
 };
 
 // What the unlock needs to know of the volume a folder lives on.
@@ -26,10 +27,12 @@ struct VolumeFacts {
     QStringList options;
     bool readOnly = false;
     AttributeStore store = AttributeStore::Posix;
-    QString device;     // the st_dev of the folder as "major:minor"; empty when it cannot be read
+    QString device;     // the st_dev of the folder as "major:minor" (on Windows the volume serial
+                        // number in hex); empty when it cannot be read
     QString mountPoint; // where the mount the folder is on is mounted; empty when not found
 };
 
+#if !defined(_WIN32)
 // The facts of the volume an open descriptor (a folder or a file) lives on, from the volume
 // itself (statfs, statvfs, the attribute ioctls and extended attributes) and from the line of
 // /proc/self/mountinfo for the very mount the descriptor is on.
@@ -37,8 +40,11 @@ VolumeFacts volumeFactsOf(int fd);
 
 // Only the attribute store of that volume, which most volumes tell without reading the mounts.
 AttributeStore attributeStoreOf(int fd);
+#endif
 
-// The facts for a native folder; empty facts when it cannot be opened.
+// The facts for a native folder; empty facts when it cannot be opened. On Windows the file system is
+// named as the system names it ("FAT32", "NTFS", "exFAT"), "ro" marks a write-protected volume and
+// the mount point is the volume's root.
 VolumeFacts volumeFactsOfFolder(const QString& folder);
 
 // "vfat", or "vfat ro,sys_immutable" with the options that matter; "unknown" for empty facts.

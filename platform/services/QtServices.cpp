@@ -107,6 +107,41 @@ void IniSettingsStore::save(const QString& application, const QString& section, 
                            QStringLiteral("The setting could not be saved in %1").arg(fileOf(application)));
 }
 
+RegistrySettingsStore::RegistrySettingsStore(QString root)
+    : m_root(std::move(root))
+{
+}
+
+QString RegistrySettingsStore::get(const QString& application, const QString& section, const QString& key,
+                                   const QString& defaultValue)
+{
+    QSettings settings(m_root + QLatin1Char('\\') + application, QSettings::NativeFormat);
+    settings.beginGroup(section);
+    return settings.value(key, defaultValue).toString();
+}
+
+void RegistrySettingsStore::save(const QString& application, const QString& section, const QString& key,
+                                 const QString& value)
+{
+    QSettings settings(m_root + QLatin1Char('\\') + application, QSettings::NativeFormat);
+    settings.beginGroup(section);
+    settings.setValue(key, value);
+    settings.endGroup();
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw RuntimeError(RuntimeError::PathFileAccess,
+                           QStringLiteral("The setting could not be saved in %1").arg(settings.fileName()));
+}
+
+std::unique_ptr<SettingsStore> makeSystemSettingsStore()
+{
+#if defined(_WIN32)
+    return std::make_unique<RegistrySettingsStore>();
+#else
+    return std::make_unique<IniSettingsStore>();
+#endif
+}
+
 QString QtApplicationInfo::path()
 {
     if (QCoreApplication::instance())

@@ -40,6 +40,23 @@ private:
     QString m_folder;
 };
 
+// Settings in the registry, where Windows programs keep them: one key per application name under
+// HKEY_CURRENT_USER\Software\VB and VBA Program Settings, one subkey per section, one text value per
+// key, the place the system's own per-user settings calls keep them in.
+class RegistrySettingsStore final : public SettingsStore {
+public:
+    explicit RegistrySettingsStore(QString root = QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings"));
+    QString get(const QString& application, const QString& section, const QString& key,
+                const QString& defaultValue = {}) override;
+    void save(const QString& application, const QString& section, const QString& key, const QString& value) override;
+
+private:
+    QString m_root;
+};
+
+// The settings store of the system the program runs on: the registry on Windows, INI files elsewhere.
+std::unique_ptr<SettingsStore> makeSystemSettingsStore();
+
 class FixedScreen final : public ScreenInfo {
 public:
     int twipsPerPixelX() override { return 15; }

@@ -8,7 +8,7 @@ namespace vt {
 
 Services::Services()
     : m_slots(std::make_unique<ConsoleMessageBox>(), std::make_unique<QtCommandLauncher>(),
-              std::make_unique<QtEventPump>(), std::make_unique<SystemClock>(), std::make_unique<IniSettingsStore>(),
+              std::make_unique<QtEventPump>(), std::make_unique<SystemClock>(), makeSystemSettingsStore(),
               std::make_unique<FixedScreen>(), std::make_unique<QtApplicationInfo>(),
               makeNativeFileSystem(registeredDriveFolder), makeNativeDriveTable())
 {

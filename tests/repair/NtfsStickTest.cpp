@@ -7,7 +7,7 @@
 #include "repair/InspectionText.h"
 #include "repair/VolumeRoot.h"
 
-#include "platform/files/NtfsAttributes.h"
+#include "platform/files/linux/NtfsAttributes.h"
 #include "support/InfectedDrive.h"
 #include "support/MountNamespace.h"
 

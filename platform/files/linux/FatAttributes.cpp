@@ -1,4 +1,4 @@
-#include "platform/files/FatAttributes.h"
+#include "platform/files/linux/FatAttributes.h"
 
 #include <cerrno>
 #include <cstdint>

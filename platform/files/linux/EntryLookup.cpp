@@ -1,4 +1,4 @@
-#include "platform/files/EntryLookup.h"
+#include "platform/files/linux/EntryLookup.h"
 
 #include "platform/UniqueFd.h"
 #include "platform/files/FileError.h"

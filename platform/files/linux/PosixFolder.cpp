@@ -1,10 +1,11 @@
-#include "platform/files/PosixFolder.h"
+#include "platform/files/linux/PosixFolder.h"
 
 #include "platform/RuntimeError.h"
-#include "platform/files/EntryLookup.h"
+#include "platform/files/linux/EntryLookup.h"
+#include "platform/files/EntryName.h"
 #include "platform/files/FileError.h"
 #include "platform/files/Wildcard.h"
-#include "platform/files/WindowsAttributes.h"
+#include "platform/files/linux/WindowsAttributes.h"
 
 #include <QFile>
 
@@ -19,14 +20,6 @@ namespace vt {
 namespace {
 
 constexpr int kMaskedAttributes = AttrHidden | AttrSystem | AttrDirectory;
-
-// An entry name: one component, not "." or "..".
-void checkName(const QString& name, const QString& shownPath)
-{
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
-        || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
-        throw RuntimeError(RuntimeError::InvalidArgument, QStringLiteral("Not a file name: %1").arg(shownPath));
-}
 
 bool hasOwnAttributes(const struct stat& status)
 {
@@ -77,15 +70,12 @@ PosixFolder::PosixFolder(UniqueFd fd, QString path, bool confined)
 
 QString PosixFolder::shown(const QString& name) const
 {
-    if (m_path.endsWith(QLatin1Char('\\')) || m_path.endsWith(QLatin1Char('/')))
-        return m_path + name;
-    const bool drivePath = m_path.size() >= 2 && m_path[1] == QLatin1Char(':');
-    return m_path + (drivePath ? QLatin1Char('\\') : QLatin1Char('/')) + name;
+    return entryShownPath(m_path, name);
 }
 
 FoundEntry PosixFolder::existing(const QString& name, const QString& failure)
 {
-    checkName(name, shown(name));
+    checkEntryName(name, shown(name));
     auto entry = findEntry(m_fd.get(), name, shown(name));
     if (!entry)
         throwFileError(ENOENT, failure, shown(name));
@@ -103,7 +93,7 @@ int PosixFolder::attributesOf(const FoundEntry& entry)
 QString PosixFolder::dir(const QString& pattern, int attributeMask)
 {
     const QString wanted = pattern.isEmpty() ? QStringLiteral("*") : pattern;
-    checkName(wanted, shown(wanted));
+    checkEntryName(wanted, shown(wanted));
     const auto allowed
         = [&](const FoundEntry& entry) { return (attributesOf(entry) & kMaskedAttributes & ~attributeMask) == 0; };
     if (!hasWildcard(wanted)) {
@@ -129,7 +119,7 @@ QString PosixFolder::dir(const QString& pattern, int attributeMask)
 QStringList PosixFolder::dirAll(const QString& pattern, int attributeMask)
 {
     const QString wanted = pattern.isEmpty() ? QStringLiteral("*") : pattern;
-    checkName(wanted, shown(wanted));
+    checkEntryName(wanted, shown(wanted));
     std::vector<QByteArray> names;
     if (!listEntryNames(m_fd.get(), names))
         throwFileError(errno, QStringLiteral("Cannot read the folder"), m_path, true);
@@ -250,22 +240,7 @@ std::int64_t PosixFolder::length(const QString& name)
 
 QByteArray PosixFolder::readAll(const QString& name)
 {
-    const std::unique_ptr<FileReader> file = openReader(name);
-    // Read straight into the array, sized for the whole file and one byte more, so that a file of
-    // the size it had when opened is read without a copy and its end is seen by a read of 0.
-    QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(std::clamp<std::int64_t>(file->length(), 0, std::int64_t {1} << 26)) + 1);
-    qsizetype used = 0;
-    for (;;) {
-        if (used == bytes.size())
-            bytes.resize(used + std::max<qsizetype>(65536, used / 2));
-        const qsizetype got = file->read(bytes.data() + used, bytes.size() - used);
-        if (got == 0) {
-            bytes.resize(used);
-            return bytes;
-        }
-        used += got;
-    }
+    return readWhole(*openReader(name));
 }
 
 std::unique_ptr<FileReader> PosixFolder::openReader(const QString& name)

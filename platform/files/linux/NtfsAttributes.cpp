@@ -1,4 +1,4 @@
-#include "platform/files/NtfsAttributes.h"
+#include "platform/files/linux/NtfsAttributes.h"
 
 #include <cerrno>
 

@@ -1,13 +1,12 @@
 // The file system of a Unix machine; drive paths are resolved through the drive table.
 #include "platform/RuntimeError.h"
 #include "platform/drives/DrivePath.h"
-#include "platform/files/EntryLookup.h"
+#include "platform/files/linux/EntryLookup.h"
 #include "platform/files/FileError.h"
 #include "platform/files/FileSystem.h"
-#include "platform/files/PosixFolder.h"
+#include "platform/files/linux/PosixFolder.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <fcntl.h>
@@ -26,23 +25,6 @@ struct OpenedFolder {
     bool confined = false;
     bool missing = false;
 };
-
-// The components below a drive root, with "." dropped and ".." stopping at the root.
-QStringList componentsWithinRoot(const QString& rest)
-{
-    QStringList components;
-    for (const QString& part : rest.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts)) {
-        if (part == QLatin1String("."))
-            continue;
-        if (part == QLatin1String("..")) {
-            if (!components.isEmpty())
-                components.removeLast();
-            continue;
-        }
-        components.append(part);
-    }
-    return components;
-}
 
 bool meansMissing(int error)
 {

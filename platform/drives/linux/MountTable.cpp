@@ -1,4 +1,4 @@
-#include "platform/drives/MountTable.h"
+#include "platform/drives/linux/MountTable.h"
 
 #include <QDir>
 #include <QFile>

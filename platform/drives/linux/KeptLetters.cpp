@@ -1,4 +1,4 @@
-#include "platform/drives/KeptLetters.h"
+#include "platform/drives/linux/KeptLetters.h"
 
 #include "platform/UniqueFd.h"
 

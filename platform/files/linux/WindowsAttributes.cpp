@@ -1,8 +1,8 @@
-#include "platform/files/WindowsAttributes.h"
+#include "platform/files/linux/WindowsAttributes.h"
 
-#include "platform/files/FatAttributes.h"
+#include "platform/files/linux/FatAttributes.h"
 #include "platform/files/FileSystem.h"
-#include "platform/files/NtfsAttributes.h"
+#include "platform/files/linux/NtfsAttributes.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,0 +1,141 @@
+#include "platform/RuntimeError.h"
+#include "platform/drives/DrivePath.h"
+#include "platform/files/FileError.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/windows/WindowsError.h"
+#include "platform/files/windows/WindowsFolder.h"
+
+#include <QDir>
+
+#include <cerrno>
+
+namespace vt {
+
+namespace {
+
+QString withSeparator(QString native)
+{
+    native.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    if (!native.endsWith(QLatin1Char('\\')))
+        native += QLatin1Char('\\');
+    return native;
+}
+
+// A folder opened for a path; no folder when the path names none (which the directory query
+// answers with empty text).
+std::unique_ptr<WindowsFolder> openDriveFolder(const DriveFolderLookup& folderOf, const DrivePath& drive,
+                                               const QString& path)
+{
+    const QString root = driveRoot(drive.letter);
+    const QString folder = folderOf(drive.letter);
+    if (folder.isEmpty())
+        throw RuntimeError(RuntimeError::PathNotFound, QStringLiteral("Drive %1 is not in use").arg(root))
+            .inSpanish(QStringLiteral("La unidad %1 no está en uso").arg(root));
+    QString native = withSeparator(QDir::toNativeSeparators(folder));
+    std::vector<UniqueHandle> chain;
+    chain.push_back(openWindowsFolder(native, true));
+    if (!chain.back())
+        throwWindowsError(GetLastError(), QStringLiteral("Cannot open drive"), QStringLiteral("%1 (%2)").arg(root, folder),
+                          true);
+    // Below the root every folder is entered by its stored name and never through a link, so a
+    // drive path stays on its drive.
+    for (const QString& component : componentsWithinRoot(drive.rest)) {
+        WindowsFolder current({}, native, path, true);
+        const auto entry = current.find(component);
+        if (!entry || !entry->isFolder())
+            return nullptr;
+        UniqueHandle next = openWindowsFolder(native + entry->name, false);
+        if (!next) {
+            if (!meansMissing(GetLastError()))
+                throwWindowsError(GetLastError(), QStringLiteral("Cannot open the folder"), path, true);
+            return nullptr;
+        }
+        chain.push_back(std::move(next));
+        native += entry->name + QLatin1Char('\\');
+    }
+    return std::make_unique<WindowsFolder>(std::move(chain), native, path, true);
+}
+
+// A path that starts with a letter goes through the drive table, as everywhere in the program;
+// any other (a share, a relative path) is opened as it is, following links.
+std::unique_ptr<WindowsFolder> openFolderOf(const DriveFolderLookup& folderOf, const QString& path)
+{
+    if (const auto drive = splitDrivePath(path))
+        return openDriveFolder(folderOf, *drive, path);
+    const QString native = withSeparator(QDir::toNativeSeparators(path));
+    std::vector<UniqueHandle> chain;
+    chain.push_back(openWindowsFolder(native, true));
+    if (!chain.back()) {
+        if (!meansMissing(GetLastError()))
+            throwWindowsError(GetLastError(), QStringLiteral("Cannot open the folder"), path, true);
+        return nullptr;
+    }
+    return std::make_unique<WindowsFolder>(std::move(chain), native, path, false);
+}
+
+class NativeFileSystem final : public FileSystem {
+public:
+    explicit NativeFileSystem(DriveFolderLookup folderOf)
+        : m_folderOf(std::move(folderOf))
+    {
+    }
+
+    QString dir(const QString& pattern, int attributeMask) override
+    {
+        if (pattern.isEmpty())
+            throw RuntimeError(RuntimeError::InvalidArgument, QStringLiteral("The directory query needs a path"));
+        const PathParts parts = splitLastComponent(pattern);
+        const auto folder = openFolderOf(m_folderOf, parts.folder);
+        return folder ? folder->dir(parts.name, attributeMask) : QString();
+    }
+    int attributes(const QString& path) override { return folderOf(path)->attributes(nameOf(path)); }
+    void setAttributes(const QString& path, int attributes) override
+    {
+        folderOf(path)->setAttributes(nameOf(path), attributes);
+    }
+    void remove(const QString& path) override { folderOf(path)->remove(nameOf(path)); }
+    std::int64_t length(const QString& path) override { return folderOf(path)->length(nameOf(path)); }
+    QByteArray readAll(const QString& path) override { return folderOf(path)->readAll(nameOf(path)); }
+    std::unique_ptr<FileReader> openReader(const QString& path) override
+    {
+        return folderOf(path)->openReader(nameOf(path));
+    }
+
+    QString nativePath(const QString& path) override
+    {
+        const auto drive = splitDrivePath(path);
+        if (!drive)
+            return path;
+        const QString folder = m_folderOf(drive->letter);
+        if (folder.isEmpty())
+            return {};
+        const QStringList components = componentsWithinRoot(drive->rest);
+        const QString native = QDir::toNativeSeparators(folder);
+        if (components.isEmpty())
+            return native;
+        return withSeparator(native) + components.join(QLatin1Char('\\'));
+    }
+
+    std::unique_ptr<Folder> openFolder(const QString& path) override
+    {
+        auto folder = openFolderOf(m_folderOf, path);
+        if (!folder)
+            throwFileError(ENOENT, QStringLiteral("Cannot open the folder"), path, true);
+        return folder;
+    }
+
+private:
+    std::unique_ptr<Folder> folderOf(const QString& path) { return openFolder(splitLastComponent(path).folder); }
+    static QString nameOf(const QString& path) { return splitLastComponent(path).name; }
+
+    DriveFolderLookup m_folderOf;
+};
+
+} // namespace
+
+std::unique_ptr<FileSystem> makeNativeFileSystem(DriveFolderLookup folderOf)
+{
+    return std::make_unique<NativeFileSystem>(std::move(folderOf));
+}
+
+} // namespace vt
