@@ -1,6 +1,6 @@
 #include "repair/EntryAttributes.h"
 
-#include "platform/files/WindowsAttributes.h"
+#include "platform/files/linux/WindowsAttributes.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #include "repair/RootTimesNote.h"
 
-#include "platform/drives/KeptLetters.h"
+#include "platform/drives/linux/KeptLetters.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "platform/RuntimeError.h"
 #include "platform/SystemErrorText.h"
-#include "platform/files/EntryLookup.h"
+#include "platform/files/linux/EntryLookup.h"
 #include "platform/files/FileError.h"
 #include "platform/files/VolumeFacts.h"
 #include "repair/EntryAttributes.h"

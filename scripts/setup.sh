@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Vantrel builds and tests with, skipping those already present.
-# `scripts/setup.sh package` adds what scripts/package.sh needs to make and check the .deb.
+# `scripts/setup.sh package` adds what scripts/package.sh needs to make and check the .deb,
+# `scripts/setup.sh windows` what scripts/windows.sh needs to build for Windows and test under Wine.
 set -euo pipefail
 
 packages=(
@@ -27,6 +28,11 @@ packages=(
 )
 if [ "${1:-}" = package ]; then
     packages+=(dpkg-dev lintian)
+fi
+if [ "${1:-}" = windows ]; then
+    # The MinGW-w64 compilers with POSIX threads, Wine to run what they build, and zip for the zip.
+    # ImageMagick compares the two builds' pixels.
+    packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 zip xz-utils imagemagick)
 fi
 
 missing=()
