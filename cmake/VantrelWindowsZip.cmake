@@ -8,7 +8,6 @@ get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
 add_custom_target(windows_zip
     COMMAND ${CMAKE_COMMAND} -DZIP_NAME=${zip_name} -DBUILD=${PROJECT_BINARY_DIR} -DSOURCE=${PROJECT_SOURCE_DIR}
             -DQT_PREFIX=${qt_prefix} -DVERSION=${PROJECT_VERSION} -DQT_VERSION=${Qt6_VERSION} -DEXE=$<TARGET_FILE:vantrel>
-            -DLIBRARIES="$<TARGET_FILE:vantrel_app>;$<TARGET_FILE:vantrel_designer>;$<TARGET_FILE:vantrel_stylepage>;$<TARGET_FILE:vantrel_button>;$<TARGET_FILE:vantrel_skin>;$<TARGET_FILE:vantrel_controls>;$<TARGET_FILE:vantrel_platform>"
             -P ${PROJECT_SOURCE_DIR}/cmake/windows-zip.cmake
     DEPENDS vantrel
     VERBATIM)

@@ -9,16 +9,22 @@ file(GLOB qt_licences ${QT_PREFIX}/licenses/*.txt)
 file(COPY ${qt_licences} DESTINATION ${stage}/licenses/qt)
 file(COPY ${SOURCE}/packaging/windows/NOTICE.txt DESTINATION ${stage}/licenses)
 
-# The relink kit: the program's own libraries and main object, and the link line with the folders
-# named by what they hold.
-file(COPY ${LIBRARIES} DESTINATION ${stage}/relink)
-file(GLOB_RECURSE main_object ${BUILD}/app/CMakeFiles/vantrel.dir/*.obj)
-file(COPY ${main_object} DESTINATION ${stage}/relink)
+# The relink kit: every object and library of the program's own that the link line names, and the
+# line itself with Qt's folder written <QT>.
 execute_process(COMMAND ninja -C ${BUILD} -t commands app/vantrel.exe OUTPUT_VARIABLE commands)
 string(REGEX MATCH "[^\n]*-o app/vantrel.exe[^\n]*" link "${commands}")
+string(REGEX REPLACE "^: && | && :$" "" link "${link}")
+string(REGEX REPLACE " -Wl,--out-implib,[^ ]*" "" link "${link}")
+string(REPLACE "-o app/vantrel.exe" "-o vantrel.exe" link "${link}")
 string(REPLACE "${QT_PREFIX}" "<QT>" link "${link}")
-string(REGEX REPLACE "[^ ]*/([^/ ]+\\.(a|obj))" "relink/\\1" link "${link}")
-string(REGEX REPLACE "<QT>/[^ ]*/(lib[^/ ]+\\.a)" "<QT>/lib/\\1" link "${link}")
+separate_arguments(words UNIX_COMMAND "${link}")
+foreach(word IN LISTS words)
+    if(word MATCHES "\\.(a|obj)$" AND EXISTS ${BUILD}/${word})
+        get_filename_component(name ${word} NAME)
+        file(COPY ${BUILD}/${word} DESTINATION ${stage}/relink)
+        string(REPLACE " ${word}" " relink/${name}" link "${link}")
+    endif()
+endforeach()
 file(WRITE ${stage}/relink/README.txt
 "Relinking Vantrel ${VERSION} with another Qt
 

@@ -41,12 +41,14 @@ public:
     QString selected;
 };
 
+#if !defined(_WIN32)
 mode_t modeOf(const QString& path)
 {
     struct stat status { };
     EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
     return status.st_mode & 07777;
 }
+#endif
 
 void writeFile(const QString& path, const QByteArray& bytes, mode_t mode = 0644)
 {
@@ -121,6 +123,7 @@ TEST_F(DriveUnlockTest, RemovesAutorunWhateverItsCaseAndModeAndShowsTheResult)
     EXPECT_TRUE(launched().empty()); // the double answers No
 }
 
+#if !defined(_WIN32) // Unix file kinds and calls
 TEST_F(DriveUnlockTest, ASecondPressFindsNothingAndShowsTheSameMessage)
 {
     writeFile(onE(QStringLiteral("autorun.inf")), "x");
@@ -134,6 +137,7 @@ TEST_F(DriveUnlockTest, ASecondPressFindsNothingAndShowsTheSameMessage)
     EXPECT_TRUE(QFileInfo::exists(onE(QStringLiteral("keep.txt"))));
     EXPECT_EQ(modeOf(onE(QStringLiteral("keep.txt"))), mode_t(0644));
 }
+#endif
 
 TEST_F(DriveUnlockTest, YesOpensTheBrenvaxSiteOnceAndNoOpensNothing)
 {
@@ -164,6 +168,8 @@ TEST_F(DriveUnlockTest, ABrowserThatCannotStartIsReported)
         << "without the joiners the address could break";
 }
 
+#if !defined(_WIN32) // Unix file kinds and calls
+#if !defined(_WIN32) // Unix file kinds and calls
 TEST_F(DriveUnlockTest, ALinkNamedAutorunGoesAndItsTargetStaysAsItWas)
 {
     const QString file = m_outside.filePath(QStringLiteral("precious.txt"));
@@ -189,7 +195,11 @@ TEST_F(DriveUnlockTest, ALinkNamedAutorunGoesAndItsTargetStaysAsItWas)
     EXPECT_EQ(modeOf(folder + QStringLiteral("/inside.txt")), mode_t(0400));
     ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
+#endif
+#endif
 
+#if !defined(_WIN32) // Unix file kinds and calls
+#if !defined(_WIN32) // Unix file kinds and calls
 TEST_F(DriveUnlockTest, AFileWithOtherNamesIsUnlinkedAloneAndKeepsItsMode)
 {
     // The read-only attribute of a file outside the drive is its owner write bit; a second name of
@@ -216,6 +226,8 @@ TEST_F(DriveUnlockTest, AFileWithOtherNamesIsUnlinkedAloneAndKeepsItsMode)
     EXPECT_EQ(shown()[1].text, kResultMessage);
     EXPECT_EQ(shown()[1].style, 68);
 }
+#endif
+#endif
 
 TEST_F(DriveUnlockTest, EveryCaseVariantGoesInOnePressAndEachIsReported)
 {
@@ -254,6 +266,7 @@ TEST_F(DriveUnlockTest, AFolderBesideAFileVariantIsReportedAfterTheFileWent)
     EXPECT_TRUE(launched().empty());
 }
 
+#if !defined(_WIN32) // Unix file kinds and calls
 TEST_F(DriveUnlockTest, AFolderNamedAutorunIsReportedAndLeftAlone)
 {
     const QString folder = onE(QStringLiteral("Autorun.inf"));
@@ -271,7 +284,9 @@ TEST_F(DriveUnlockTest, AFolderNamedAutorunIsReportedAndLeftAlone)
     EXPECT_TRUE(launched().empty());
     ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
+#endif
 
+#if !defined(_WIN32) // Unix file kinds and calls
 TEST_F(DriveUnlockTest, WithoutASelectionNothingIsTouchedAndTheUserIsAsked)
 {
     // autorun.inf waits both on E: and in the current folder, which an empty selection would name.
@@ -293,6 +308,7 @@ TEST_F(DriveUnlockTest, WithoutASelectionNothingIsTouchedAndTheUserIsAsked)
     EXPECT_TRUE(launched().empty());
     EXPECT_FALSE(m_unlock.existe.has_value());
 }
+#endif
 
 TEST_F(DriveUnlockTest, ADriveThatIsGoneIsReportedByName)
 {
@@ -398,6 +414,7 @@ std::unique_ptr<Folder> FailingFileSystem::openFolder(const QString& path)
     return std::make_unique<FailingFolder>(m_native->openFolder(path), m_failing, m_code);
 }
 
+#if !defined(_WIN32) // Unix file kinds and calls
 TEST_F(DriveUnlockTest, AFailedStepIsReportedInsteadOfTheResult)
 {
     struct Case {
@@ -444,6 +461,7 @@ TEST_F(DriveUnlockTest, AFailedStepIsReportedInsteadOfTheResult)
     }
     EXPECT_TRUE(launched().empty());
 }
+#endif
 
 TEST_F(DriveUnlockTest, WhereAttributesCannotBeReadTheFileGoesAndTheResultSaysSo)
 {

@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#if !defined(_WIN32)
 #include <sys/sysmacros.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -462,6 +464,7 @@ namespace {
 
 // Render, pack and the pictures they read: a device given as output is written into and stays a
 // device, a folder is refused, and a picture to pack must be a regular file.
+#if !defined(_WIN32) // Unix file kinds and calls
 TEST_F(ThemeCommand, RenderWritesIntoADeviceNodeAndLeavesItOne)
 {
     if (::geteuid() != 0)
@@ -482,7 +485,9 @@ TEST_F(ThemeCommand, RenderWritesIntoADeviceNodeAndLeavesItOne)
         EXPECT_TRUE(S_ISCHR(status.st_mode));
     }
 }
+#endif
 
+#if !defined(_WIN32) // Unix file kinds and calls
 TEST_F(ThemeCommand, OutputsAndPicturesThatAreNotRegularFiles)
 {
     const QString theme = writeTheme(QStringLiteral("good.vqs"), {{QStringLiteral("a.bmp"), 1, 1, cellsBmp()}});
@@ -518,5 +523,6 @@ TEST_F(ThemeCommand, OutputsAndPicturesThatAreNotRegularFiles)
     EXPECT_TRUE(QFileInfo(m_dir.path()).isDir());
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("o.vqs"))));
 }
+#endif
 
 } // namespace

@@ -52,6 +52,7 @@ TEST_F(UnlockCommandTest, RemovesTheFileAndSaysSo)
     EXPECT_TRUE(m_services.launcher.launched.empty());
 }
 
+#if !defined(_WIN32) // Unix file kinds and calls
 TEST_F(UnlockCommandTest, SaysHowEachNameWentAndSucceedsOnlyWhenNoneIsLeft)
 {
     // Two spellings side by side, and a second name of a read-only file outside the drive.
@@ -86,6 +87,7 @@ TEST_F(UnlockCommandTest, SaysHowEachNameWentAndSucceedsOnlyWhenNoneIsLeft)
     EXPECT_EQ(mixed.out, QStringLiteral("Removed E:\\Autorun.inf from drive E:\\ (%1).\n").arg(m_e.path()));
     EXPECT_EQ(mixed.err, QStringLiteral("vantrel unlock: E:\\autorun.inf is a folder, not a file; left as it is\n"));
 }
+#endif
 
 TEST_F(UnlockCommandTest, ExitStatusesTellNothingFailureAndUsageApart)
 {

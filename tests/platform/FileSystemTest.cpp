@@ -41,12 +41,14 @@ protected:
         file.write(bytes);
     }
     void writeAt(const QString& name, const char* bytes) { writeFile(at(name), QByteArray(bytes)); }
+#if !defined(_WIN32)
     static mode_t modeOf(const QString& path)
     {
         struct stat status { };
         EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0);
         return status.st_mode & 07777;
     }
+#endif
     static int errorCode(const std::function<void()>& step)
     {
         try {
@@ -140,6 +142,7 @@ TEST_F(FileSystemTest, MissingFoldersAnswerEmptyButUnusableDrivesRaise)
     EXPECT_EQ(errorCode([&] { m_files->dir(QString(), 0); }), RuntimeError::InvalidArgument);
 }
 
+#if !defined(_WIN32) // Unix file kinds and calls
 TEST_F(FileSystemTest, AttributesReadAndResetOnTheFileItself)
 {
     EXPECT_EQ(m_files->attributes(QStringLiteral("E:\\ro.txt")), AttrReadOnly);
@@ -154,6 +157,7 @@ TEST_F(FileSystemTest, AttributesReadAndResetOnTheFileItself)
     EXPECT_EQ(modeOf(at(QStringLiteral("ro.txt"))), mode_t(0444));
     EXPECT_EQ(errorCode([&] { m_files->setAttributes(QStringLiteral("E:\\missing"), 0); }), RuntimeError::FileNotFound);
 }
+#endif
 
 TEST_F(FileSystemTest, DeletesFilesButNeverFolders)
 {
@@ -166,6 +170,8 @@ TEST_F(FileSystemTest, DeletesFilesButNeverFolders)
     EXPECT_EQ(errorCode([&] { m_files->remove(QStringLiteral("E:\\")); }), RuntimeError::InvalidArgument);
 }
 
+#if !defined(_WIN32) // Unix file kinds and calls
+#if !defined(_WIN32) // Unix file kinds and calls
 TEST_F(FileSystemTest, ALinkIsAnEntryOfItsOwnAndItsTargetIsNeverTouched)
 {
     const QString target = outside(QStringLiteral("precious.txt"));
@@ -189,7 +195,10 @@ TEST_F(FileSystemTest, ALinkIsAnEntryOfItsOwnAndItsTargetIsNeverTouched)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
 }
+#endif
+#endif
 
+#if !defined(_WIN32) // Unix file kinds and calls
 TEST_F(FileSystemTest, DrivePathsDoNotFollowLinkedFoldersOffTheDrive)
 {
     writeFile(outside(QStringLiteral("secret.txt")), "secret");
@@ -199,6 +208,7 @@ TEST_F(FileSystemTest, DrivePathsDoNotFollowLinkedFoldersOffTheDrive)
     EXPECT_EQ(errorCode([&] { m_files->remove(QStringLiteral("E:\\away\\secret.txt")); }), RuntimeError::PathNotFound);
     EXPECT_TRUE(QFile::exists(outside(QStringLiteral("secret.txt"))));
 }
+#endif
 
 // Every piece a reader hands out, up to the end of the file.
 QByteArray readInPiecesOf(FileReader& reader, qsizetype piece)
@@ -262,6 +272,7 @@ TEST_F(FileSystemTest, AnOpenFolderKeepsWorkingOnTheFolderItOpened)
     EXPECT_EQ(errorCode([&] { m_files->openFolder(QStringLiteral("E:\\nowhere")); }), RuntimeError::PathNotFound);
 }
 
+#if !defined(_WIN32) // Unix file kinds and calls
 TEST_F(FileSystemTest, AnOpenFolderListsEveryCaseVariantAndCountsNames)
 {
     writeAt(QStringLiteral("PLAIN.TXT"), "upper");
@@ -286,6 +297,7 @@ TEST_F(FileSystemTest, AnOpenFolderListsEveryCaseVariantAndCountsNames)
     EXPECT_FALSE(volume.fileSystem.isEmpty());
     EXPECT_EQ(volume.store, AttributeStore::Posix);
 }
+#endif
 
 } // namespace
 } // namespace vt

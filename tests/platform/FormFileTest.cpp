@@ -311,6 +311,7 @@ TEST(FormFile, PicturesAndControlsShareOneBudgetPerFile)
     }
 }
 
+#if !defined(_WIN32) // Unix file kinds and calls
 TEST(FormFile, ReadsOnlyRegularFilesAndWritesIntoWhatIsNotOne)
 {
     QTemporaryDir dir;
@@ -325,6 +326,7 @@ TEST(FormFile, ReadsOnlyRegularFilesAndWritesIntoWhatIsNotOne)
     EXPECT_THROW(FormFile::write(dir.path(), sampleForm()), RuntimeError);
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
 }
+#endif
 
 } // namespace
 } // namespace vt

@@ -11,7 +11,15 @@
 
 using namespace gdi;
 
+// The tests live in this namespace too, so that its names for the software GDI's handles are the
+// ones they see, not those Qt's headers declare on Windows.
 namespace {
+
+using gdi::HBITMAP;
+using gdi::HBRUSH;
+using gdi::HDC;
+using gdi::HGDIOBJ;
+using gdi::HWND;
 
 constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kGreen = 0x00FF00;
@@ -74,7 +82,6 @@ BITMAP describe(HGDIOBJ object)
     return b;
 }
 
-} // namespace
 
 TEST(GdiPixels, UnreadablePointsAnswerClrInvalid)
 {
@@ -483,3 +490,5 @@ TEST(GdiPixels, ReadsNeverCopyAnImageHandedOutAndTheFirstWriteDoes)
     EXPECT_EQ(GetPixel(canvas.dc(), 1, 1), kRed);
     EXPECT_EQ(copy.pixel(1, 1), 0xFF808080u);
 }
+
+} // namespace

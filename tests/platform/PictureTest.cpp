@@ -7,8 +7,10 @@
 
 #include <QtEndian>
 
+#if !defined(_WIN32)
 #include <sys/resource.h>
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include <cstdint>
@@ -449,6 +451,7 @@ constexpr bool kAddressLimitWorks = true;
 constexpr bool kAddressLimitWorks = true;
 #endif
 
+#if !defined(_WIN32)
 // The bytes of the address space this process uses now.
 std::uint64_t addressSpaceInUse()
 {
@@ -471,11 +474,14 @@ QByteArray rleBomb(std::int64_t width, std::int64_t height)
     return b + runs;
 }
 
+#endif
+
 } // namespace
 
 // Under an address-space limit, a picture whose 32-bit pixels cannot be had is an error; it is
 // never taken for an empty or 0 x 0 picture. The decoding runs in a child process that lowers its
 // own limit, so the test process keeps its memory.
+#if !defined(_WIN32) // a child process with its own address-space limit: fork and setrlimit
 TEST(Picture, PixelsThatCannotBeAllocatedAreAnError)
 {
     if (!kAddressLimitWorks)
@@ -507,3 +513,4 @@ TEST(Picture, PixelsThatCannotBeAllocatedAreAnError)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3: a picture came back without its pixels; 2: another error";
 }
+#endif
