@@ -43,7 +43,7 @@ int runRepair(const QStringList& arguments, QTextStream& out, QTextStream& err)
     bool stopOk = false;
     const int stopAfter = qEnvironmentVariableIntValue("VANTREL_REPAIR_STOP_AFTER", &stopOk);
     try {
-        RepairRoot root = openRepairRoot(rest[0], repairAttributes());
+        RepairRoot root = openRepairRoot(rest[0]);
         repair::DriveRepair repair(*root.volume);
         const repair::SignatureScanner scanner(signatureFolder(database));
         const repair::InspectionReport report = repair::DriveInspector(*root.volume, &scanner).inspect();

@@ -1,4 +1,3 @@
-#include "app/RepairRoot.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/InspectCommand.h"
 #include "app/cli/RepairCommand.h"
@@ -28,15 +27,14 @@ protected:
     RepairCommandsTest()
         : m_drives(QStringLiteral("E=%1:2;G=%2:2").arg(m_e.path(), m_e.filePath(QStringLiteral("gone"))))
     {
-        setRepairAttributes(&m_attributes);
     }
-    ~RepairCommandsTest() override { setRepairAttributes(nullptr); }
     RunResult run(CliRun runner, const QStringList& arguments) { return runCommand(runner, arguments); }
     // Names, attributes and bytes of everything on the drive.
     QStringList listing() const { return test::driveListing(m_e.path(), m_attributes); }
 
     test::ScopedServices m_services;
-    test::FakeEntryAttributes m_attributes;
+    ScopedService<test::FakeEntryAttributes> m_installedAttributes;
+    test::FakeEntryAttributes& m_attributes = m_installedAttributes.get();
     QTemporaryDir m_e;
     test::ScopedDrives m_drives;
 };
