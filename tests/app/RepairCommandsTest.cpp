@@ -2,12 +2,17 @@
 #include "app/cli/InspectCommand.h"
 #include "app/cli/RepairCommand.h"
 #include "app/cli/UndoCommand.h"
+#include "platform/RuntimeError.h"
+#include "repair/DriveInspector.h"
+#include "repair/DriveRepair.h"
+#include "repair/VolumeRoot.h"
 #include "support/FakeEntryAttributes.h"
 #include "support/InfectedDrive.h"
 #include "support/ScopedDrives.h"
 #include "support/ServiceDoubles.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -254,15 +259,23 @@ TEST_F(RepairCommandsTest, ADamagedJournalIsSetAsideSoTheDriveCanBeRepairedAgain
     EXPECT_EQ(run(&runRepair, {"E:"}).status, kExitOk);
 }
 
-TEST_F(RepairCommandsTest, ARepairCutOffByTheTestSwitchIsCompletedByUndo)
+TEST_F(RepairCommandsTest, ARepairCutOffAfterItsFourthStepIsCompletedByUndo)
 {
     test::infected::make(m_e.path(), m_attributes);
     const QStringList before = listing();
-    qputenv("VANTREL_REPAIR_STOP_AFTER", "4");
-    const RunResult cut = run(&runRepair, {"E:"});
-    qunsetenv("VANTREL_REPAIR_STOP_AFTER");
-    EXPECT_EQ(cut.status, kExitFailure);
-    EXPECT_EQ(cut.err, QStringLiteral("vantrel repair: The repair was cut off after step 4 of 10\n"));
+    {
+        // The repair the command makes, cut off right after its fourth step as a pulled stick would.
+        const auto root = repair::VolumeRoot::open(m_e.path(), QStringLiteral("E:\\"), m_attributes);
+        repair::DriveRepair cutRepair(*root);
+        repair::RepairJournal journal
+            = cutRepair.plan(repair::DriveInspector(*root).inspect(), false, QDateTime::currentDateTimeUtc());
+        try {
+            cutRepair.run(journal, 3);
+            ADD_FAILURE() << "the repair was not cut off";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.description(), QStringLiteral("The repair was cut off after step 4 of 10"));
+        }
+    }
     EXPECT_EQ(run(&runRepair, {"E:"}).status, kExitFailure); // not while that one is unfinished
     EXPECT_EQ(run(&runUndo, {"E:", "--yes"}).status, kExitOk);
     EXPECT_EQ(listing(), before);
