@@ -6,8 +6,8 @@
 #
 # Where that write falls is learnt from a whole repair of the same stick, traced, which is undone
 # straight away: the lines written are the same from run to run, and so is every write before them.
-# strace counts a call's invocations for the injection per process, so the writes are counted in
-# the repair's own process, the first one traced.
+# strace counts a call's invocations for the injection per process (thread), so the writes are
+# counted in the one that writes the journal.
 #
 # Needs from the rig: `vantrel`, `mnt` (the stick's mount point), `owner_env` (the words that run
 # a command as the mount's owner) with as_owner, and pass, fail and expect_status.
@@ -20,13 +20,12 @@ learn_repair() {
     expect_status 0 $? "undo of the traced whole repair"
 }
 
-# done_write TRACE N: the ordinal, among the writes of the traced repair's process, of the write of
+# done_write TRACE N: the ordinal, among the writes of the process that wrote it, of the write of
 # the line that marks step N (1 first) done; nothing when the trace holds no such write.
 done_write() {
     local line
     line=$(printf '"{\\"step\\":%d,\\"state\\":\\"done\\"}\\n"' $(($2 - 1)))
-    line=$line awk 'NR == 1 { pid = $1 }
-        $1 == pid && $2 ~ /^write\(/ { n++; if (index($0, ENVIRON["line"])) { print n; exit } }' "$1"
+    line=$line awk '$2 ~ /^write\(/ { n[$1]++; if (index($0, ENVIRON["line"])) { print n[$1]; exit } }' "$1"
 }
 
 # cut_repair TRACE N OUT: the repair of the stick at $mnt, killed where TRACE's repair started to
