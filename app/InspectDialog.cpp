@@ -150,7 +150,7 @@ void InspectDialog::inspect()
     m_newestRepair.clear();
     bool quarantine = false;
     try {
-        RepairRoot root = openHeldRoot(m_root, m_volume, repairAttributes());
+        RepairRoot root = openHeldRoot(m_root, m_volume);
         const repair::InspectionReport report = repair::DriveInspector(*root.volume, &windowScanner()).inspect();
         for (const repair::Finding& finding : report.findings)
             addFinding(finding);
@@ -179,7 +179,7 @@ void InspectDialog::repair()
 {
     MessageBoxService& messageBox = services().messageBox();
     try {
-        RepairRoot root = openHeldRoot(m_root, m_volume, repairAttributes());
+        RepairRoot root = openHeldRoot(m_root, m_volume);
         repair::DriveRepair repair(*root.volume);
         // A journal nobody can replay would hold up every repair: offer to set it aside, kept.
         if (const auto unfinished = repair::unfinishedRepair(*root.volume); unfinished && unfinished->damage) {
@@ -216,7 +216,7 @@ void InspectDialog::undo()
         return;
     MessageBoxService& messageBox = services().messageBox();
     try {
-        RepairRoot root = openHeldRoot(m_root, m_volume, repairAttributes());
+        RepairRoot root = openHeldRoot(m_root, m_volume);
         repair::DriveUndo undo(*root.volume);
         const repair::UndoPreview preview = undo.preview(m_newestRepair);
         if (messageBox.show(m_texts.undoQuestion(m_root, preview.stamp, preview.taken),
@@ -240,7 +240,7 @@ void InspectDialog::emptyQuarantine()
 {
     MessageBoxService& messageBox = services().messageBox();
     try {
-        RepairRoot root = openHeldRoot(m_root, m_volume, repairAttributes());
+        RepairRoot root = openHeldRoot(m_root, m_volume);
         // Emptying cannot be undone: Enter answers No, the safe answer.
         if (messageBox.show(m_texts.emptyQuestion(m_root), MessageBoxService::StyleYesNoWarningDefaultNo)
             != MessageBoxService::Yes)

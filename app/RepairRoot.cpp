@@ -8,16 +8,12 @@
 
 namespace vt {
 
-namespace {
-repair::EntryAttributes* g_attributes = nullptr;
-} // namespace
-
 bool isRootArgument(const QString& text)
 {
     return driveLetterOfRoot(text).has_value() || text.startsWith(QLatin1Char('/'));
 }
 
-RepairRoot openRepairRoot(const QString& text, repair::EntryAttributes& attributes)
+RepairRoot openRepairRoot(const QString& text)
 {
     RepairRoot root;
     if (const auto letter = driveLetterOfRoot(text)) {
@@ -30,7 +26,7 @@ RepairRoot openRepairRoot(const QString& text, repair::EntryAttributes& attribut
         root.shown = text;
         root.folder = text;
     }
-    root.volume = repair::VolumeRoot::open(root.folder, root.shown, attributes);
+    root.volume = repair::VolumeRoot::open(root.folder, root.shown, services().attributes());
     return root;
 }
 
@@ -40,7 +36,7 @@ DriveEntry volumeOfRoot(const QString& root)
     return letter ? services().drives().entryOf(*letter) : DriveEntry {};
 }
 
-RepairRoot openHeldRoot(const QString& text, const DriveEntry& volume, repair::EntryAttributes& attributes)
+RepairRoot openHeldRoot(const QString& text, const DriveEntry& volume)
 {
     if (!volume.folder.isEmpty()) {
         services().drives().refresh();
@@ -52,7 +48,7 @@ RepairRoot openHeldRoot(const QString& text, const DriveEntry& volume, repair::E
                 .inSpanish(QStringLiteral("La unidad %1 ya no es el volumen de %2; no se cambió nada")
                                .arg(text, volume.folder));
     }
-    RepairRoot root = openRepairRoot(text, attributes);
+    RepairRoot root = openRepairRoot(text);
     // The folder opened must be that volume's own mount, not one mounted over it meanwhile.
     const QString mountPoint = root.volume ? root.volume->mountPoint() : QString();
     if (!volume.device.isEmpty() && !mountPoint.isEmpty() && mountPoint != volume.folder)
@@ -62,17 +58,6 @@ RepairRoot openHeldRoot(const QString& text, const DriveEntry& volume, repair::E
             .inSpanish(
                 QStringLiteral("La unidad %1 ya no es el volumen de %2; no se cambió nada").arg(text, volume.folder));
     return root;
-}
-
-repair::EntryAttributes& repairAttributes()
-{
-    static const std::unique_ptr<repair::EntryAttributes> native = repair::makeNativeEntryAttributes();
-    return g_attributes ? *g_attributes : *native;
-}
-
-void setRepairAttributes(repair::EntryAttributes* attributes)
-{
-    g_attributes = attributes;
 }
 
 } // namespace vt

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/drives/DriveTable.h"
-#include "repair/EntryAttributes.h"
 #include "repair/VolumeRoot.h"
 
 #include <QString>
@@ -22,8 +21,9 @@ struct RepairRoot {
 // Whether the text names a root at all (else it is a usage error).
 bool isRootArgument(const QString& text);
 
-// Opens the root; raises a RuntimeError for a letter not in use or a root that cannot be opened.
-RepairRoot openRepairRoot(const QString& text, repair::EntryAttributes& attributes);
+// Opens the root, its entries' attributes read and written through the registry's; raises a
+// RuntimeError for a letter not in use or a root that cannot be opened.
+RepairRoot openRepairRoot(const QString& text);
 
 // The volume a drive root ("E:\\") names now, for a window that acts on that drive later; an entry
 // with empty folder for any other text.
@@ -32,10 +32,6 @@ DriveEntry volumeOfRoot(const QString& root);
 // Opens the root as openRepairRoot does once the letter is known to name `volume` still (read
 // again from the mounts at this moment): otherwise raises a RuntimeError that says so, and
 // nothing is opened. A volume with empty folder is not checked.
-RepairRoot openHeldRoot(const QString& text, const DriveEntry& volume, repair::EntryAttributes& attributes);
-
-// The attributes the commands use: the native ones unless a test installed others.
-repair::EntryAttributes& repairAttributes();
-void setRepairAttributes(repair::EntryAttributes* attributes); // nullptr: the native ones again
+RepairRoot openHeldRoot(const QString& text, const DriveEntry& volume);
 
 } // namespace vt

@@ -13,8 +13,8 @@
 // before it, so that 25,000 and 100,000 entries can be compared. Inspection takes about 1.4 to 1.5
 // times the walk's processor time for both sizes and holds about 170 KiB and 580 KiB at most: what
 // grows is the listing of the widest folders (hundreds of artists), not the entries walked.
+#include "platform/files/EntryAttributes.h"
 #include "repair/DriveInspector.h"
-#include "repair/EntryAttributes.h"
 #include "repair/ShortcutWriter.h"
 #include "repair/VolumeRoot.h"
 
@@ -300,7 +300,7 @@ double mostHeldKiB(Step step)
 
 void inspect(benchmark::State& state, const QTemporaryDir& stick)
 {
-    const auto attributes = vt::repair::makeNativeEntryAttributes();
+    const auto attributes = vt::makeNativeEntryAttributes();
     for (auto _ : state) {
         const auto root = vt::repair::VolumeRoot::open(stick.path(), QStringLiteral("E:\\"), *attributes);
         const vt::repair::InspectionReport report = vt::repair::DriveInspector(*root).inspect();
@@ -350,7 +350,7 @@ BENCHMARK(WalkCommandLineStick)->Arg(3200)->Unit(benchmark::kMillisecond);
 void InspectBigStick(benchmark::State& state)
 {
     const QTemporaryDir& stick = bigStick(static_cast<int>(state.range(0)));
-    const auto attributes = vt::repair::makeNativeEntryAttributes();
+    const auto attributes = vt::makeNativeEntryAttributes();
     double held = 0;
     std::size_t findings = 0;
     for (auto _ : state)
@@ -369,7 +369,7 @@ BENCHMARK(InspectBigStick)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecon
 // Every folder of the tree, depth first, each entry lstat'ed, opened without following a link,
 // checked to be the entry lstat'ed and its attributes read: what listing a folder of the volume
 // root costs, and nothing more.
-std::size_t walkTree(int folder, vt::repair::EntryAttributes& attributes)
+std::size_t walkTree(int folder, vt::EntryAttributes& attributes)
 {
     std::size_t entries = 0;
     DIR* stream = ::fdopendir(folder);
@@ -410,7 +410,7 @@ std::size_t walkTree(int folder, vt::repair::EntryAttributes& attributes)
 void WalkBigStick(benchmark::State& state)
 {
     const QTemporaryDir& stick = bigStick(static_cast<int>(state.range(0)));
-    const auto attributes = vt::repair::makeNativeEntryAttributes();
+    const auto attributes = vt::makeNativeEntryAttributes();
     const QByteArray path = QFile::encodeName(stick.path());
     double held = 0;
     std::size_t entries = 0;

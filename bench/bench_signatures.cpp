@@ -13,8 +13,8 @@
 // processor time). The public database (main, daily and bytecode) is loaded by LoadSystemDatabase
 // only where the machine has one in the system's folder; none was present where these figures were
 // taken, and none is downloaded for it.
+#include "platform/files/EntryAttributes.h"
 #include "repair/DriveInspector.h"
-#include "repair/EntryAttributes.h"
 #include "repair/ShortcutWriter.h"
 #include "repair/SignatureScanner.h"
 #include "repair/VolumeRoot.h"
@@ -99,7 +99,7 @@ const Stick& stick()
 
 void inspect(benchmark::State& state, const vt::repair::SignatureScanner* scanner)
 {
-    const auto attributes = vt::repair::makeNativeEntryAttributes();
+    const auto attributes = vt::makeNativeEntryAttributes();
     for (auto _ : state) {
         const auto root = vt::repair::VolumeRoot::open(stick().root.path(), QStringLiteral("E:\\"), *attributes);
         const vt::repair::InspectionReport report = vt::repair::DriveInspector(*root, scanner).inspect();

@@ -33,7 +33,8 @@ public:
     // Carries a plan out. Refuses a read-only drive and a drive with an unfinished repair (which
     // undo completes first). A failing step raises its RuntimeError; the journal then holds the
     // step as started. `stopAfter` (a step index, or -1) ends the run right after that step's
-    // change, before it is marked done, as a pulled stick would: the volume tests use it.
+    // change, before it is marked done, as a pulled stick would: tests use it to show that undo
+    // completes a repair cut off part-way.
     void run(RepairJournal& journal, int stopAfter = -1);
 
 private:

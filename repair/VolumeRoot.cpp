@@ -2,10 +2,10 @@
 
 #include "platform/RuntimeError.h"
 #include "platform/SystemErrorText.h"
+#include "platform/files/EntryAttributes.h"
 #include "platform/files/linux/EntryLookup.h"
 #include "platform/files/FileError.h"
 #include "platform/files/VolumeFacts.h"
-#include "repair/EntryAttributes.h"
 
 #include <QFile>
 

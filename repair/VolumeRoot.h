@@ -13,9 +13,11 @@
 #include <optional>
 #include <vector>
 
-namespace vt::repair {
-
+namespace vt {
 class EntryAttributes;
+}
+
+namespace vt::repair {
 
 // One entry below the root, as lstat and the attributes describe it.
 struct VolumeEntry {

@@ -1,48 +1,6 @@
 #include "skin/ComposerPaths.h"
 
-#include <utility>
-
 namespace vt::basGeneral::detail {
-
-namespace {
-ComposerPaths& inForce()
-{
-    static ComposerPaths paths;
-    return paths;
-}
-} // namespace
-
-ComposerPaths composerPaths()
-{
-    return inForce();
-}
-
-ComposerPaths withReferencePaths()
-{
-    ComposerPaths paths = inForce();
-    paths.reference = true;
-    return paths;
-}
-
-ComposerPaths withBlendKernel(BlendKernel kernel)
-{
-    ComposerPaths paths = inForce();
-    paths.kernel = kernel;
-    return paths;
-}
-
-ScopedComposerPaths::ScopedComposerPaths(ComposerPaths paths)
-    : m_previous(inForce())
-{
-    if (paths.kernel == BlendKernel::Avx2 && !avx2Available())
-        paths.kernel = BlendKernel::Sse2;
-    inForce() = paths;
-}
-
-ScopedComposerPaths::~ScopedComposerPaths()
-{
-    inForce() = m_previous;
-}
 
 bool avx2Available()
 {
@@ -50,10 +8,9 @@ bool avx2Available()
     return available;
 }
 
-bool blendsUseAvx2()
+bool blendsUseAvx2(BlendKernel kernel)
 {
-    const BlendKernel kernel = inForce().kernel;
-    return kernel == BlendKernel::Avx2 || (kernel == BlendKernel::Automatic && avx2Available());
+    return kernel != BlendKernel::Sse2 && avx2Available();
 }
 
 } // namespace vt::basGeneral::detail

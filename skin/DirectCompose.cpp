@@ -163,7 +163,7 @@ bool addPlainSlice(const SliceRect& s, const PixelRect& picture, int width, int 
 // unless it is the key colour. A row is worked out once and copied to every following row of its
 // band that reads the same source rows.
 void composePlain(const std::array<SliceRect, 9>& slices, const PixelRect& picture, const WritablePixelRect& target,
-                  int width, int height, std::uint32_t key, std::uint32_t prepared)
+                  int width, int height, std::uint32_t key, std::uint32_t prepared, BlendKernel kernel)
 {
     Scratch& t = scratch();
     // The tables depend on the geometry alone: a preview or a button drawn again at the same size
@@ -270,7 +270,7 @@ void composePlain(const std::array<SliceRect, 9>& slices, const PixelRect& pictu
                                 ++g;
                                 end = t.columnEdges[g + 1];
                             }
-                            mapKeyed(from, build + xa, end - xa, key, background);
+                            mapKeyed(from, build + xa, end - xa, key, background, kernel);
                             continue;
                         }
                         for (int x = xa; x < xb; ++x) {
@@ -341,7 +341,7 @@ bool coverWholeRow(const std::vector<int>& slices, const std::array<SmoothSpansB
 // the target without the key colour. While the same slices cover the rows and none overlaps
 // another, a slice whose row would come out as the one above is not drawn again.
 void composeSmooth(const std::array<SliceRect, 9>& slices, const PixelRect& picture, const WritablePixelRect& target,
-                   int width, int height, std::uint32_t key, std::uint32_t prepared)
+                   int width, int height, std::uint32_t key, std::uint32_t prepared, BlendKernel kernel)
 {
     Scratch& t = scratch();
     std::vector<int>& active = t.drawing;
@@ -349,7 +349,7 @@ void composeSmooth(const std::array<SliceRect, 9>& slices, const PixelRect& pict
     for (std::size_t n = 0; n < slices.size(); ++n) {
         const SliceRect& s = slices[n];
         if (t.smooth[n].prepare(picture, s.src.x, s.src.y, s.src.width, s.src.height, s.dest.width, s.dest.height,
-                                s.dest.x, s.dest.y, width, height))
+                                s.dest.x, s.dest.y, width, height, kernel))
             active.push_back(static_cast<int>(n));
     }
     t.row.resize(static_cast<std::size_t>(width));
@@ -374,7 +374,7 @@ void composeSmooth(const std::array<SliceRect, 9>& slices, const PixelRect& pict
             std::fill(row, row + width, prepared);
         for (const int n : covering)
             t.smooth[static_cast<std::size_t>(n)].drawRow(y, row, keepSame);
-        copyWithoutKey(row, target.row(y), width, key);
+        copyWithoutKey(row, target.row(y), width, key, kernel);
         above.swap(covering);
     }
 }
@@ -383,7 +383,7 @@ void composeSmooth(const std::array<SliceRect, 9>& slices, const PixelRect& pict
 
 bool composeDirectly(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t& marginX, std::int32_t& marginY,
                      std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour,
-                     ScreenScale scale)
+                     ScreenScale scale, BlendKernel kernel)
 {
     auto& table = gdi::detail::HandleTable::instance();
     if (picture->type() != Picture::TypeBitmap)
@@ -441,9 +441,9 @@ bool composeDirectly(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t&
     const int h = std::min(layout.outH, targetView.height);
     if (smoothed) {
         SubBusy = num::kTrue;
-        composeSmooth(layout.slices, pictureView, targetView, w, h, key, prepared);
+        composeSmooth(layout.slices, pictureView, targetView, w, h, key, prepared, kernel);
     } else {
-        composePlain(layout.slices, pictureView, targetView, w, h, key, prepared);
+        composePlain(layout.slices, pictureView, targetView, w, h, key, prepared, kernel);
     }
     return true;
 }

@@ -18,9 +18,10 @@ namespace vt::basGeneral::detail {
 // Returns false, having changed nothing, where it cannot prove that: a picture that is not an
 // unselected colour bitmap, a target without a colour bitmap of its own, a width below 1, a size
 // or margin at the limits (an overflow, a working bitmap that could not be made, a smooth slice
-// beyond 16 bits), or a handle table too full for the contexts the slices would need.
+// beyond 16 bits), or a handle table too full for the contexts the slices would need. The blends and
+// keyed copies use `kernel`.
 bool composeDirectly(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t& marginX, std::int32_t& marginY,
                      std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour,
-                     ScreenScale scale);
+                     ScreenScale scale, BlendKernel kernel);
 
 } // namespace vt::basGeneral::detail

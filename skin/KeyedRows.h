@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi/HandleTable.h"
+#include "skin/ComposerPaths.h"
 #include "skin/SmoothSpans.h"
 
 #include <immintrin.h>
@@ -37,13 +38,13 @@ __attribute__((target("avx2"))) inline int mapKeyedAvx2(const std::uint32_t* fro
 }
 
 inline void mapKeyed(const std::uint32_t* from, std::uint32_t* to, int count, std::uint32_t key,
-                     std::uint32_t background)
+                     std::uint32_t background, BlendKernel kernel)
 {
     const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
     const __m128i keyed = _mm_set1_epi32(static_cast<int>(key));
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlpha));
     const __m128i back = _mm_set1_epi32(static_cast<int>(background));
-    int x = count >= 8 && blendsUseAvx2() ? mapKeyedAvx2(from, to, count, key, background) : 0;
+    int x = count >= 8 && blendsUseAvx2(kernel) ? mapKeyedAvx2(from, to, count, key, background) : 0;
     for (; x + 4 <= count; x += 4) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
         const __m128i mask = _mm_cmpeq_epi32(_mm_and_si128(v, rgb), keyed);
@@ -89,9 +90,10 @@ __attribute__((target("avx2"))) inline void copyWithoutKeyAvx2(const std::uint32
             to[x] = from[x];
 }
 
-inline void copyWithoutKey(const std::uint32_t* from, std::uint32_t* to, int count, std::uint32_t key)
+inline void copyWithoutKey(const std::uint32_t* from, std::uint32_t* to, int count, std::uint32_t key,
+                           BlendKernel kernel)
 {
-    if (count >= 8 && blendsUseAvx2()) {
+    if (count >= 8 && blendsUseAvx2(kernel)) {
         copyWithoutKeyAvx2(from, to, count, key);
         return;
     }

@@ -39,13 +39,13 @@ gdi::COLORREF GetMaskColor(gdi::HDC dc)
 
 void BlitPart(gdi::HDC destDC, std::int32_t xDest, std::int32_t yDest, std::int32_t wDest, std::int32_t hDest,
               gdi::HDC srcDC, std::int32_t xSrc, std::int32_t ySrc, std::int32_t wSrc, std::int32_t hSrc,
-              gdi::COLORREF maskColour, std::int16_t smooth)
+              gdi::COLORREF maskColour, std::int16_t smooth, detail::ComposerPaths paths)
 {
-    BlitPart(destDC, {xDest, yDest, wDest, hDest}, srcDC, {xSrc, ySrc, wSrc, hSrc}, maskColour, smooth);
+    BlitPart(destDC, {xDest, yDest, wDest, hDest}, srcDC, {xSrc, ySrc, wSrc, hSrc}, maskColour, smooth, paths);
 }
 
 void BlitPart(gdi::HDC destDC, const gdi::Rect& dest, gdi::HDC srcDC, const gdi::Rect& src, gdi::COLORREF maskColour,
-              std::int16_t smooth)
+              std::int16_t smooth, detail::ComposerPaths paths)
 {
     if (smooth == num::kTrue) {
         // The smooth stretch works in 16-bit coordinates; a value outside that range raises the
@@ -58,7 +58,7 @@ void BlitPart(gdi::HDC destDC, const gdi::Rect& dest, gdi::HDC srcDC, const gdi:
         const std::int16_t dh = num::toInt16(dest.height);
         const std::int16_t dx = num::toInt16(dest.x);
         const std::int16_t dy = num::toInt16(dest.y);
-        SmoothStretch(srcDC, sx, sy, sw, sh, dw, dh, dx, dy, destDC);
+        SmoothStretch(srcDC, sx, sy, sw, sh, dw, dh, dx, dy, destDC, paths);
         return;
     }
     gdi::TransparentBlt(destDC, dest.x, dest.y, dest.width, dest.height, srcDC, src.x, src.y, src.width, src.height,

@@ -4,7 +4,6 @@
 #include "platform/RuntimeError.h"
 #include "platform/gdi/ScopedBitmap.h"
 #include "platform/gdi/ScopedMemoryDc.h"
-#include "skin/ComposerPaths.h"
 #include "skin/DirectCompose.h"
 #include "skin/PartBlitter.h"
 #include "skin/SkinLayout.h"
@@ -33,7 +32,7 @@ gdi::HBITMAP screenCompatibleBitmap(std::int32_t width, std::int32_t height)
 // keyed copy. The reference for the direct path, and the path for everything it does not take.
 void drawThroughSlices(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t& marginX, std::int32_t& marginY,
                        std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour,
-                       ScreenScale scale)
+                       ScreenScale scale, detail::ComposerPaths paths)
 {
     // The picture's bitmap, selected into a context of its own for this call and deselected again
     // on every way out; it belongs to the picture and is never deleted here.
@@ -79,7 +78,7 @@ void drawThroughSlices(const PicturePtr& picture, gdi::HDC targetDC, std::int32_
     const detail::SkinLayout layout = detail::layoutSkin(width, height, marginX, marginY, pw, ph, tx, ty);
     // Corners, then edges, then the centre: where slices overlap the later one wins.
     for (const detail::SliceRect& slice : layout.slices)
-        BlitPart(work, slice.dest, pictureDc, slice.src, key, smooth);
+        BlitPart(work, slice.dest, pictureDc, slice.src, key, smooth, paths);
 
     gdi::TransparentBlt(targetDC, 0, 0, layout.outW, layout.outH, work, 0, 0, layout.outW, layout.outH, key);
 }
@@ -88,15 +87,16 @@ void drawThroughSlices(const PicturePtr& picture, gdi::HDC targetDC, std::int32_
 
 void DrawSkin(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t& marginX, std::int32_t& marginY,
               std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour,
-              ScreenScale scale)
+              ScreenScale scale, detail::ComposerPaths paths)
 {
     if (!picture)
         throw RuntimeError(RuntimeError::ObjectNotSet,
                            QStringLiteral("Object variable not set: DrawSkin was given no picture"));
-    if (!detail::composerPaths().reference
-        && detail::composeDirectly(picture, targetDC, marginX, marginY, width, height, smooth, backColour, scale))
+    if (!paths.reference
+        && detail::composeDirectly(picture, targetDC, marginX, marginY, width, height, smooth, backColour, scale,
+                                   paths.kernel))
         return;
-    drawThroughSlices(picture, targetDC, marginX, marginY, width, height, smooth, backColour, scale);
+    drawThroughSlices(picture, targetDC, marginX, marginY, width, height, smooth, backColour, scale, paths);
 }
 
 } // namespace vt::basGeneral

@@ -2,6 +2,7 @@
 
 #include "platform/Picture.h"
 #include "platform/gdi/Gdi.h"
+#include "skin/ComposerPaths.h"
 
 #include <cstdint>
 
@@ -16,7 +17,8 @@ struct ScreenScale {
 // Draws `picture` onto targetDC at width x height twips as a nine-slice skin: corners unstretched,
 // edges stretched along, the centre both ways, the picture's key colour left out. marginX, marginY,
 // width and height are the caller's variables: defaults and shrunk margins are written back.
-// smooth = -1 stretches through SmoothStretch. scale is the screen's, as the caller has it.
+// smooth = -1 stretches through SmoothStretch. scale is the screen's, as the caller has it. `paths`
+// chooses how the pixels are worked out, never which; the program leaves them at the defaults.
 //
 // The slices are put together in a working bitmap of px(width) x py(height) made from the values
 // as passed, filled from (1, 1) with white up to backColour, and copied onto targetDC with the key
@@ -32,6 +34,6 @@ struct ScreenScale {
 //   the failure stay written back.
 void DrawSkin(const PicturePtr& picture, gdi::HDC targetDC, std::int32_t& marginX, std::int32_t& marginY,
               std::int32_t& width, std::int32_t& height, std::int16_t smooth, gdi::COLORREF backColour,
-              ScreenScale scale);
+              ScreenScale scale, detail::ComposerPaths paths = {});
 
 } // namespace vt::basGeneral

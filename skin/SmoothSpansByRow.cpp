@@ -33,7 +33,7 @@ void copyOpaque(const std::uint32_t* from, std::uint32_t* to, int count)
 } // namespace
 
 bool SmoothSpansByRow::prepare(const PixelRect& src, int xSrc, int ySrc, int srcW, int srcH, int dstW, int dstH,
-                               int xDst, int yDst, int clipW, int clipH)
+                               int xDst, int yDst, int clipW, int clipH, BlendKernel kernel)
 {
     m_blocks.clear();
     m_blockRow = -1;
@@ -43,6 +43,7 @@ bool SmoothSpansByRow::prepare(const PixelRect& src, int xSrc, int ySrc, int src
     if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0)
         return false;
     m_src = src;
+    m_avx2 = blendsUseAvx2(kernel);
     m_xSrc = xSrc;
     m_ySrc = ySrc;
     m_srcH = srcH;
@@ -109,7 +110,7 @@ void SmoothSpansByRow::readBlockRow()
     const int ys = m_ySrc + m_blockRow;
     const int sh = m_rowEnd - m_rowTop;
     const int count = static_cast<int>(m_edges.size());
-    if (blendsUseAvx2())
+    if (m_avx2)
         readEdgesAvx2(m_src, m_edgeColumns.data(), m_xSrc, ys, sh, m_edges.data(), m_blended.data(), count);
     else
         readEdgesSse2(m_src, m_edgeColumns.data(), m_xSrc, ys, sh, m_edges.data(), m_blended.data(), count);
@@ -132,12 +133,11 @@ bool SmoothSpansByRow::drawRow(int y, std::uint32_t* row, bool keepSame)
     if (newBlockRow)
         readBlockRow();
 
-    const bool avx2 = blendsUseAvx2();
     // A block row one destination row high has its blend read already.
     if (m_rowEnd - m_rowTop > 1) {
         const auto k = static_cast<double>(rel - m_rowTop);
         const int count = static_cast<int>(m_edges.size());
-        if (avx2)
+        if (m_avx2)
             blendEdgesAvx2(m_edges.data(), m_blended.data(), count, k);
         else
             blendEdgesSse2(m_edges.data(), m_blended.data(), count, k);
@@ -146,7 +146,7 @@ bool SmoothSpansByRow::drawRow(int y, std::uint32_t* row, bool keepSame)
     if (keepSame && m_havePrevious
         && std::memcmp(m_blended.data(), m_previous.data(), m_blended.size() * sizeof(SmoothQuad)) == 0)
         return false;
-    if (avx2)
+    if (m_avx2)
         drawBlocksAvx2(m_blocks, m_blended.data(), row);
     else
         drawBlocksSse2(m_blocks, m_blended.data(), row);

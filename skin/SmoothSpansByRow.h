@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/ComposerPaths.h"
 #include "skin/PixelRect.h"
 #include "skin/SmoothRowKernels.h"
 
@@ -18,9 +19,10 @@ namespace vt::basGeneral::detail {
 // and a row whose edges all come out as they did for the row above is not drawn again.
 class SmoothSpansByRow {
 public:
-    // Prepares the slice for a destination of clipW x clipH pixels; false when it draws nothing there.
+    // Prepares the slice for a destination of clipW x clipH pixels, blended with `kernel`; false
+    // when it draws nothing there.
     bool prepare(const PixelRect& src, int xSrc, int ySrc, int srcW, int srcH, int dstW, int dstH, int xDst, int yDst,
-                 int clipW, int clipH);
+                 int clipW, int clipH, BlendKernel kernel);
 
     // The destination rows [top, bottom) and columns [left, right) the slice draws.
     int top() const { return m_y0; }
@@ -37,6 +39,7 @@ private:
     void readBlockRow();
 
     PixelRect m_src;
+    bool m_avx2 = false;
     int m_xSrc = 0, m_ySrc = 0, m_srcH = 0, m_dstH = 0, m_yDst = 0;
     int m_x0 = 0, m_x1 = 0, m_y0 = 0, m_y1 = 0;
     bool m_copy = false;  // the slice is at its own size, inside the picture

@@ -4,7 +4,6 @@
 #include "platform/RuntimeError.h"
 #include "platform/gdi/HandleTable.h"
 #include "skin/BusyGate.h"
-#include "skin/ComposerPaths.h"
 #include "skin/SmoothSpans.h"
 
 #include <algorithm>
@@ -123,7 +122,8 @@ gdi::detail::Bitmap* directDestination(gdi::HDC srcDC, gdi::HDC dstDC)
 } // namespace
 
 void SmoothStretch(gdi::HDC srcDC, std::int16_t xSrc, std::int16_t ySrc, std::int16_t srcW, std::int16_t srcH,
-                   std::int16_t dstW, std::int16_t dstH, std::int16_t xDst, std::int16_t yDst, gdi::HDC dstDC)
+                   std::int16_t dstW, std::int16_t dstH, std::int16_t xDst, std::int16_t yDst, gdi::HDC dstDC,
+                   detail::ComposerPaths paths)
 {
     SubBusy = num::kTrue;
     if (srcDC == 0)
@@ -138,8 +138,7 @@ void SmoothStretch(gdi::HDC srcDC, std::int16_t xSrc, std::int16_t ySrc, std::in
     // destination pixel; while both stay in 16 bits no read or write can fail.
     const bool sumsFit
         = xSrc + srcW <= 32767 && ySrc + srcH <= 32767 && xDst + dstW - 1 <= 32767 && yDst + dstH - 1 <= 32767;
-    gdi::detail::Bitmap* direct
-        = sumsFit && !detail::composerPaths().reference ? directDestination(srcDC, dstDC) : nullptr;
+    gdi::detail::Bitmap* direct = sumsFit && !paths.reference ? directDestination(srcDC, dstDC) : nullptr;
     if (!direct) {
         stretchPixelByPixel(g);
         return;
@@ -151,7 +150,7 @@ void SmoothStretch(gdi::HDC srcDC, std::int16_t xSrc, std::int16_t ySrc, std::in
         source = {src->bits->readablePixels(), src->bits->width, src->bits->height, src->bits->stride};
     const detail::WritablePixelRect destination {direct->writablePixels(), direct->width, direct->height,
                                                  direct->stride};
-    detail::smoothStretchPixels(source, xSrc, ySrc, srcW, srcH, dstW, dstH, xDst, yDst, destination);
+    detail::smoothStretchPixels(source, xSrc, ySrc, srcW, srcH, dstW, dstH, xDst, yDst, destination, paths.kernel);
 }
 
 } // namespace vt::basGeneral

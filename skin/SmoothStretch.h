@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi/Gdi.h"
+#include "skin/ComposerPaths.h"
 
 #include <cstdint>
 
@@ -18,8 +19,10 @@ namespace vt::basGeneral {
 // A blended channel below 0 (only red, and only next to an unreadable neighbour) is written as 0.
 // Coordinates are 16-bit: a read or write whose coordinate sum leaves -32768..32767 is skipped,
 // and a skipped read leaves that neighbour at the value it had before (0 before the first read).
-// Nothing is written for a source context of 0 or for a size of 0 or less.
+// Nothing is written for a source context of 0 or for a size of 0 or less. `paths` chooses how the
+// pixels are worked out, never which; the program leaves them at the defaults.
 void SmoothStretch(gdi::HDC srcDC, std::int16_t xSrc, std::int16_t ySrc, std::int16_t srcW, std::int16_t srcH,
-                   std::int16_t dstW, std::int16_t dstH, std::int16_t xDst, std::int16_t yDst, gdi::HDC dstDC);
+                   std::int16_t dstW, std::int16_t dstH, std::int16_t xDst, std::int16_t yDst, gdi::HDC dstDC,
+                   detail::ComposerPaths paths = {});
 
 } // namespace vt::basGeneral

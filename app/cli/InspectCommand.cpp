@@ -24,7 +24,7 @@ int runInspect(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return kExitUsage;
     }
     try {
-        RepairRoot root = openRepairRoot(rest[0], repairAttributes());
+        RepairRoot root = openRepairRoot(rest[0]);
         const repair::SignatureScanner scanner(signatureFolder(database));
         const repair::InspectionReport report = repair::DriveInspector(*root.volume, &scanner).inspect();
         if (json)

@@ -70,7 +70,7 @@ int runQuarantine(const QStringList& arguments, QTextStream& out, QTextStream& e
         return kExitUsage;
     }
     try {
-        RepairRoot root = openRepairRoot(rest[0], repairAttributes());
+        RepairRoot root = openRepairRoot(rest[0]);
         if (verb == QLatin1String("list"))
             return list(*root.volume, root.shown, out, err);
         if (verb == QLatin1String("restore"))

@@ -40,10 +40,8 @@ int runRepair(const QStringList& arguments, QTextStream& out, QTextStream& err)
                "or e, or a folder path)\n";
         return kExitUsage;
     }
-    bool stopOk = false;
-    const int stopAfter = qEnvironmentVariableIntValue("VANTREL_REPAIR_STOP_AFTER", &stopOk);
     try {
-        RepairRoot root = openRepairRoot(rest[0], repairAttributes());
+        RepairRoot root = openRepairRoot(rest[0]);
         repair::DriveRepair repair(*root.volume);
         const repair::SignatureScanner scanner(signatureFolder(database));
         const repair::InspectionReport report = repair::DriveInspector(*root.volume, &scanner).inspect();
@@ -64,7 +62,7 @@ int runRepair(const QStringList& arguments, QTextStream& out, QTextStream& err)
         out << "Repairing drive " << root.shown << " into " << quarantine << ":\n";
         printPlan(journal, out);
         out.flush();
-        repair.run(journal, stopOk && stopAfter > 0 ? stopAfter - 1 : -1);
+        repair.run(journal);
         out << "Done. The journal is " << quarantine << "\\journal.json.\n"
             << repair::summaryText(repair::summarize(report, journal, all), root.shown)
             << repair::signatureLine(report.signatures);

@@ -8,10 +8,6 @@
 // nothing; --all also quarantines what is harmless or only suspicious (a label-only autorun.inf).
 // Exit status: 0 repaired (or the plan shown), 3 nothing to repair, 1 a failure (the reason on
 // `err`), 2 a usage error.
-//
-// The environment variable VANTREL_REPAIR_STOP_AFTER=<n> ends the repair right after its n-th
-// step (1 first), before the journal marks it done, as a stick pulled at that moment would; the
-// volume tests use it to show that undo completes a cut-off repair.
 namespace vt::cli {
 
 int runRepair(const QStringList& arguments);

@@ -36,7 +36,7 @@ int runUndo(const QStringList& arguments, QTextStream& in, QTextStream& out, QTe
         return kExitUsage;
     }
     try {
-        RepairRoot root = openRepairRoot(rest[0], repairAttributes());
+        RepairRoot root = openRepairRoot(rest[0]);
         if (rest.size() == 1 && repair::journalStamps(*root.volume).isEmpty()) {
             repair::DriveUndo(*root.volume).tidyLeftovers();
             out << "No repair to undo on drive " << root.shown << ".\n";

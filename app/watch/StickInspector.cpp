@@ -24,7 +24,7 @@ const repair::SignatureScanner& StickInspector::scanner() const
 
 repair::InspectionReport StickInspector::inspect(const QString& folder) const
 {
-    const RepairRoot root = openRepairRoot(folder, repairAttributes());
+    const RepairRoot root = openRepairRoot(folder);
     // One inspection at a time holds the engine; the watch runs them one after another anyway.
     const std::lock_guard hold(m_scannerLock);
     return repair::DriveInspector(*root.volume, &scanner()).inspect();

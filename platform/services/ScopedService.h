@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drives/DriveTable.h"
+#include "platform/files/EntryAttributes.h"
 #include "platform/files/FileSystem.h"
 #include "platform/services/Services.h"
 

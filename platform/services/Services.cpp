@@ -1,6 +1,7 @@
 #include "platform/services/Services.h"
 
 #include "platform/drives/DriveTable.h"
+#include "platform/files/EntryAttributes.h"
 #include "platform/files/FileSystem.h"
 #include "platform/services/QtServices.h"
 
@@ -10,7 +11,7 @@ Services::Services()
     : m_slots(std::make_unique<ConsoleMessageBox>(), std::make_unique<QtCommandLauncher>(),
               std::make_unique<QtEventPump>(), std::make_unique<SystemClock>(), makeSystemSettingsStore(),
               std::make_unique<FixedScreen>(), std::make_unique<QtApplicationInfo>(),
-              makeNativeFileSystem(registeredDriveFolder), makeNativeDriveTable())
+              makeNativeFileSystem(registeredDriveFolder), makeNativeDriveTable(), makeNativeEntryAttributes())
 {
 }
 

@@ -107,10 +107,11 @@ public:
 
 class FileSystem;
 class DriveTable;
+class EntryAttributes;
 
 // The services the registry holds, one slot each.
 using ServiceSlots = std::tuple<MessageBoxService, CommandLauncher, EventPump, Clock, SettingsStore, ScreenInfo,
-                                ApplicationInfo, FileSystem, DriveTable>;
+                                ApplicationInfo, FileSystem, DriveTable, EntryAttributes>;
 
 namespace detail {
 template <class Implementation, class Slots>
@@ -152,6 +153,7 @@ public:
     ApplicationInfo& application() { return get<ApplicationInfo>(); }
     FileSystem& files() { return get<FileSystem>(); }
     DriveTable& drives() { return get<DriveTable>(); }
+    EntryAttributes& attributes() { return get<EntryAttributes>(); }
 
     Services();
     ~Services();

@@ -1,7 +1,6 @@
 #include "app/InspectDialog.h"
 #include "app/DriveInspectMenu.h"
 #include "app/DriveListBox.h"
-#include "app/RepairRoot.h"
 #include "app/frmindex.h"
 #include "platform/controls/ImageControl.h"
 #include "repair/ShortcutWriter.h"
@@ -32,7 +31,6 @@ class InspectDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setRepairAttributes(&m_attributes);
         test::infected::make(m_drive.path(), m_attributes);
         m_drives = std::make_unique<test::ScopedDrives>(QStringLiteral("E=%1:2").arg(m_drive.path()));
         m_window = std::make_unique<frmindex>();
@@ -41,11 +39,7 @@ protected:
         m_menu = m_window->findChild<DriveInspectMenu*>();
         ASSERT_NE(m_menu, nullptr);
     }
-    void TearDown() override
-    {
-        m_window.reset();
-        setRepairAttributes(nullptr);
-    }
+    void TearDown() override { m_window.reset(); }
     QPoint firstDrive() const
     {
         DriveListBox& list = m_window->List1();
@@ -84,7 +78,8 @@ protected:
     bool onDrive(const QString& name) const { return QFileInfo::exists(QDir(m_drive.path()).filePath(name)); }
 
     test::ScopedServices m_services;
-    test::FakeEntryAttributes m_attributes;
+    ScopedService<test::FakeEntryAttributes> m_installedAttributes;
+    test::FakeEntryAttributes& m_attributes = m_installedAttributes.get();
     QTemporaryDir m_drive;
     std::unique_ptr<test::ScopedDrives> m_drives;
     std::unique_ptr<frmindex> m_window;

@@ -1,5 +1,4 @@
 #include "app/cli/QuarantineCommand.h"
-#include "app/RepairRoot.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/RepairCommand.h"
 #include "app/cli/UndoCommand.h"
@@ -24,9 +23,7 @@ protected:
     QuarantineCommandTest()
         : m_drives(QStringLiteral("E=%1:2").arg(m_e.path()))
     {
-        setRepairAttributes(&m_attributes);
     }
-    ~QuarantineCommandTest() override { setRepairAttributes(nullptr); }
     RunResult run(CliRun runner, const QStringList& arguments) { return runCommand(runner, arguments); }
     RunResult quarantine(const QStringList& arguments) { return run(&runQuarantine, QStringList {"E:"} + arguments); }
     // Names, attributes and bytes of everything on the drive.
@@ -40,7 +37,8 @@ protected:
     }
 
     test::ScopedServices m_services;
-    test::FakeEntryAttributes m_attributes;
+    ScopedService<test::FakeEntryAttributes> m_installedAttributes;
+    test::FakeEntryAttributes& m_attributes = m_installedAttributes.get();
     QTemporaryDir m_e;
     test::ScopedDrives m_drives;
 };

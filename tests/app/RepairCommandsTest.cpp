@@ -1,14 +1,18 @@
-#include "app/RepairRoot.h"
 #include "app/cli/CliCommand.h"
 #include "app/cli/InspectCommand.h"
 #include "app/cli/RepairCommand.h"
 #include "app/cli/UndoCommand.h"
+#include "platform/RuntimeError.h"
+#include "repair/DriveInspector.h"
+#include "repair/DriveRepair.h"
+#include "repair/VolumeRoot.h"
 #include "support/FakeEntryAttributes.h"
 #include "support/InfectedDrive.h"
 #include "support/ScopedDrives.h"
 #include "support/ServiceDoubles.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,15 +32,14 @@ protected:
     RepairCommandsTest()
         : m_drives(QStringLiteral("E=%1:2;G=%2:2").arg(m_e.path(), m_e.filePath(QStringLiteral("gone"))))
     {
-        setRepairAttributes(&m_attributes);
     }
-    ~RepairCommandsTest() override { setRepairAttributes(nullptr); }
     RunResult run(CliRun runner, const QStringList& arguments) { return runCommand(runner, arguments); }
     // Names, attributes and bytes of everything on the drive.
     QStringList listing() const { return test::driveListing(m_e.path(), m_attributes); }
 
     test::ScopedServices m_services;
-    test::FakeEntryAttributes m_attributes;
+    ScopedService<test::FakeEntryAttributes> m_installedAttributes;
+    test::FakeEntryAttributes& m_attributes = m_installedAttributes.get();
     QTemporaryDir m_e;
     test::ScopedDrives m_drives;
 };
@@ -256,15 +259,23 @@ TEST_F(RepairCommandsTest, ADamagedJournalIsSetAsideSoTheDriveCanBeRepairedAgain
     EXPECT_EQ(run(&runRepair, {"E:"}).status, kExitOk);
 }
 
-TEST_F(RepairCommandsTest, ARepairCutOffByTheTestSwitchIsCompletedByUndo)
+TEST_F(RepairCommandsTest, ARepairCutOffAfterItsFourthStepIsCompletedByUndo)
 {
     test::infected::make(m_e.path(), m_attributes);
     const QStringList before = listing();
-    qputenv("VANTREL_REPAIR_STOP_AFTER", "4");
-    const RunResult cut = run(&runRepair, {"E:"});
-    qunsetenv("VANTREL_REPAIR_STOP_AFTER");
-    EXPECT_EQ(cut.status, kExitFailure);
-    EXPECT_EQ(cut.err, QStringLiteral("vantrel repair: The repair was cut off after step 4 of 10\n"));
+    {
+        // The repair the command makes, cut off right after its fourth step as a pulled stick would.
+        const auto root = repair::VolumeRoot::open(m_e.path(), QStringLiteral("E:\\"), m_attributes);
+        repair::DriveRepair cutRepair(*root);
+        repair::RepairJournal journal
+            = cutRepair.plan(repair::DriveInspector(*root).inspect(), false, QDateTime::currentDateTimeUtc());
+        try {
+            cutRepair.run(journal, 3);
+            ADD_FAILURE() << "the repair was not cut off";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.description(), QStringLiteral("The repair was cut off after step 4 of 10"));
+        }
+    }
     EXPECT_EQ(run(&runRepair, {"E:"}).status, kExitFailure); // not while that one is unfinished
     EXPECT_EQ(run(&runUndo, {"E:", "--yes"}).status, kExitOk);
     EXPECT_EQ(listing(), before);

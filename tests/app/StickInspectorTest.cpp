@@ -1,8 +1,8 @@
 // The watch's inspector holds one signature engine for the whole session: loaded at the first
 // stick, loaded again when freshclam has changed the database since.
-#include "app/RepairRoot.h"
 #include "app/watch/StickInspector.h"
 
+#include "platform/services/ScopedService.h"
 #include "support/FakeEntryAttributes.h"
 #include "support/InfectedDrive.h"
 #include "support/SignatureDatabase.h"
@@ -42,13 +42,12 @@ protected:
         ASSERT_TRUE(m_stick.isValid() && m_db.isValid());
         test::infected::put(QDir(m_stick.path()).filePath(QStringLiteral("WinUpdate.vbs")), kWorm);
         m_attributes.set(QDir(m_stick.path()).filePath(QStringLiteral("WinUpdate.vbs")), H | S | A);
-        setRepairAttributes(&m_attributes);
     }
-    void TearDown() override { setRepairAttributes(nullptr); }
 
     QTemporaryDir m_stick;
     QTemporaryDir m_db;
-    test::FakeEntryAttributes m_attributes;
+    ScopedService<test::FakeEntryAttributes> m_installedAttributes;
+    test::FakeEntryAttributes& m_attributes = m_installedAttributes.get();
 };
 
 TEST_F(StickInspectorTest, KeepsItsEngineAndLoadsAgainWhenTheDatabaseChanges)
@@ -68,7 +67,8 @@ TEST_F(StickInspectorTest, KeepsItsEngineAndLoadsAgainWhenTheDatabaseChanges)
                             test::patternSignature(kWormPattern, "Vbs.Worm.Jenxcus-1"));
     const repair::InspectionReport second = inspector.inspect(m_stick.path());
     EXPECT_EQ(second.signatures.signatures, 2u);
-    EXPECT_TRUE(reasonOf(second, QStringLiteral("WinUpdate.vbs")).endsWith(QLatin1String("; ClamAV: Vbs.Worm.Jenxcus-1.UNOFFICIAL")))
+    EXPECT_TRUE(reasonOf(second, QStringLiteral("WinUpdate.vbs"))
+                    .endsWith(QLatin1String("; ClamAV: Vbs.Worm.Jenxcus-1.UNOFFICIAL")))
         << reasonOf(second, QStringLiteral("WinUpdate.vbs")).toStdString();
 }
 

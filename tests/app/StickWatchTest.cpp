@@ -3,7 +3,6 @@
 #include "FakeUDisks.h"
 #include "WatchRig.h"
 #include "app/InspectDialog.h"
-#include "app/RepairRoot.h"
 #include "app/watch/DesktopNotifier.h"
 #include "app/watch/StickInspector.h"
 #include "app/watch/UDisksVolumes.h"
@@ -65,9 +64,7 @@ protected:
     {
         ASSERT_TRUE(m_rig.problem().isEmpty()) << m_rig.problem().toStdString();
         ASSERT_TRUE(m_stickE.isValid() && m_stickF.isValid());
-        setRepairAttributes(&m_attributes);
     }
-    void TearDown() override { setRepairAttributes(nullptr); }
 
     struct Watch {
         UDisksVolumes volumes;
@@ -115,7 +112,8 @@ protected:
     }
 
     test::ScopedServices m_services;
-    test::FakeEntryAttributes m_attributes;
+    ScopedService<test::FakeEntryAttributes> m_installedAttributes;
+    test::FakeEntryAttributes& m_attributes = m_installedAttributes.get();
     QTemporaryDir m_stickE;
     QTemporaryDir m_stickF;
     test::ScopedDrives m_drives {QStringLiteral("E=%1:2;F=%2:2").arg(m_stickE.path(), m_stickF.path())};

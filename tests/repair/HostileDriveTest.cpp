@@ -1,7 +1,7 @@
+#include "platform/files/EntryAttributes.h"
 #include "repair/DriveInspector.h"
 #include "repair/DriveRepair.h"
 #include "repair/DriveUndo.h"
-#include "repair/EntryAttributes.h"
 #include "repair/JournalFile.h"
 #include "repair/VolumeRoot.h"
 

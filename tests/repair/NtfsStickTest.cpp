@@ -1,9 +1,9 @@
 // Inspect, repair and undo on a real NTFS volume served by ntfs-3g, mounted in the test program's
 // own mount namespace: the attributes come from the volume itself, not from a stand-in.
+#include "platform/files/EntryAttributes.h"
 #include "repair/DriveInspector.h"
 #include "repair/DriveRepair.h"
 #include "repair/DriveUndo.h"
-#include "repair/EntryAttributes.h"
 #include "repair/InspectionText.h"
 #include "repair/VolumeRoot.h"
 

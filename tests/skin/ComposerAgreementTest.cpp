@@ -57,13 +57,14 @@ struct Outcome {
     std::size_t liveAfter;
 };
 
-Outcome compose(const Composition& c, const PicturePtr& picture)
+Outcome compose(const Composition& c, const PicturePtr& picture, detail::ComposerPaths paths = {})
 {
     Canvas target(c.targetW, c.targetH, [](int x, int y) { return gdi::RGB(x * 7, y * 5, (x ^ y) & 0xFF); });
     Outcome o {{}, c.marginX, c.marginY, c.width, c.height, 0, 0};
     const std::size_t before = gdi::liveObjectCount();
     SubBusy = 0;
-    DrawSkin(picture, target.dc(), o.marginX, o.marginY, o.width, o.height, c.smooth, c.backColour, test::kScreenScale);
+    DrawSkin(picture, target.dc(), o.marginX, o.marginY, o.width, o.height, c.smooth, c.backColour, test::kScreenScale,
+             paths);
     o.subBusy = SubBusy;
     SubBusy = 0;
     o.liveAfter = gdi::liveObjectCount() - before;
@@ -91,15 +92,11 @@ PicturePtr pictureFor(const Composition& c)
     });
 }
 
-void expectSameComposition(const Composition& c)
+void expectSameComposition(const Composition& c, detail::BlendKernel kernel = detail::BlendKernel::Automatic)
 {
     const PicturePtr picture = pictureFor(c);
-    Outcome expected;
-    {
-        const detail::ScopedComposerPaths reference(detail::withReferencePaths());
-        expected = compose(c, picture);
-    }
-    const Outcome actual = compose(c, picture);
+    const Outcome expected = compose(c, picture, detail::withReferencePaths());
+    const Outcome actual = compose(c, picture, detail::withBlendKernel(kernel));
     const auto at = [&c](const std::vector<gdi::COLORREF>& pixels) {
         return [&c, &pixels](int x, int y) { return pixels[static_cast<std::size_t>(y) * c.targetW + x]; };
     };
@@ -165,20 +162,18 @@ std::vector<Composition> randomCompositions(std::uint32_t seed, int count, std::
 TEST(ComposerAgreement, PlainCompositionDrawsWhatTheSlicesDrawWithEitherKernel)
 {
     for (const auto kernel : {detail::BlendKernel::Sse2, detail::BlendKernel::Avx2}) {
-        const detail::ScopedComposerPaths use(detail::withBlendKernel(kernel));
         for (const Composition& c : randomCompositions(20250611u, 60, 0, 60000))
-            expectSameComposition(c);
+            expectSameComposition(c, kernel);
         for (const Composition& c : randomCompositions(7u, 10, 1, 20000)) // 1 is no smoothing either
-            expectSameComposition(c);
+            expectSameComposition(c, kernel);
     }
 }
 
 TEST(ComposerAgreement, SmoothCompositionDrawsWhatTheSlicesDrawWithEitherKernel)
 {
     for (const auto kernel : {detail::BlendKernel::Sse2, detail::BlendKernel::Avx2}) {
-        const detail::ScopedComposerPaths use(detail::withBlendKernel(kernel));
         for (const Composition& c : randomCompositions(31337u, 25, -1, 20000))
-            expectSameComposition(c);
+            expectSameComposition(c, kernel);
     }
 }
 
@@ -186,10 +181,9 @@ TEST(ComposerAgreement, SmoothGradientsWhoseRowsRepeatDrawWhatTheSlicesDraw)
 {
     // Stretched gradients give runs of rows whose blends come out the same as the row above.
     for (const auto kernel : {detail::BlendKernel::Sse2, detail::BlendKernel::Avx2}) {
-        const detail::ScopedComposerPaths use(detail::withBlendKernel(kernel));
         for (Composition c : randomCompositions(4242u, 20, -1, 20000)) {
             c.gradient = true;
-            expectSameComposition(c);
+            expectSameComposition(c, kernel);
         }
     }
 }
@@ -232,11 +226,7 @@ TEST(ComposerAgreement, APictureSelectedElsewhereTakesTheSlicePath)
     const PicturePtr picture = pictureFor(c);
     gdi::ScopedMemoryDc holder;
     holder.select(picture->handle());
-    Outcome expected;
-    {
-        const detail::ScopedComposerPaths reference(detail::withReferencePaths());
-        expected = compose(c, picture);
-    }
+    const Outcome expected = compose(c, picture, detail::withReferencePaths());
     const Outcome actual = compose(c, picture);
     EXPECT_EQ(actual.pixels, expected.pixels);
 }

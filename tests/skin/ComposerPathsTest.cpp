@@ -5,31 +5,22 @@
 namespace vt::basGeneral::detail {
 namespace {
 
-TEST(ComposerPaths, GuardsNestChangingOneChoiceEachAndPutThePreviousBack)
+TEST(ComposerPaths, TheDefaultsAreTheFastPathsWithTheWidestKernelTheProcessorHas)
 {
-    EXPECT_FALSE(composerPaths().reference);
-    EXPECT_EQ(composerPaths().kernel, BlendKernel::Automatic);
-    EXPECT_EQ(blendsUseAvx2(), avx2Available());
-    {
-        const ScopedComposerPaths sse2(withBlendKernel(BlendKernel::Sse2));
-        EXPECT_FALSE(blendsUseAvx2());
-        {
-            // The reference paths inside a kernel's guard keep that kernel.
-            const ScopedComposerPaths reference(withReferencePaths());
-            EXPECT_TRUE(composerPaths().reference);
-            EXPECT_EQ(composerPaths().kernel, BlendKernel::Sse2);
-        }
-        EXPECT_FALSE(composerPaths().reference);
-        {
-            // AVX2 is only put in force where the processor has it.
-            const ScopedComposerPaths avx2(withBlendKernel(BlendKernel::Avx2));
-            EXPECT_EQ(composerPaths().kernel, avx2Available() ? BlendKernel::Avx2 : BlendKernel::Sse2);
-            EXPECT_EQ(blendsUseAvx2(), avx2Available());
-        }
-        EXPECT_EQ(composerPaths().kernel, BlendKernel::Sse2);
-    }
-    EXPECT_FALSE(composerPaths().reference);
-    EXPECT_EQ(composerPaths().kernel, BlendKernel::Automatic);
+    constexpr ComposerPaths defaults;
+    EXPECT_FALSE(defaults.reference);
+    EXPECT_EQ(defaults.kernel, BlendKernel::Automatic);
+    EXPECT_EQ(blendsUseAvx2(defaults.kernel), avx2Available());
+    EXPECT_TRUE(withReferencePaths().reference);
+    EXPECT_FALSE(withBlendKernel(BlendKernel::Sse2).reference);
+}
+
+TEST(ComposerPaths, AKernelAskedForIsTakenWhereTheProcessorHasIt)
+{
+    EXPECT_FALSE(blendsUseAvx2(BlendKernel::Sse2));
+    // AVX2 asked for on a processor without it blends with SSE2.
+    EXPECT_EQ(blendsUseAvx2(BlendKernel::Avx2), avx2Available());
+    EXPECT_EQ(withBlendKernel(BlendKernel::Avx2).kernel, BlendKernel::Avx2);
 }
 
 } // namespace

@@ -48,26 +48,25 @@ std::uint32_t opaquePixelOf(gdi::COLORREF colour)
     return 0xFF000000u | (gdi::GetRValue(colour) << 16) | (gdi::GetGValue(colour) << 8) | gdi::GetBValue(colour);
 }
 
-void expectSameRows(const Stretch& s, const std::vector<std::uint32_t>& pictureData, int pictureW, int pictureH)
+void expectSameRows(const Stretch& s, const std::vector<std::uint32_t>& pictureData, int pictureW, int pictureH,
+                    BlendKernel kernel)
 {
     const PixelRect picture {pictureData.data(), pictureW, pictureH, pictureW};
     const test::Canvas source(pictureW, pictureH, [&](int x, int y) {
         return colourOf(pictureData[static_cast<std::size_t>(y) * pictureW + x]);
     });
     const test::Canvas reference(s.clipW, s.clipH, colourOf(kUntouched));
-    {
-        const ScopedComposerPaths pixelByPixel(withReferencePaths());
-        SmoothStretch(source.dc(), 1, 1, static_cast<std::int16_t>(s.srcW), static_cast<std::int16_t>(s.srcH),
-                      static_cast<std::int16_t>(s.dstW), static_cast<std::int16_t>(s.dstH),
-                      static_cast<std::int16_t>(s.xDst), static_cast<std::int16_t>(s.yDst), reference.dc());
-        SubBusy = 0;
-    }
+    SmoothStretch(source.dc(), 1, 1, static_cast<std::int16_t>(s.srcW), static_cast<std::int16_t>(s.srcH),
+                  static_cast<std::int16_t>(s.dstW), static_cast<std::int16_t>(s.dstH),
+                  static_cast<std::int16_t>(s.xDst), static_cast<std::int16_t>(s.yDst), reference.dc(),
+                  withReferencePaths());
+    SubBusy = 0;
     std::vector<std::uint32_t> whole(static_cast<std::size_t>(s.clipW) * s.clipH, kUntouched);
     smoothStretchPixels(picture, 1, 1, s.srcW, s.srcH, s.dstW, s.dstH, s.xDst, s.yDst,
-                        {whole.data(), s.clipW, s.clipH, s.clipW});
+                        {whole.data(), s.clipW, s.clipH, s.clipW}, kernel);
 
     SmoothSpansByRow slice;
-    if (!slice.prepare(picture, 1, 1, s.srcW, s.srcH, s.dstW, s.dstH, s.xDst, s.yDst, s.clipW, s.clipH)) {
+    if (!slice.prepare(picture, 1, 1, s.srcW, s.srcH, s.dstW, s.dstH, s.xDst, s.yDst, s.clipW, s.clipH, kernel)) {
         // Nothing drawn: neither the reference nor the whole stretch may have written anything.
         EXPECT_EQ(std::count(whole.begin(), whole.end(), kUntouched), static_cast<long>(whole.size())) << describe(s);
         EXPECT_TRUE(test::pixelsMatch(
@@ -118,9 +117,8 @@ TEST(SmoothSpansByRow, DrawsTheReferencePixelsAndNothingOutsideItsColumns)
         cases.push_back({between(1, 22), between(1, 14), between(1, 200), between(1, 60), between(-30, 30),
                          between(-10, 10), between(1, 160), between(1, 50)});
     for (const auto kernel : {BlendKernel::Sse2, BlendKernel::Avx2}) {
-        const ScopedComposerPaths use(withBlendKernel(kernel));
         for (const Stretch& s : cases)
-            expectSameRows(s, picture, pictureW, pictureH);
+            expectSameRows(s, picture, pictureW, pictureH, kernel);
     }
 }
 

@@ -280,7 +280,6 @@ TEST(SmoothStretchAgreement, LargeRandomStretchesAgreeWithEitherKernel)
     std::mt19937 random(4099u);
     const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     for (const auto kernel : {detail::BlendKernel::Sse2, detail::BlendKernel::Avx2}) {
-        const detail::ScopedComposerPaths use(detail::withBlendKernel(kernel));
         for (int n = 0; n < 12; ++n) {
             Geometry g {};
             g.bitmapW = between(1, 80);
@@ -310,7 +309,8 @@ TEST(SmoothStretchAgreement, LargeRandomStretchesAgreeWithEitherKernel)
             SmoothStretch(src.dc(), static_cast<std::int16_t>(g.xSrc), static_cast<std::int16_t>(g.ySrc),
                           static_cast<std::int16_t>(g.srcW), static_cast<std::int16_t>(g.srcH),
                           static_cast<std::int16_t>(g.dstW), static_cast<std::int16_t>(g.dstH),
-                          static_cast<std::int16_t>(g.xDst), static_cast<std::int16_t>(g.yDst), actual.dc());
+                          static_cast<std::int16_t>(g.xDst), static_cast<std::int16_t>(g.yDst), actual.dc(),
+                          detail::withBlendKernel(kernel));
 
             EXPECT_TRUE(test::pixelsMatch(
                 canvasW, canvasH, [&](int x, int y) { return expected.at(x, y); }, actual.dc()))

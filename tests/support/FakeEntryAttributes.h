@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repair/EntryAttributes.h"
+#include "platform/files/EntryAttributes.h"
 
 #include <QFile>
 #include <QString>
@@ -14,7 +14,7 @@ namespace vt::test {
 // Windows attributes for a host file system that has none: kept per file (device and inode), so
 // they follow an entry across renames as a FAT volume's do. Entries never set answer the native
 // rule (a dot name is hidden, a missing write permission read-only).
-class FakeEntryAttributes final : public repair::EntryAttributes {
+class FakeEntryAttributes final : public EntryAttributes {
 public:
     int read(int, const struct stat& status, const QByteArray& name) override
     {

@@ -67,10 +67,12 @@ same_listing hostile-cleared.txt hostile-after-undo.txt "undo of the hostile sti
 
 # Repairs cut off among the quarantine moves and among the moves out of the blank-named folder,
 # each undone: every name, byte, attribute and time as before.
+mount_stick "$hostile"
+learn_repair hostile-trace.txt
+umount "$mnt"
 for cut in 5 7; do
     mount_stick "$hostile"
-    as_owner env VANTREL_REPAIR_STOP_AFTER=$cut "$vantrel" repair "$mnt" > hostile-cut.txt 2>&1
-    expect_status 1 $? "the hostile stick's repair cut off after step $cut"
+    cut_repair hostile-trace.txt $cut hostile-cut.txt
     as_owner "$vantrel" undo "$mnt" --yes > hostile-undo-cut.txt 2>&1
     expect_status 0 $? "undo of the repair cut off after step $cut"
     unmount_and_check "$hostile" "undo of the repair cut off after step $cut"

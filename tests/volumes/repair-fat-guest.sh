@@ -20,9 +20,11 @@ fail() {
 pass() {
     echo "ok: $*"
 }
+owner_env=(setpriv --reuid=1000 --regid=1000 --clear-groups env HOME=/tmp XDG_RUNTIME_DIR=/tmp)
 as_owner() {
-    setpriv --reuid=1000 --regid=1000 --clear-groups env HOME=/tmp XDG_RUNTIME_DIR=/tmp "$@"
+    "${owner_env[@]}" "$@"
 }
+. "$(dirname "$0")/repair-cut.sh"
 mount_stick() {    # device [extra options]
     mount -t vfat -o "uid=1000,gid=1000,shortname=winnt,utf8${2:+,$2}" "$1" "$mnt" || fail "mount $1"
 }
@@ -128,13 +130,10 @@ same_listing before.txt after-undo.txt "undo"
 
 # A repair cut off after its fourth step leaves a journal that undo completes.
 mount_stick "$infected"
-as_owner env VANTREL_REPAIR_STOP_AFTER=4 "$vantrel" repair "$mnt" > cut.txt 2>&1
-expect_status 1 $? "the cut-off repair"
-expect_line cut.txt 'The repair was cut off after step 4 of ' "the cut is reported"
+learn_repair cut-trace.txt
+cut_repair cut-trace.txt 4 cut.txt
 unmount_and_check "$infected" "the cut-off repair"
 mount_stick "$infected"
-cat "$mnt"/VANTREL.QUARANTINE/*/journal.json > cut-journal.json
-expect_line cut-journal.json '"state":"started"' "the journal holds the cut-off step as started"
 as_owner "$vantrel" undo "$mnt" --yes > undo-cut.txt 2>&1
 expect_status 0 $? "undo of the cut-off repair"
 unmount_and_check "$infected" "undo of the cut-off repair"

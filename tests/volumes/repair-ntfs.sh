@@ -44,6 +44,7 @@ started=$(date +%s)
 
 # --- The sticks ---------------------------------------------------------------------------------
 . "$here/stick-descriptions.sh"
+. "$here/repair-cut.sh"
 
 # The NTFS attributes of a path as a number, or -1.
 ntfs_attrib() {
@@ -100,8 +101,9 @@ fail() {
 pass() {
     echo "ok: $*"
 }
+owner_env=(setpriv "--reuid=$owner" "--regid=$owner" --clear-groups env HOME=/tmp XDG_RUNTIME_DIR=/tmp)
 as_owner() {
-    setpriv --reuid=$owner --regid=$owner --clear-groups env HOME=/tmp XDG_RUNTIME_DIR=/tmp "$@"
+    "${owner_env[@]}" "$@"
 }
 mount_stick() {    # image [extra options]
     ntfs-3g -o "uid=$owner,gid=$owner,windows_names${2:+,$2}" "$1" "$mnt" || fail "mount $1"
@@ -247,9 +249,8 @@ expect_status 1 $? "repair of a read-only mount"
 expect_line readonly.txt 'is read-only \(mounted read-only or write-protected\); nothing was changed' "the read-only mount is reported"
 umount "$mnt"
 mount_stick infected.ntfs
-as_owner env VANTREL_REPAIR_STOP_AFTER=4 "$vantrel" repair "$mnt" > cut.txt 2>&1
-expect_status 1 $? "the cut-off repair"
-expect_line cut.txt 'The repair was cut off after step 4 of ' "the cut is reported"
+learn_repair cut-trace.txt
+cut_repair cut-trace.txt 4 cut.txt
 as_owner "$vantrel" undo "$mnt" --yes > undo-cut.txt 2>&1
 expect_status 0 $? "undo of the cut-off repair"
 unmount_and_check infected.ntfs "undo of the cut-off repair"

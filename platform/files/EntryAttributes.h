@@ -6,11 +6,12 @@
 
 #include <memory>
 
-namespace vt::repair {
+namespace vt {
 
 // Reads and writes the Windows attributes (read-only 1, hidden 2, system 4, directory 16, archive
 // 32) of an entry through a descriptor opened on the entry itself, so that no path is looked up
-// again between finding an entry and changing it.
+// again between finding an entry and changing it. A service: the registry holds the one in use
+// (services().attributes()), the native one unless a test installed a double.
 class EntryAttributes {
 public:
     virtual ~EntryAttributes() = default;
@@ -31,4 +32,4 @@ public:
 // hidden and system cannot be set (writing them changes nothing).
 std::unique_ptr<EntryAttributes> makeNativeEntryAttributes();
 
-} // namespace vt::repair
+} // namespace vt

@@ -1,10 +1,10 @@
-#include "repair/EntryAttributes.h"
+#include "platform/files/EntryAttributes.h"
 
 #include "platform/files/linux/WindowsAttributes.h"
 
 #include <map>
 
-namespace vt::repair {
+namespace vt {
 
 namespace {
 
@@ -52,4 +52,4 @@ std::unique_ptr<EntryAttributes> makeNativeEntryAttributes()
     return std::make_unique<NativeEntryAttributes>();
 }
 
-} // namespace vt::repair
+} // namespace vt
