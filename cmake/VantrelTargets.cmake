@@ -69,6 +69,11 @@ function(vantrel_test target)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${ARG_LINK} vantrel_testsupport GTest::gtest GTest::gmock)
     vantrel_settings(${target})
+    if(WIN32)
+        # The platform the tests draw on (see tests/support/TestMain.cpp), which a static Qt takes
+        # only when asked.
+        qt_import_plugins(${target} INCLUDE Qt6::QMinimalIntegrationPlugin)
+    endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

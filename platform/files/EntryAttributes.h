@@ -26,7 +26,9 @@ public:
     virtual bool mayHideEntries(int /*fd*/) { return false; }
 };
 
-// The attributes as the file services keep them for every kind of volume (see WindowsAttributes):
+// The attributes as the file services keep them for every kind of volume. On Windows the system's
+// own, through the handle of the descriptor (opened with the right to write attributes for
+// `write`). On Linux (see WindowsAttributes):
 // FAT and exFAT through the attribute ioctls, NTFS through its extended attribute; elsewhere a
 // name starting with "." counts as hidden, a missing owner write permission as read-only, and
 // hidden and system cannot be set (writing them changes nothing).
