@@ -87,9 +87,9 @@ int runCommandLine(int argc, char** argv)
 }
 
 // Qt's platform that draws without a display: "offscreen" on Linux; Windows' Qt has none, and
-// "minimal" draws into memory there.
+// "minimal" draws into memory there, with the system's fonts when asked.
 #if defined(_WIN32)
-constexpr char kWindowlessPlatform[] = "minimal";
+constexpr char kWindowlessPlatform[] = "minimal:enable_fonts";
 #else
 constexpr char kWindowlessPlatform[] = "offscreen";
 #endif

@@ -5,11 +5,12 @@
 qt_options=(
     -release -static -static-runtime -xplatform win32-g++ -nomake examples -nomake tests
     -no-opengl -no-dbus -no-icu -no-freetype -no-harfbuzz -no-fontconfig
-    -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -no-gif
+    # The window's background is a JPEG; its own libraries, so nothing comes from the system.
+    -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg
     # Debian's archive leaves out the tablet library's headers (licence), so no tablet support.
     -no-feature-tabletevent
     -no-feature-network -no-feature-sql -no-feature-testlib -no-feature-printsupport
-    -no-feature-concurrent -no-feature-xml -no-feature-sql
+    -no-feature-concurrent -no-feature-xml
 )
 
 qt_prefix() {

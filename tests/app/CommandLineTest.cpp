@@ -29,8 +29,11 @@ ProgramRun runProgram(const QStringList& arguments)
     process.start(QStringLiteral(VANTREL_EXECUTABLE), arguments);
     EXPECT_TRUE(process.waitForFinished(60000)) << process.errorString().toStdString();
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+    // A console program's lines end in CR LF on Windows; the texts compared are the same.
+    const auto lines = [](const QByteArray& bytes) {
+        return QString::fromLocal8Bit(bytes).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    };
+    return {process.exitCode(), lines(process.readAllStandardOutput()), lines(process.readAllStandardError())};
 }
 
 QString readSource(const char* path)

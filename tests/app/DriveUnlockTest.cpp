@@ -229,6 +229,7 @@ TEST_F(DriveUnlockTest, AFileWithOtherNamesIsUnlinkedAloneAndKeepsItsMode)
 #endif
 #endif
 
+#if !defined(_WIN32) // names that differ only in case side by side: not on Windows' volumes
 TEST_F(DriveUnlockTest, EveryCaseVariantGoesInOnePressAndEachIsReported)
 {
     for (const char* name : {"autorun.inf", "AUTORUN.INF", "AutoRun.Inf"})
@@ -247,7 +248,9 @@ TEST_F(DriveUnlockTest, EveryCaseVariantGoesInOnePressAndEachIsReported)
     EXPECT_EQ(shown()[1].text, kResultMessage);
     EXPECT_EQ(shown()[1].style, 68);
 }
+#endif
 
+#if !defined(_WIN32) // names that differ only in case side by side: not on Windows' volumes
 TEST_F(DriveUnlockTest, AFolderBesideAFileVariantIsReportedAfterTheFileWent)
 {
     ASSERT_TRUE(QDir().mkdir(onE(QStringLiteral("autorun.inf"))));
@@ -265,6 +268,7 @@ TEST_F(DriveUnlockTest, AFolderBesideAFileVariantIsReportedAfterTheFileWent)
                                 "Se quitaron los atributos de E:\\AUTORUN.INF y se elimin\xc3\xb3."));
     EXPECT_TRUE(launched().empty());
 }
+#endif
 
 #if !defined(_WIN32) // Unix file kinds and calls
 TEST_F(DriveUnlockTest, AFolderNamedAutorunIsReportedAndLeftAlone)

@@ -3,6 +3,7 @@
 #include "support/ScopedDrives.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 namespace vt::cli {
 namespace {
 
+#if !defined(_WIN32) // the volumes as Linux's mount table names them
 // The file system util-linux's findmnt names for the volume a folder is on.
 QString fileSystemOf(const QString& folder)
 {
@@ -42,6 +44,7 @@ TEST(DrivesCommand, PrintsRootTypeFolderAndVolumeOfEveryListedDrive)
 
     EXPECT_EQ(runDrives({QStringLiteral("extra")}, outStream, errStream), kExitUsage);
 }
+#endif
 
 TEST(DrivesCommand, NamesEveryUnusableDrivesEntryOnceOnStandardError)
 {
@@ -53,10 +56,14 @@ TEST(DrivesCommand, NamesEveryUnusableDrivesEntryOnceOnStandardError)
     run.start(QStringLiteral(VANTREL_EXECUTABLE), {QStringLiteral("drives")});
     ASSERT_TRUE(run.waitForFinished(-1));
     EXPECT_EQ(run.exitCode(), kExitOk);
-    EXPECT_TRUE(
-        QString::fromUtf8(run.readAllStandardOutput()).startsWith(QStringLiteral("G:\\\t2\t%1\t").arg(g.path())));
-    const QStringList lines
-        = QString::fromUtf8(run.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Only G is listed of the letters the variable names (on Windows the system's own letters are
+    // listed beside it, and lines end in CR LF).
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("G:\\\t2\t%1\t").arg(g.path()))) << out.toStdString();
+    for (const char* unusable : {"A:\\", "E:\\", "F:\\"})
+        EXPECT_FALSE(out.contains(QLatin1String(unusable))) << unusable;
+    const QStringList lines = QString::fromUtf8(run.readAllStandardError())
+                                  .split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
     EXPECT_EQ(lines,
               QStringList({QStringLiteral("VANTREL_DRIVES: 'A=' names no folder, entry ignored"),
                            QStringLiteral("VANTREL_DRIVES: 'E=/tmp:2,F=/tmp:3' holds two entries joined by ','; "

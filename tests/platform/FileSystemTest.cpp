@@ -133,7 +133,8 @@ TEST_F(FileSystemTest, MissingFoldersAnswerEmptyButUnusableDrivesRaise)
     EXPECT_EQ(m_files->dir(at(QStringLiteral("nowhere/x")), 22), QString());
     // ".." stops at the root of a drive.
     EXPECT_EQ(m_files->dir(QStringLiteral("E:\\sub\\..\\..\\..\\plain.txt"), 0), QStringLiteral("plain.txt"));
-    EXPECT_EQ(m_files->nativePath(QStringLiteral("E:\\..\\sub\\x.txt")), at(QStringLiteral("sub/x.txt")));
+    EXPECT_EQ(m_files->nativePath(QStringLiteral("E:\\..\\sub\\x.txt")),
+              QDir::toNativeSeparators(at(QStringLiteral("sub/x.txt"))));
     EXPECT_EQ(m_files->nativePath(QStringLiteral("Q:\\x.txt")), QString());
 
     EXPECT_EQ(errorCode([&] { m_files->dir(QStringLiteral("Q:\\autorun.inf"), 22); }), RuntimeError::PathNotFound);
@@ -161,6 +162,11 @@ TEST_F(FileSystemTest, AttributesReadAndResetOnTheFileItself)
 
 TEST_F(FileSystemTest, DeletesFilesButNeverFolders)
 {
+#if defined(_WIN32)
+    // Windows refuses to delete a read-only file until the attribute is cleared.
+    EXPECT_EQ(errorCode([&] { m_files->remove(QStringLiteral("E:\\RO.txt")); }), RuntimeError::PermissionDenied);
+    m_files->setAttributes(QStringLiteral("E:\\RO.txt"), AttrNormal);
+#endif
     m_files->remove(QStringLiteral("E:\\RO.txt"));
     EXPECT_FALSE(QFile::exists(at(QStringLiteral("ro.txt"))));
     EXPECT_EQ(errorCode([&] { m_files->remove(QStringLiteral("E:\\ro.txt")); }), RuntimeError::FileNotFound);
@@ -250,7 +256,7 @@ TEST_F(FileSystemTest, DrivePathsAreResolvedThroughTheLookupGivenAtEveryCall)
         return letter == QLatin1Char('G') ? folderOfG : QString();
     });
     EXPECT_EQ(files->dir(QStringLiteral("g:\\PLAIN.TXT"), 0), QStringLiteral("plain.txt"));
-    EXPECT_EQ(files->nativePath(QStringLiteral("G:\\sub\\..\\x")), at(QStringLiteral("x")));
+    EXPECT_EQ(files->nativePath(QStringLiteral("G:\\sub\\..\\x")), QDir::toNativeSeparators(at(QStringLiteral("x"))));
     EXPECT_EQ(errorCode([&] { files->dir(QStringLiteral("E:\\plain.txt"), 0); }), RuntimeError::PathNotFound);
     EXPECT_EQ(files->nativePath(QStringLiteral("E:\\plain.txt")), QString());
     folderOfG = m_outside.path();

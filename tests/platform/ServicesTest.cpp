@@ -317,7 +317,11 @@ TEST(CommandLauncher, CommandsThatCannotStartAreErrors)
                     .description()
                     .contains(QStringLiteral("vantrel-no-such-program-7c1e")));
     // A program that exists starts detached and gets a task number.
+#if defined(_WIN32)
+    EXPECT_GT(QtCommandLauncher().launch(QStringLiteral("cmd /c exit"), 3), 0);
+#else
     EXPECT_GT(QtCommandLauncher().launch(QStringLiteral("true"), 3), 0);
+#endif
 }
 
 TEST(ConsoleMessageBoxAnswers, NoToQuestionsAndOkOtherwise)

@@ -1,5 +1,6 @@
 // One main for every test program: a QApplication on a platform that draws into memory (offscreen on
-// Linux, minimal on Windows, whose Qt has no offscreen one), so widget tests need no display and
+// Linux, minimal with the system's fonts on Windows, whose Qt has no offscreen one), so widget tests
+// need no display and
 // pumped events have a loop to come from; no signature database but the tests' own; on Linux a
 // mount namespace of the program's own where the system allows one (see MountNamespace.h), entered
 // before any thread starts.
@@ -16,7 +17,7 @@ int main(int argc, char** argv)
 {
 #if defined(_WIN32)
     const QString runtime;
-    qputenv("QT_QPA_PLATFORM", "minimal");
+    qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
 #else
     vt::test::enterPrivateMountNamespace();
     const QString runtime = vt::test::useOwnRuntimeFolder();

@@ -21,13 +21,26 @@ QString withSeparator(QString native)
     return native;
 }
 
+// The folder a drive letter stands for: the drive table's folder, or for a letter the table does
+// not name the system's own drive of that letter, if it has one. On Windows every absolute path
+// starts with a letter, so the program's own files stay reachable while the table (VANTREL_DRIVES,
+// a test's table) names only some letters.
+QString folderOfLetter(const DriveFolderLookup& folderOf, QChar letter)
+{
+    const QString folder = folderOf(letter);
+    if (!folder.isEmpty())
+        return folder;
+    const int bit = letter.unicode() - u'A';
+    return (bit >= 0 && bit < 26 && (GetLogicalDrives() & (DWORD {1} << bit))) ? driveRoot(letter) : QString();
+}
+
 // A folder opened for a path; no folder when the path names none (which the directory query
 // answers with empty text).
 std::unique_ptr<WindowsFolder> openDriveFolder(const DriveFolderLookup& folderOf, const DrivePath& drive,
                                                const QString& path)
 {
     const QString root = driveRoot(drive.letter);
-    const QString folder = folderOf(drive.letter);
+    const QString folder = folderOfLetter(folderOf, drive.letter);
     if (folder.isEmpty())
         throw RuntimeError(RuntimeError::PathNotFound, QStringLiteral("Drive %1 is not in use").arg(root))
             .inSpanish(QStringLiteral("La unidad %1 no está en uso").arg(root));
@@ -106,7 +119,7 @@ public:
         const auto drive = splitDrivePath(path);
         if (!drive)
             return path;
-        const QString folder = m_folderOf(drive->letter);
+        const QString folder = folderOfLetter(m_folderOf, drive->letter);
         if (folder.isEmpty())
             return {};
         const QStringList components = componentsWithinRoot(drive->rest);
