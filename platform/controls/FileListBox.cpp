@@ -87,7 +87,7 @@ QString FileListBox::joinPath(const QString& folder, const QString& name)
 {
     if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
         return folder + name;
-    return folder + QDir::separator() + name;
+    return folder + QLatin1Char('/') + name;
 }
 
 void FileListBox::fill(const QString& keepSelected)

@@ -42,7 +42,8 @@ public:
     // Gives the list the keyboard focus.
     void SetFocus() { setFocus(Qt::OtherFocusReason); }
 
-    // The folder and a name joined with the platform's separator (no doubled separator after a root).
+    // The folder and a name joined with '/', which both systems take and in which Path() is written
+    // (no doubled separator after a root).
     static QString joinPath(const QString& folder, const QString& name);
 
 signals:

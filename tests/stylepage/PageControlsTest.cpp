@@ -128,9 +128,8 @@ TEST_F(FileListBoxTest, UserChangingTheSelectionRaisesClick)
 
 TEST(FileListBoxPaths, JoinUsesOneSeparator)
 {
-    const QString sep = QDir::separator();
-    EXPECT_EQ(FileListBox::joinPath(QStringLiteral("/a/b"), QStringLiteral("x.vqs")),
-              QStringLiteral("/a/b") + sep + QStringLiteral("x.vqs"));
+    EXPECT_EQ(FileListBox::joinPath(QStringLiteral("/a/b"), QStringLiteral("x.vqs")), QStringLiteral("/a/b/x.vqs"));
+    EXPECT_EQ(FileListBox::joinPath(QStringLiteral("C:/a"), QStringLiteral("x.vqs")), QStringLiteral("C:/a/x.vqs"));
     EXPECT_EQ(FileListBox::joinPath(QStringLiteral("/"), QStringLiteral("x.vqs")), QStringLiteral("/x.vqs"));
     EXPECT_EQ(FileListBox::joinPath(QStringLiteral("C:\\"), QStringLiteral("x.vqs")), QStringLiteral("C:\\x.vqs"));
 }

@@ -157,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The sample themes an installation puts under share/vantrel/themes of a data folder are found, at
 // the strength of the application's own "themes" subfolder.
+#if !defined(_WIN32) // the XDG data folders a Linux package installs the themes into
 TEST_F(StylePageTest, InstalledSampleThemesAreACandidateFolder)
 {
     struct Case {
@@ -208,6 +209,7 @@ TEST_F(StylePageTest, InstalledSampleThemesAreACandidateFolder)
         EXPECT_EQ(page.File1().ListCount(), c.remembered ? 0 : 1);
     }
 }
+#endif
 
 // ---- Typing a folder ---------------------------------------------------------------------------------
 
