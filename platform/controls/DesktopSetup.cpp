@@ -37,7 +37,10 @@ void DesktopSetup::registerFonts()
 {
     // Listing the families to confirm would make Qt read every font of the machine before the
     // first window is drawn; a caption asks for Tahoma by name and finds it or its substitute.
+    // Windows has Tahoma of its own.
+#if !defined(_WIN32)
     addTahomaFiles(kWineFonts);
+#endif
 }
 
 bool DesktopSetup::installQtTranslations()
@@ -46,13 +49,20 @@ bool DesktopSetup::installQtTranslations()
     if (!app)
         return false;
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (!translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), qtTranslationsFolder()))
         return false;
     if (!QCoreApplication::installTranslator(translator.get()))
         return false;
     translator.release()->setParent(app); // the application keeps it for its whole life
     return true;
+}
+
+QString DesktopSetup::qtTranslationsFolder()
+{
+    const QString system = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QDir(system).entryList({QStringLiteral("qtbase_*.qm")}, QDir::Files).isEmpty())
+        return system;
+    return QStringLiteral(":/vantrel/qt-translations");
 }
 
 void DesktopSetup::apply()

@@ -22,6 +22,9 @@ public:
     // Installs Qt's translations for the system's language, if there are any; returns whether
     // one was installed.
     static bool installQtTranslations();
+    // Where Qt's translations are: Qt's own folder where it holds them (a system's Qt), else the
+    // Spanish one the program carries inside (the static Qt of the Windows build has none beside it).
+    static QString qtTranslationsFolder();
     // Registers the Tahoma of kWineFonts when present, without asking which families exist.
     static void registerFonts();
     // registerFonts() and installQtTranslations().

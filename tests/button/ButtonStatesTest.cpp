@@ -293,6 +293,9 @@ TEST_F(ButtonStates, EventsArrivingTogetherClickOnceEachAndEndOnTheNormalFace)
 // redraw on focus must not undo that press.
 TEST_F(ButtonStates, APressOnAWindowThatIsNotActiveClicksOnce)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the minimal platform the Windows tests draw on activates no window";
+#endif
     button->show(); // the button is a window of its own here
     QWidget other;
     other.resize(40, 40);

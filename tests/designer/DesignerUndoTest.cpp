@@ -244,6 +244,9 @@ TEST_F(DesignerUndo, EachSizeFieldChangesOnlyTheSizeItNamesOnEverySelectedButton
 // width, the window growing for the page or the page floating when the screen cannot hold both.
 TEST_F(DesignerUndo, TheDockedPageNeverSqueezesTheForm)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the minimal platform the Windows tests draw on places windows in no screen area";
+#endif
     const QRect screenArea = window.screen()->availableGeometry();
     window.setGeometry(screenArea.adjusted(0, 0, -screenArea.width() / 2, 0));
     window.show();

@@ -294,6 +294,9 @@ TEST(UserControl, HoldsBackMouseEventsThatArriveWhileAHandlerRunsAndDeliversThem
 
 TEST(UserControl, HearsOfTheFocusBeforeThePressThatBringsItToAnInactiveWindow)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the minimal platform the Windows tests draw on activates no window";
+#endif
     QWidget form;
     PumpingControl* control = new PumpingControl; // owned by the form
     control->setParent(&form);

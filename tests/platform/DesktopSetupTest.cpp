@@ -2,6 +2,7 @@
 #include "platform/controls/TextMetrics.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFont>
 #include <QFontInfo>
 #include <QTemporaryDir>
@@ -21,9 +22,15 @@ TEST(DesktopSetup, AFolderWithoutTahomaRegistersNothing)
 // style page's "Buttons Preview / Test :" fits the 1740 twips its label was given.
 TEST(DesktopSetup, TahomaOfTheWineFontsIsRegisteredAndCaptionsFitTheirLayout)
 {
+#if defined(_WIN32)
+    // Tahoma comes with Windows; Wine without a display lists no fonts to the program.
+    if (!QFontDatabase::families().contains(QStringLiteral("Tahoma")))
+        GTEST_SKIP() << "this system lists no Tahoma";
+#else
     if (!QFileInfo::exists(DesktopSetup::kWineFonts + QStringLiteral("/tahoma.ttf")))
         GTEST_SKIP() << "fonts-wine is not installed";
     ASSERT_TRUE(DesktopSetup::registerTahoma());
+#endif
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     EXPECT_EQ(QFontInfo(tahoma).family(), QStringLiteral("Tahoma"));

@@ -1,4 +1,5 @@
 #include "platform/controls/FormFile.h"
+#include "platform/controls/DesktopSetup.h"
 #include "platform/LoadBudget.h"
 #include "platform/RuntimeError.h"
 #include "platform/controls/SystemColors.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -108,7 +108,7 @@ TEST(FormFile, SaysWhyATextIsNoJsonInItsOwnWordsWhateverTheTranslation)
 {
     QTranslator spanish;
     ASSERT_TRUE(spanish.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                             DesktopSetup::qtTranslationsFolder()))
         << "Qt's Spanish translation is installed by scripts/setup.sh";
     ASSERT_TRUE(QCoreApplication::installTranslator(&spanish));
     const std::pair<const char*, const char*> cases[] = {

@@ -19,15 +19,23 @@ fi
 printf '[autorun]\r\nopen=RECYCLER\\S-1-5-21\\x.exe\r\n' >"$stick/autorun.inf"
 printf 'the user'"'"'s notes\r\n' >"$stick/notes.txt"
 ln -sfn "$stick" "$letter"
+# Wine's mount manager reads its letters when the server starts: restart it to see V:.
+/usr/lib/wine/wineserver -k || true
+# The server lives on: it must not hold the output of the test that started it.
+/usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null
+"$wine" cmd /c exit >/dev/null 2>&1 || true
 failures=0
 check() {
     if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi
 }
 
-"$wine" cmd /c attrib +r +h +s 'V:\autorun.inf' >/dev/null
-attributes=$("$wine" cmd /c attrib 'V:\autorun.inf' | tr -d '\r')
-check "attrib set read-only, hidden and system" '[[ "$attributes" == *" SHR "* || "$attributes" == *"SHR"* ]]'
-drives=$("$wine" "$exe" drives | tr -d '\r')
+# Wine's attrib takes one attribute a call.
+for flag in +r +h +s; do
+    "$wine" cmd /c attrib "$flag" 'V:\autorun.inf' >/dev/null
+done
+attributes=$("$wine" cmd /c attrib 'V:\autorun.inf' | tr -d '\r' | cut -c1-11)
+check "attrib set read-only, hidden and system ($attributes)" '[[ "$attributes" == *R* && "$attributes" == *H* && "$attributes" == *S* ]]'
+drives=$("$wine" "$exe" drives 2>/dev/null | tr -d '\r')
 check "drives lists V:" 'grep -q "^V:\\\\	" <<<"$drives"'
 status=0
 output=$("$wine" "$exe" unlock V: 2>&1) || status=$?
