@@ -68,6 +68,22 @@ std::uint32_t SystemClock::ticks()
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
+namespace {
+
+// Writes one setting and makes sure it reached its file or key.
+void saveSetting(QSettings& settings, const QString& section, const QString& key, const QString& value)
+{
+    settings.beginGroup(section);
+    settings.setValue(key, value);
+    settings.endGroup();
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw RuntimeError(RuntimeError::PathFileAccess,
+                           QStringLiteral("The setting could not be saved in %1").arg(settings.fileName()));
+}
+
+} // namespace
+
 IniSettingsStore::IniSettingsStore(QString folder)
     : m_folder(std::move(folder))
 {
@@ -98,13 +114,7 @@ void IniSettingsStore::save(const QString& application, const QString& section, 
 {
     QDir().mkpath(m_folder);
     QSettings settings(fileOf(application), iniFormat());
-    settings.beginGroup(section);
-    settings.setValue(key, value);
-    settings.endGroup();
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        throw RuntimeError(RuntimeError::PathFileAccess,
-                           QStringLiteral("The setting could not be saved in %1").arg(fileOf(application)));
+    saveSetting(settings, section, key, value);
 }
 
 RegistrySettingsStore::RegistrySettingsStore(QString root)
@@ -124,13 +134,7 @@ void RegistrySettingsStore::save(const QString& application, const QString& sect
                                  const QString& value)
 {
     QSettings settings(m_root + QLatin1Char('\\') + application, QSettings::NativeFormat);
-    settings.beginGroup(section);
-    settings.setValue(key, value);
-    settings.endGroup();
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        throw RuntimeError(RuntimeError::PathFileAccess,
-                           QStringLiteral("The setting could not be saved in %1").arg(settings.fileName()));
+    saveSetting(settings, section, key, value);
 }
 
 std::unique_ptr<SettingsStore> makeSystemSettingsStore()

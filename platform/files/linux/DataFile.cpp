@@ -1,7 +1,7 @@
 #include "platform/files/DataFile.h"
 
-#include "platform/RuntimeError.h"
 #include "platform/UniqueFd.h"
+#include "platform/files/DataFileParts.h"
 #include "platform/files/FileError.h"
 
 #include <QFile>
@@ -18,16 +18,6 @@ namespace {
 
 const QString kFailure = QStringLiteral("Cannot read");
 
-[[noreturn]] void refuse(const QString& path, const QString& why)
-{
-    throw RuntimeError(RuntimeError::PathFileAccess, QStringLiteral("%1 %2: %3").arg(kFailure, path, why));
-}
-
-QString tooLarge(std::int64_t limit)
-{
-    return QStringLiteral("it is larger than %1 MB, the limit for a file read as data").arg(limit / (1024 * 1024));
-}
-
 } // namespace
 
 QByteArray readDataFile(const QString& path, std::int64_t limit)
@@ -42,9 +32,9 @@ QByteArray readDataFile(const QString& path, std::int64_t limit)
     if (S_ISDIR(status.st_mode))
         throwFileError(EISDIR, kFailure, path);
     if (!S_ISREG(status.st_mode))
-        refuse(path, QStringLiteral("it is not a regular file (a device, a FIFO or a socket)"));
+        refuseDataFile(path, QStringLiteral("it is not a regular file (a device, a FIFO or a socket)"));
     if (status.st_size > limit)
-        refuse(path, tooLarge(limit));
+        refuseLargeDataFile(path, limit);
 
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(status.st_size));
@@ -59,7 +49,7 @@ QByteArray readDataFile(const QString& path, std::int64_t limit)
             throwFileError(errno, kFailure, path);
         }
         if (bytes.size() + got > limit)
-            refuse(path, tooLarge(limit));
+            refuseLargeDataFile(path, limit);
         bytes.append(buffer, static_cast<qsizetype>(got));
     }
 }

@@ -1,11 +1,10 @@
 #include "platform/files/OutputFile.h"
 
-#include "platform/RuntimeError.h"
 #include "platform/UniqueFd.h"
+#include "platform/files/DataFileParts.h"
 #include "platform/files/FileError.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,14 +43,6 @@ void writeToNode(const QString& path, const QByteArray& bytes)
     writeAll(fd.get(), bytes, path);
 }
 
-void writeAtomically(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw RuntimeError(RuntimeError::PathFileAccess,
-                           QStringLiteral("%1 %2: %3").arg(kFailure, path, file.errorString()));
-}
-
 } // namespace
 
 void writeOutputFile(const QString& path, const QByteArray& bytes)
@@ -65,13 +56,13 @@ void writeOutputFile(const QString& path, const QByteArray& bytes)
     if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
         if (errno != ENOENT)
             throwFileError(errno, kFailure, path);
-        writeAtomically(path, bytes);
+        writeFileAtomically(path, bytes);
         return;
     }
     if (S_ISDIR(status.st_mode))
         throwFileError(EISDIR, kFailure, path);
     if (S_ISREG(status.st_mode))
-        writeAtomically(path, bytes);
+        writeFileAtomically(path, bytes);
     else
         writeToNode(path, bytes);
 }

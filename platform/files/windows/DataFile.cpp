@@ -1,6 +1,6 @@
 #include "platform/files/DataFile.h"
 
-#include "platform/RuntimeError.h"
+#include "platform/files/DataFileParts.h"
 #include "platform/files/FileError.h"
 #include "platform/files/FileReader.h"
 #include "platform/files/windows/UniqueHandle.h"
@@ -16,16 +16,6 @@ namespace {
 
 const QString kFailure = QStringLiteral("Cannot read");
 
-[[noreturn]] void refuse(const QString& path, const QString& why)
-{
-    throw RuntimeError(RuntimeError::PathFileAccess, QStringLiteral("%1 %2: %3").arg(kFailure, path, why));
-}
-
-QString tooLarge(std::int64_t limit)
-{
-    return QStringLiteral("it is larger than %1 MB, the limit for a file read as data").arg(limit / (1024 * 1024));
-}
-
 } // namespace
 
 QByteArray readDataFile(const QString& path, std::int64_t limit)
@@ -37,14 +27,14 @@ QByteArray readDataFile(const QString& path, std::int64_t limit)
         throwWindowsError(GetLastError(), kFailure, path);
     BY_HANDLE_FILE_INFORMATION information {};
     if (GetFileType(file.get()) != FILE_TYPE_DISK)
-        refuse(path, QStringLiteral("it is not a regular file (a device, a pipe or a console)"));
+        refuseDataFile(path, QStringLiteral("it is not a regular file (a device, a pipe or a console)"));
     if (!GetFileInformationByHandle(file.get(), &information))
         throwWindowsError(GetLastError(), kFailure, path);
     if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         throwFileError(EISDIR, kFailure, path);
     const std::int64_t size = (std::int64_t(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
     if (size > limit)
-        refuse(path, tooLarge(limit));
+        refuseLargeDataFile(path, limit);
 
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(size));
@@ -56,7 +46,7 @@ QByteArray readDataFile(const QString& path, std::int64_t limit)
         if (got == 0)
             return bytes;
         if (bytes.size() + got > limit)
-            refuse(path, tooLarge(limit));
+            refuseLargeDataFile(path, limit);
         bytes.append(buffer, static_cast<qsizetype>(got));
     }
 }

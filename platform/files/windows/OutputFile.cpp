@@ -1,11 +1,10 @@
 #include "platform/files/OutputFile.h"
 
-#include "platform/RuntimeError.h"
+#include "platform/files/DataFileParts.h"
 #include "platform/files/FileError.h"
 #include "platform/files/windows/WindowsError.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <cerrno>
 
@@ -28,14 +27,6 @@ void writeAll(HANDLE handle, const QByteArray& bytes, const QString& path)
     }
 }
 
-void writeAtomically(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw RuntimeError(RuntimeError::PathFileAccess,
-                           QStringLiteral("%1 %2: %3").arg(kFailure, path, file.errorString()));
-}
-
 } // namespace
 
 void writeOutputFile(const QString& path, const QByteArray& bytes)
@@ -54,7 +45,7 @@ void writeOutputFile(const QString& path, const QByteArray& bytes)
     } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         throwFileError(EISDIR, kFailure, path);
     }
-    writeAtomically(path, bytes);
+    writeFileAtomically(path, bytes);
 }
 
 } // namespace vt

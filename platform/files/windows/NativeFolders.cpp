@@ -1,7 +1,9 @@
+// The folders of a Windows machine; drive paths are resolved through the drive table.
+#include "platform/files/NativeFolders.h"
+
 #include "platform/RuntimeError.h"
 #include "platform/drives/DrivePath.h"
 #include "platform/files/FileError.h"
-#include "platform/files/FileSystem.h"
 #include "platform/files/windows/WindowsError.h"
 #include "platform/files/windows/WindowsFolder.h"
 
@@ -86,69 +88,26 @@ std::unique_ptr<WindowsFolder> openFolderOf(const DriveFolderLookup& folderOf, c
     return std::make_unique<WindowsFolder>(std::move(chain), native, path, false);
 }
 
-class NativeFileSystem final : public FileSystem {
-public:
-    explicit NativeFileSystem(DriveFolderLookup folderOf)
-        : m_folderOf(std::move(folderOf))
-    {
-    }
-
-    QString dir(const QString& pattern, int attributeMask) override
-    {
-        if (pattern.isEmpty())
-            throw RuntimeError(RuntimeError::InvalidArgument, QStringLiteral("The directory query needs a path"));
-        const PathParts parts = splitLastComponent(pattern);
-        const auto folder = openFolderOf(m_folderOf, parts.folder);
-        return folder ? folder->dir(parts.name, attributeMask) : QString();
-    }
-    int attributes(const QString& path) override { return folderOf(path)->attributes(nameOf(path)); }
-    void setAttributes(const QString& path, int attributes) override
-    {
-        folderOf(path)->setAttributes(nameOf(path), attributes);
-    }
-    void remove(const QString& path) override { folderOf(path)->remove(nameOf(path)); }
-    std::int64_t length(const QString& path) override { return folderOf(path)->length(nameOf(path)); }
-    QByteArray readAll(const QString& path) override { return folderOf(path)->readAll(nameOf(path)); }
-    std::unique_ptr<FileReader> openReader(const QString& path) override
-    {
-        return folderOf(path)->openReader(nameOf(path));
-    }
-
-    QString nativePath(const QString& path) override
-    {
-        const auto drive = splitDrivePath(path);
-        if (!drive)
-            return path;
-        const QString folder = folderOfLetter(m_folderOf, drive->letter);
-        if (folder.isEmpty())
-            return {};
-        const QStringList components = componentsWithinRoot(drive->rest);
-        const QString native = QDir::toNativeSeparators(folder);
-        if (components.isEmpty())
-            return native;
-        return withSeparator(native) + components.join(QLatin1Char('\\'));
-    }
-
-    std::unique_ptr<Folder> openFolder(const QString& path) override
-    {
-        auto folder = openFolderOf(m_folderOf, path);
-        if (!folder)
-            throwFileError(ENOENT, QStringLiteral("Cannot open the folder"), path, true);
-        return folder;
-    }
-
-private:
-    std::unique_ptr<Folder> folderOf(const QString& path) { return openFolder(splitLastComponent(path).folder); }
-    static QString nameOf(const QString& path) { return splitLastComponent(path).name; }
-
-    DriveFolderLookup m_folderOf;
-};
-
 } // namespace
 
-std::unique_ptr<FileSystem> makeNativeFileSystem(DriveFolderLookup folderOf)
+std::unique_ptr<Folder> openNativeFolder(const DriveFolderLookup& folderOf, const QString& path)
 {
-    return std::make_unique<NativeFileSystem>(std::move(folderOf));
+    return openFolderOf(folderOf, path);
+}
+
+QString nativePathOf(const DriveFolderLookup& folderOf, const QString& path)
+{
+    const auto drive = splitDrivePath(path);
+    if (!drive)
+        return path;
+    const QString folder = folderOfLetter(folderOf, drive->letter);
+    if (folder.isEmpty())
+        return {};
+    const QStringList components = componentsWithinRoot(drive->rest);
+    const QString native = QDir::toNativeSeparators(folder);
+    if (components.isEmpty())
+        return native;
+    return withSeparator(native) + components.join(QLatin1Char('\\'));
 }
 
 } // namespace vt

@@ -1,9 +1,10 @@
-// The file system of a Unix machine; drive paths are resolved through the drive table.
+// The folders of a Unix machine; drive paths are resolved through the drive table.
+#include "platform/files/NativeFolders.h"
+
 #include "platform/RuntimeError.h"
 #include "platform/drives/DrivePath.h"
 #include "platform/files/linux/EntryLookup.h"
 #include "platform/files/FileError.h"
-#include "platform/files/FileSystem.h"
 #include "platform/files/linux/PosixFolder.h"
 
 #include <QFile>
@@ -80,71 +81,29 @@ OpenedFolder openFolderOf(const DriveFolderLookup& folderOf, const QString& path
     return opened;
 }
 
-class NativeFileSystem final : public FileSystem {
-public:
-    explicit NativeFileSystem(DriveFolderLookup folderOf)
-        : m_folderOf(std::move(folderOf))
-    {
-    }
-
-    QString dir(const QString& pattern, int attributeMask) override
-    {
-        if (pattern.isEmpty())
-            throw RuntimeError(RuntimeError::InvalidArgument, QStringLiteral("The directory query needs a path"));
-        const PathParts parts = splitLastComponent(pattern);
-        OpenedFolder opened = openFolderOf(m_folderOf, parts.folder);
-        if (opened.missing)
-            return {};
-        return PosixFolder(std::move(opened.fd), parts.folder, opened.confined).dir(parts.name, attributeMask);
-    }
-    int attributes(const QString& path) override { return folderOf(path)->attributes(nameOf(path)); }
-    void setAttributes(const QString& path, int attributes) override
-    {
-        folderOf(path)->setAttributes(nameOf(path), attributes);
-    }
-    void remove(const QString& path) override { folderOf(path)->remove(nameOf(path)); }
-    std::int64_t length(const QString& path) override { return folderOf(path)->length(nameOf(path)); }
-    QByteArray readAll(const QString& path) override { return folderOf(path)->readAll(nameOf(path)); }
-    std::unique_ptr<FileReader> openReader(const QString& path) override
-    {
-        return folderOf(path)->openReader(nameOf(path));
-    }
-
-    QString nativePath(const QString& path) override
-    {
-        const auto drive = splitDrivePath(path);
-        if (!drive)
-            return path;
-        const QString folder = m_folderOf(drive->letter);
-        if (folder.isEmpty())
-            return {};
-        const QStringList components = componentsWithinRoot(drive->rest);
-        if (components.isEmpty())
-            return folder;
-        return (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'))
-            + components.join(QLatin1Char('/'));
-    }
-
-    std::unique_ptr<Folder> openFolder(const QString& path) override
-    {
-        OpenedFolder opened = openFolderOf(m_folderOf, path);
-        if (opened.missing)
-            throwFileError(ENOENT, QStringLiteral("Cannot open the folder"), path, true);
-        return std::make_unique<PosixFolder>(std::move(opened.fd), path, opened.confined);
-    }
-
-private:
-    std::unique_ptr<Folder> folderOf(const QString& path) { return openFolder(splitLastComponent(path).folder); }
-    static QString nameOf(const QString& path) { return splitLastComponent(path).name; }
-
-    DriveFolderLookup m_folderOf;
-};
-
 } // namespace
 
-std::unique_ptr<FileSystem> makeNativeFileSystem(DriveFolderLookup folderOf)
+std::unique_ptr<Folder> openNativeFolder(const DriveFolderLookup& folderOf, const QString& path)
 {
-    return std::make_unique<NativeFileSystem>(std::move(folderOf));
+    OpenedFolder opened = openFolderOf(folderOf, path);
+    if (opened.missing)
+        return nullptr;
+    return std::make_unique<PosixFolder>(std::move(opened.fd), path, opened.confined);
+}
+
+QString nativePathOf(const DriveFolderLookup& folderOf, const QString& path)
+{
+    const auto drive = splitDrivePath(path);
+    if (!drive)
+        return path;
+    const QString folder = folderOf(drive->letter);
+    if (folder.isEmpty())
+        return {};
+    const QStringList components = componentsWithinRoot(drive->rest);
+    if (components.isEmpty())
+        return folder;
+    return (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'))
+        + components.join(QLatin1Char('/'));
 }
 
 } // namespace vt
