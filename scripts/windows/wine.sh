@@ -10,6 +10,6 @@ start_wine() {
         echo "windows: making a Wine prefix in $WINEPREFIX"
         /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
     fi
-    /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null
+    /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null || true # one may be running already
     /usr/lib/wine/wine64 cmd /c exit >/dev/null 2>&1 || true
 }

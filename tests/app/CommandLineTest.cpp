@@ -174,6 +174,9 @@ TEST(CommandLine, ManPageAndCompletionNameEveryCommand)
 // file pixel for pixel: the same drawing gives the same JPEG.
 TEST(CommandLine, TheWindowFooterShowsThisVersion)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the footer's text is drawn with this system's fonts; the stored picture is made on Linux";
+#endif
     QByteArray encoded;
     QBuffer buffer(&encoded);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));

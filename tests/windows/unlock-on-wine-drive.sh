@@ -22,7 +22,7 @@ ln -sfn "$stick" "$letter"
 # Wine's mount manager reads its letters when the server starts: restart it to see V:.
 /usr/lib/wine/wineserver -k || true
 # The server lives on: it must not hold the output of the test that started it.
-/usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null
+/usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null || true
 "$wine" cmd /c exit >/dev/null 2>&1 || true
 failures=0
 check() {
