@@ -12,9 +12,13 @@
 # Needs from the rig: `vantrel`, `mnt` (the stick's mount point), `owner_env` (the words that run
 # a command as the mount's owner) with as_owner, and pass, fail and expect_status.
 
+# LeakSanitizer cannot run under a tracer (it traces the process itself): in a sanitizer build the
+# traced repairs leave leak checking to the untraced runs of the rig.
+traced_asan_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 # learn_repair TRACE: a whole repair of the stick at $mnt, its writes traced into TRACE, then undone.
 learn_repair() {
-    strace -f -qq -o "$1" -e trace=write "${owner_env[@]}" "$vantrel" repair "$mnt" > "$1.repair.txt" 2>&1
+    ASAN_OPTIONS=$traced_asan_options strace -f -qq -o "$1" -e trace=write "${owner_env[@]}" "$vantrel" repair "$mnt" > "$1.repair.txt" 2>&1
     expect_status 0 $? "the traced whole repair"
     as_owner "$vantrel" undo "$mnt" --yes > "$1.undo.txt" 2>&1
     expect_status 0 $? "undo of the traced whole repair"
@@ -38,7 +42,7 @@ cut_repair() {
         fail "the traced repair never marked step $step done"
         return
     fi
-    strace -f -qq -o /dev/null -e trace=write -e inject="write:signal=KILL:when=$write" \
+    ASAN_OPTIONS=$traced_asan_options strace -f -qq -o /dev/null -e trace=write -e inject="write:signal=KILL:when=$write" \
         "${owner_env[@]}" "$vantrel" repair "$mnt" > "$out" 2>&1 || status=$?
     expect_status 137 "$status" "the repair killed after step $step"
     journals=("$mnt"/VANTREL.QUARANTINE/*/journal.json)
