@@ -4,7 +4,7 @@
 #   scripts/windows.sh              build, test, check the pixels against the Linux build, pack
 #   scripts/windows.sh --no-tests   build and pack only
 # The static Qt and GoogleTest it needs are built once from Debian's sources into the cache
-# (~/.cache/vantrel, or $VANTREL_CACHE) and reused; the first run takes about half an hour of two
+# (~/.cache/vantrel, or $VANTREL_CACHE) and reused; the first run takes about twenty minutes of two
 # cores for Qt alone. Output: build/windows/vantrel.exe and build/windows/vantrel-<version>-windows-x86_64.zip.
 set -euo pipefail
 

@@ -28,7 +28,7 @@ build_qt() {
         qt_licences "$prefix"
         return
     fi
-    echo "windows: building a static Qt for Windows into $prefix (about 3,200 CPU-seconds)"
+    echo "windows: building a static Qt for Windows into $prefix (about 1,700 CPU-seconds)"
     source=$(unpack_source qt6-base)
     build="$cache/work/qt6-base-build"
     rm -rf "$build" "$prefix" && mkdir -p "$build"
