@@ -2,6 +2,8 @@
 // a volume arrives or goes, and the letters in use with their types.
 #include "platform/drives/MountWatcher.h"
 
+#include "platform/drives/MountedDrives.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -25,7 +27,8 @@ public:
         if (eventType != "windows_generic_MSG")
             return false;
         const MSG* msg = static_cast<const MSG*>(message);
-        if (msg->message == WM_DEVICECHANGE && (msg->wParam == DBT_DEVICEARRIVAL || msg->wParam == DBT_DEVICEREMOVECOMPLETE))
+        if (msg->message == WM_DEVICECHANGE
+            && (msg->wParam == DBT_DEVICEARRIVAL || msg->wParam == DBT_DEVICEREMOVECOMPLETE))
             m_watcher.check();
         return false; // the window hears of it too
     }
@@ -50,13 +53,9 @@ QByteArray MountWatcher::snapshot()
 {
     QByteArray text = qgetenv("VANTREL_DRIVES");
     text += '\0';
-    const DWORD letters = GetLogicalDrives();
-    for (int bit = 0; bit < 26; ++bit) {
-        if (!(letters & (DWORD {1} << bit)))
-            continue;
-        const wchar_t root[] = {wchar_t(L'A' + bit), L':', L'\\', 0};
-        text += char('A' + bit);
-        text += char('0' + GetDriveTypeW(root));
+    for (const DriveEntry& drive : mountedDrives({})) {
+        text += QString(drive.letter).toLatin1();
+        text += char('0' + drive.type);
     }
     return text;
 }
