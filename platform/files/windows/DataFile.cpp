@@ -20,9 +20,9 @@ const QString kFailure = QStringLiteral("Cannot read");
 
 QByteArray readDataFile(const QString& path, std::int64_t limit)
 {
-    UniqueHandle file(CreateFileW(wide(QDir::toNativeSeparators(path)), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS,
-                                  nullptr));
+    UniqueHandle file(CreateFileW(wide(QDir::toNativeSeparators(path)), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file)
         throwWindowsError(GetLastError(), kFailure, path);
     BY_HANDLE_FILE_INFORMATION information {};

@@ -8,8 +8,8 @@ namespace vt {
 
 namespace {
 
-constexpr DWORD kResetAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM
-    | FILE_ATTRIBUTE_ARCHIVE;
+constexpr DWORD kResetAttributes
+    = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
 
 // The system's own attributes of the entry a descriptor's handle is open on.
 class NativeEntryAttributes final : public EntryAttributes {

@@ -50,13 +50,12 @@ std::unique_ptr<WindowsFolder> openDriveFolder(const DriveFolderLookup& folderOf
     std::vector<UniqueHandle> chain;
     chain.push_back(openWindowsFolder(native, true));
     if (!chain.back())
-        throwWindowsError(GetLastError(), QStringLiteral("Cannot open drive"), QStringLiteral("%1 (%2)").arg(root, folder),
-                          true);
+        throwWindowsError(GetLastError(), QStringLiteral("Cannot open drive"),
+                          QStringLiteral("%1 (%2)").arg(root, folder), true);
     // Below the root every folder is entered by its stored name and never through a link, so a
     // drive path stays on its drive.
     for (const QString& component : componentsWithinRoot(drive.rest)) {
-        WindowsFolder current({}, native, path, true);
-        const auto entry = current.find(component);
+        const auto entry = findWindowsEntry(native, component, path);
         if (!entry || !entry->isFolder())
             return nullptr;
         UniqueHandle next = openWindowsFolder(native + entry->name, false);

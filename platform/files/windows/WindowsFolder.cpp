@@ -14,10 +14,11 @@ namespace vt {
 namespace {
 
 constexpr int kMaskedAttributes = AttrHidden | AttrSystem | AttrDirectory;
-constexpr DWORD kResetAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM
-    | FILE_ATTRIBUTE_ARCHIVE;
+constexpr DWORD kResetAttributes
+    = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
 // Bits SetFileAttributesW also takes, which the reset keeps as they are.
-constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_TEMPORARY;
+constexpr DWORD kKeptAttributes
+    = FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_TEMPORARY;
 
 // Characters the Windows listing calls read as wildcards; a name asked for exactly holds none.
 bool holdsListingWildcard(const QString& name)
@@ -72,10 +73,9 @@ int queryAttributes(const WindowsEntry& entry)
 
 UniqueHandle openWindowsFolder(const QString& native, bool followLink)
 {
-    UniqueHandle folder(CreateFileW(wide(native), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT),
-                                    nullptr));
+    UniqueHandle folder(CreateFileW(
+        wide(native), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr));
     if (!folder)
         return folder;
     BY_HANDLE_FILE_INFORMATION information {};
@@ -117,7 +117,8 @@ std::vector<WindowsEntry> WindowsFolder::listing(const QString& wanted)
     }
     do {
         WindowsEntry entry = entryOf(found);
-        if (entry.name != QLatin1String(".") && entry.name != QLatin1String("..") && matchesWildcard(entry.name, wanted))
+        if (entry.name != QLatin1String(".") && entry.name != QLatin1String("..")
+            && matchesWildcard(entry.name, wanted))
             entries.push_back(std::move(entry));
     } while (FindNextFileW(search, &found));
     const DWORD error = GetLastError();
@@ -131,22 +132,27 @@ std::vector<WindowsEntry> WindowsFolder::listing(const QString& wanted)
     return entries;
 }
 
-std::optional<WindowsEntry> WindowsFolder::find(const QString& name)
+std::optional<WindowsEntry> findWindowsEntry(const QString& native, const QString& name, const QString& shown)
 {
-    checkEntryName(name, shown(name));
+    checkEntryName(name, shown);
     if (holdsListingWildcard(name))
         return std::nullopt;
     WIN32_FIND_DATAW found {};
     const HANDLE search
-        = FindFirstFileExW(wide(m_native + name), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+        = FindFirstFileExW(wide(native + name), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (meansMissing(error))
             return std::nullopt;
-        throwWindowsError(error, QStringLiteral("Cannot look up"), shown(name));
+        throwWindowsError(error, QStringLiteral("Cannot look up"), shown);
     }
     FindClose(search);
     return entryOf(found);
+}
+
+std::optional<WindowsEntry> WindowsFolder::find(const QString& name)
+{
+    return findWindowsEntry(m_native, name, shown(name));
 }
 
 WindowsEntry WindowsFolder::existing(const QString& name, const QString& failure)
@@ -223,8 +229,8 @@ void WindowsFolder::remove(const QString& name)
     // Removes the entry itself: a link goes (a link to a folder is removed as a folder is), its
     // target stays.
     const QString native = m_native + entry.name;
-    const bool removed = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryW(wide(native))
-                                                                         : DeleteFileW(wide(native));
+    const bool removed
+        = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryW(wide(native)) : DeleteFileW(wide(native));
     if (!removed)
         throwWindowsError(GetLastError(), failure, shown(name));
 }
@@ -233,11 +239,10 @@ UniqueHandle WindowsFolder::openForReading(const QString& name, BY_HANDLE_FILE_I
 {
     const QString failure = QStringLiteral("Cannot read");
     const WindowsEntry entry = existing(name, failure);
-    UniqueHandle file(CreateFileW(wide(m_native + entry.name), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS
-                                      | (m_confined ? FILE_FLAG_OPEN_REPARSE_POINT : 0),
-                                  nullptr));
+    UniqueHandle file(CreateFileW(
+        wide(m_native + entry.name), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS | (m_confined ? FILE_FLAG_OPEN_REPARSE_POINT : 0),
+        nullptr));
     if (!file)
         throwWindowsError(GetLastError(), failure, shown(name));
     if (!GetFileInformationByHandle(file.get(), &information))

@@ -61,6 +61,10 @@ private:
 // and archive; a link is reported as a plain file.
 int queryAttributes(const WindowsEntry& entry);
 
+// The entry of a name in the folder at `native` (a Windows path ending in '\'), matched as Windows
+// matches names; nothing when there is none. Messages name it `shown`.
+std::optional<WindowsEntry> findWindowsEntry(const QString& native, const QString& name, const QString& shown);
+
 // Opens a folder for listing and for the work of a WindowsFolder; never shares the right to delete.
 // `followLink` false refuses a folder that is a link. Returns no handle with GetLastError set.
 UniqueHandle openWindowsFolder(const QString& native, bool followLink);
