@@ -2,6 +2,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/files/Wildcard.h"
 #include "platform/services/Services.h"
+#include "support/ErrorCode.h"
 #include "support/ScopedDrives.h"
 
 #include <QDir>
@@ -12,11 +13,12 @@
 
 #include <sys/stat.h>
 
-#include <functional>
 #include <vector>
 
 namespace vt {
 namespace {
+
+using test::errorCode;
 
 // A drive E: on a temporary folder holding a plain file, a read-only file, a hidden file and a
 // folder, with a second folder beside it standing for "somewhere outside the drive".
@@ -49,15 +51,6 @@ protected:
         return status.st_mode & 07777;
     }
 #endif
-    static int errorCode(const std::function<void()>& step)
-    {
-        try {
-            step();
-        } catch (const RuntimeError& error) {
-            return error.code();
-        }
-        return 0;
-    }
 
     QTemporaryDir m_root;
     QTemporaryDir m_outside;

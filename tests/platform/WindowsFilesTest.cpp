@@ -5,7 +5,9 @@
 #include "platform/files/EntryAttributes.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/OutputFile.h"
+#include "platform/files/windows/WindowsError.h"
 #include "platform/services/Services.h"
+#include "support/ErrorCode.h"
 #include "support/ScopedDrives.h"
 
 #include <QDir>
@@ -20,25 +22,10 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <functional>
-
 namespace vt {
 namespace {
 
-const wchar_t* wide(const QString& path)
-{
-    return reinterpret_cast<const wchar_t*>(path.utf16());
-}
-
-int errorCode(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const RuntimeError& error) {
-        return error.code();
-    }
-    return 0;
-}
+using test::errorCode;
 
 class WindowsFilesTest : public ::testing::Test {
 protected:
@@ -75,7 +62,8 @@ TEST_F(WindowsFilesTest, AttributesAreTheSystemsOwnAndTheResetKeepsTheOtherBits)
     ASSERT_TRUE(SetFileAttributesW(wide(at(QStringLiteral("autorun.inf"))),
                                    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM
                                        | FILE_ATTRIBUTE_ARCHIVE));
-    EXPECT_EQ(m_files->attributes(QStringLiteral("E:\\AUTORUN.INF")), AttrReadOnly | AttrHidden | AttrSystem | AttrArchive);
+    EXPECT_EQ(m_files->attributes(QStringLiteral("E:\\AUTORUN.INF")),
+              AttrReadOnly | AttrHidden | AttrSystem | AttrArchive);
     EXPECT_EQ(m_files->attributes(QStringLiteral("E:\\sub")) & AttrDirectory, AttrDirectory);
     // The query's mask: hidden and system entries are found only when asked for.
     EXPECT_EQ(m_files->dir(QStringLiteral("E:\\autorun.inf"), 0), QString());
@@ -108,7 +96,8 @@ TEST_F(WindowsFilesTest, ALinkOnTheDriveIsAnEntryOfItsOwn)
         GTEST_SKIP() << "this system makes no symbolic links here (error " << GetLastError() << ")";
     // Never entered from a drive path.
     EXPECT_EQ(m_files->dir(QStringLiteral("E:\\away\\outside.txt"), 0), QString());
-    EXPECT_EQ(errorCode([&] { m_files->readAll(QStringLiteral("E:\\away\\outside.txt")); }), RuntimeError::PathNotFound);
+    EXPECT_EQ(errorCode([&] { m_files->readAll(QStringLiteral("E:\\away\\outside.txt")); }),
+              RuntimeError::PathNotFound);
     // Reported as a plain file, and deleting it removes the link.
     if (!(GetFileAttributesW(wide(link)) & FILE_ATTRIBUTE_REPARSE_POINT)
         || m_files->dir(QStringLiteral("E:\\away"), AttrDirectory).isEmpty())
@@ -122,14 +111,14 @@ TEST_F(WindowsFilesTest, ALinkOnTheDriveIsAnEntryOfItsOwn)
 
 TEST_F(WindowsFilesTest, EntryAttributesReadAndSetThroughTheDescriptorsHandle)
 {
-    const HANDLE handle = CreateFileW(wide(at(QStringLiteral("autorun.inf"))),
-                                      GENERIC_READ | FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(wide(at(QStringLiteral("autorun.inf"))), GENERIC_READ | FILE_WRITE_ATTRIBUTES,
+                                      FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY);
     ASSERT_GE(fd, 0);
     const auto attributes = makeNativeEntryAttributes();
-    const struct stat none {};
+    const struct stat none {
+    };
     // (Wine reports every file with the archive bit, whatever was set.)
     EXPECT_EQ(attributes->write(fd, none, AttrHidden | AttrSystem), 0);
     EXPECT_EQ(attributes->read(fd, none, QByteArray("autorun.inf")) & ~AttrArchive, AttrHidden | AttrSystem);
