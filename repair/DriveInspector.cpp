@@ -159,7 +159,6 @@ std::vector<VolumeEntry> foreignRecycleEntries(VolumeRoot& root, const VolumeEnt
     return foreign;
 }
 
-
 // A content kind with its article, to begin a reason ("a Windows program", "an encoded script").
 QString kindWithArticle(ContentKind kind)
 {
@@ -307,28 +306,31 @@ private:
     // report says so rather than passing the drive as holding none.
     void noteUnseenAttributes()
     {
-        Finding finding;
-        finding.kind = FindingKind::Unreadable;
-        finding.shown = QStringLiteral("\\");
-        finding.isFolder = true;
-        finding.verdict = Verdict::Harmless;
-        finding.reason = QStringLiteral("cannot see attributes on this volume: hidden items look like visible ones");
-        m_unreadable.push_back(finding);
+        noteAboutTheVolume(Verdict::Harmless,
+                           QStringLiteral("cannot see attributes on this volume: hidden items look like visible ones"));
     }
 
     // Some entries were found only by their name: the volume hides hidden entries from its
     // listings, so the user's hidden items nothing names cannot be found, nor shown again.
     void noteHiddenFromListings()
     {
+        noteAboutTheVolume(
+            Verdict::Suspicious,
+            QStringLiteral(
+                "this volume leaves hidden items out of its folder listings (ntfs-3g's hide_hid_files, ntfs3's "
+                "nohidden): only those that autorun.inf or a shortcut names are found, and the user's hidden items "
+                "cannot be shown again; mount the drive without that option and repair it again"));
+    }
+
+    // What the volume itself keeps from the inspection, reported on its root.
+    void noteAboutTheVolume(Verdict verdict, const QString& reason)
+    {
         Finding finding;
         finding.kind = FindingKind::Unreadable;
         finding.shown = QStringLiteral("\\");
         finding.isFolder = true;
-        finding.verdict = Verdict::Suspicious;
-        finding.reason = QStringLiteral(
-            "this volume leaves hidden items out of its folder listings (ntfs-3g's hide_hid_files, ntfs3's "
-            "nohidden): only those that autorun.inf or a shortcut names are found, and the user's hidden items "
-            "cannot be shown again; mount the drive without that option and repair it again");
+        finding.verdict = verdict;
+        finding.reason = reason;
         m_unreadable.push_back(finding);
     }
 
@@ -802,7 +804,7 @@ private:
     }
 
     VolumeRoot& m_root;
-    const SignatureScanner* m_scanner;          // null when scanning is off
+    const SignatureScanner* m_scanner; // null when scanning is off
     // Each recycle bin that holds more than recycle data: where its finding is in m_windows, and
     // the foreign entries in it.
     std::vector<std::pair<std::size_t, std::vector<EntryPath>>> m_binContents;
