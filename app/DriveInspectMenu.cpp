@@ -3,8 +3,10 @@
 #include "app/DriveListBox.h"
 #include "app/InspectDialog.h"
 #include "app/frmindex.h"
+#if VANTREL_WATCH
 #include "app/watch/WatchAutostart.h"
 #include "app/watch/WatchTexts.h"
+#endif
 #include "platform/RuntimeError.h"
 #include "platform/controls/Label.h"
 #include "platform/services/Services.h"
@@ -17,7 +19,9 @@
 namespace vt {
 
 namespace {
+#if VANTREL_WATCH
 constexpr int kNoWindow = 0; // the watch shows no window of its own until a report is asked for
+#endif
 } // namespace
 
 DriveInspectMenu::DriveInspectMenu(frmindex& window)
@@ -60,12 +64,14 @@ std::unique_ptr<QMenu> DriveInspectMenu::menuAt(const QPoint& position)
     QAction* action = menu->addAction(InspectTexts {english()}.menuEntry());
     action->setObjectName(QStringLiteral("inspect"));
     connect(action, &QAction::triggered, this, [this, root] { inspect(root); });
+#if VANTREL_WATCH
     menu->addSeparator();
     QAction* watch = menu->addAction(WatchTexts {english()}.menuEntry());
     watch->setObjectName(QStringLiteral("watch"));
     watch->setCheckable(true);
     watch->setChecked(watchswitch::enabled());
     connect(watch, &QAction::toggled, this, &DriveInspectMenu::setWatch);
+#endif
     return menu;
 }
 
@@ -76,6 +82,7 @@ void DriveInspectMenu::showMenu(const QPoint& position)
         menu->exec(m_window.List1().viewport()->mapToGlobal(position));
 }
 
+#if VANTREL_WATCH
 void DriveInspectMenu::setWatch(bool on)
 {
     const bool inEnglish = english();
@@ -93,6 +100,7 @@ void DriveInspectMenu::setWatch(bool on)
         services().messageBox().show(error.descriptionIn(inEnglish), MessageBoxService::StyleCritical);
     }
 }
+#endif
 
 void DriveInspectMenu::inspect(const QString& root)
 {

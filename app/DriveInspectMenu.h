@@ -28,9 +28,11 @@ public:
     void inspect(const QString& root);
     // The report opened last, while it is open.
     InspectDialog* dialog() const;
+#if VANTREL_WATCH
     // Turns the watch on (its autostart entry, in the window's language, and the watch started now)
     // or off (the entry removed, which ends the watch it started); a failure is shown in a message box.
     void setWatch(bool on);
+#endif
 
 protected:
     // Keeps the right button from selecting a drive: the menu is about the drive under the cursor,

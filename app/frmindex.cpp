@@ -1,8 +1,6 @@
 #include "app/frmindex.h"
 
-#if VANTREL_STICKS
 #include "app/DriveInspectMenu.h"
-#endif
 #include "app/DriveListBox.h"
 #include "app/DriveUnlock.h"
 #include "app/UnlockMessages.h"
@@ -134,9 +132,7 @@ frmindex::frmindex(const FormData& form, QWidget* parent)
 
     m_unlock = std::make_unique<DriveUnlock>(*m_List1);
     // A right click on a drive offers its inspection report; the window owns the menu.
-#if VANTREL_STICKS
     new DriveInspectMenu(*this);
-#endif
 
     // Each handler runs at the edge of a Qt event: an error it raises is shown, not let through Qt.
     connect(m_cmd_desbloquear, &ctlButton::Click, this, [this] { reportErrors([this] { cmd_desbloquear_Click(); }); });

@@ -397,7 +397,7 @@ std::size_t walkTree(int folder, vt::EntryAttributes& attributes)
             ::close(entry);
             continue;
         }
-        entries += 1 + static_cast<std::size_t>(attributes.read(entry, status, name) < 0);
+        entries += 1 + static_cast<std::size_t>(attributes.read(entry, vt::entryStatusOf(status), name) < 0);
         if (S_ISDIR(status.st_mode))
             entries += walkTree(entry, attributes);
         else

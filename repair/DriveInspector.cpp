@@ -82,7 +82,7 @@ Finding describe(FindingKind kind, const VolumeEntry& entry, VolumeRoot& root)
     finding.shown = shownPath(entry.path);
     finding.attributes = entry.attributes;
     finding.isFolder = entry.isFolder();
-    finding.size = entry.isFile() ? static_cast<qint64>(entry.status.st_size) : 0;
+    finding.size = entry.isFile() ? entry.status.size : 0;
     finding.executable = startsWithMz(root, entry);
     return finding;
 }
@@ -191,19 +191,25 @@ bool carriesFolderIcon(VolumeRoot& root, const VolumeEntry& entry)
     return icon && looksLikeFolder(*icon);
 }
 
-QString entryKindWords(mode_t mode)
+QString entryKindWords(EntryStatus::Kind kind)
 {
-    if (S_ISLNK(mode))
+    switch (kind) {
+    case EntryStatus::Kind::Link:
         return QStringLiteral("a symbolic link");
-    if (S_ISFIFO(mode))
+    case EntryStatus::Kind::Fifo:
         return QStringLiteral("a named pipe (FIFO)");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
+    case EntryStatus::Kind::Device:
         return QStringLiteral("a device");
-    if (S_ISSOCK(mode))
+    case EntryStatus::Kind::Socket:
         return QStringLiteral("a socket");
-    if (S_ISDIR(mode))
+    case EntryStatus::Kind::Folder:
         return QStringLiteral("a folder");
-    return S_ISREG(mode) ? QStringLiteral("a file") : QStringLiteral("an entry of unknown kind");
+    case EntryStatus::Kind::File:
+        return QStringLiteral("a file");
+    case EntryStatus::Kind::Unknown:
+        break;
+    }
+    return QStringLiteral("an entry of unknown kind");
 }
 
 class Inspection {
@@ -296,7 +302,7 @@ private:
         const bool startsSomething = sameName(name, QStringLiteral("autorun.inf"))
             || name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive);
         finding.verdict = startsSomething ? Verdict::Suspicious : Verdict::Harmless;
-        const QString what = entryKindWords(entry.status.st_mode);
+        const QString what = entryKindWords(entry.status.kind);
         finding.reason = error.isEmpty() ? QStringLiteral("%1, not a file or folder; not opened").arg(what)
                                          : QStringLiteral("cannot be read: %1").arg(error);
         m_unreadable.push_back(finding);
@@ -432,12 +438,12 @@ private:
         finding.sources = FromChain;
         finding.action = RepairAction::Quarantine;
         QString error;
-        const auto info = entry.status.st_size <= kReadLimit ? readShortcut(m_root.read(entry.path, kReadLimit), &error)
+        const auto info = entry.status.size <= kReadLimit ? readShortcut(m_root.read(entry.path, kReadLimit), &error)
                                                              : std::nullopt;
         if (!info) {
             finding.verdict = Verdict::Suspicious;
             finding.actionNeedsAll = true;
-            finding.reason = entry.status.st_size > kReadLimit
+            finding.reason = entry.status.size > kReadLimit
                 ? QStringLiteral("too large to be a shortcut")
                 : QStringLiteral("cannot be read as a shortcut: %1").arg(error);
             m_shortcuts.push_back(finding);

@@ -18,11 +18,6 @@ constexpr int kHiddenSystem = AttrHidden | AttrSystem;
 constexpr int kChangeable = AttrReadOnly | AttrHidden | AttrSystem | AttrArchive;
 const QByteArray kSuffix = ".quarantined";
 
-EntryPath parentOf(const EntryPath& path)
-{
-    return path.mid(0, path.size() - 1);
-}
-
 bool isInside(const EntryPath& path, const EntryPath& folder)
 {
     return path.size() > folder.size() && path.mid(0, folder.size()) == folder;
@@ -119,7 +114,7 @@ private:
                        Steps& out)
     {
         const auto found = m_root.entry(now);
-        if (found && found->isFile() && found->status.st_nlink > 1) {
+        if (found && found->isFile() && found->status.links > 1) {
             m_journal.leftAlone.append(
                 QStringLiteral("the attributes of %1 stay as they are: the file has other names (hard links) too")
                     .arg(shownPath(now)));
@@ -127,7 +122,7 @@ private:
         }
         RepairStep step;
         if (found)
-            step.mode = static_cast<int>(found->status.st_mode & 07777);
+            step.mode = found->status.mode;
         step.kind = RepairStep::Kind::SetAttributes;
         step.path = path;
         step.before = before;
@@ -177,7 +172,7 @@ private:
         for (const VolumeEntry& child : m_root.list(wrapper.path)) {
             if (m_moved.count(child.path))
                 continue; // on its way to the quarantine
-            if (child.status.st_mode == 0) {
+            if (child.status.kind == EntryStatus::Kind::Unknown) {
                 m_journal.leftAlone.append(
                     QStringLiteral("%1 stays where it is: %2").arg(shownPath(child.path), child.unreadable));
                 keepsItems = true;

@@ -187,7 +187,7 @@ UndoOutcome DriveUndo::undo(const QString& wanted, int stopAfter)
                 }
                 m_root.setAttributes(step->path, step->before);
                 if (step->mode >= 0)
-                    m_root.setWriteBits(step->path, static_cast<mode_t>(step->mode));
+                    m_root.setWriteBits(step->path, step->mode);
                 changed();
                 outcome.done.append(QStringLiteral("set the attributes of %1 back to %2")
                                         .arg(shownPath(step->path), attributeLetters(step->before)));

@@ -13,6 +13,12 @@ namespace vt::repair {
 // name in any encoding is found again exactly. The empty path is the root itself.
 using EntryPath = QList<QByteArray>;
 
+// The folder a path lies in (the root for an item of the root).
+inline EntryPath parentOf(const EntryPath& path)
+{
+    return path.mid(0, path.size() - 1);
+}
+
 // A stored name as text: UTF-8 when the bytes are valid UTF-8, otherwise byte for byte as Latin-1
 // (a FAT volume mounted with a single-byte character set stores such names).
 QString decodeName(const QByteArray& name);

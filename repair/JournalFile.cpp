@@ -3,13 +3,9 @@
 #include "platform/RuntimeError.h"
 #include "platform/files/FileError.h"
 #include "repair/DriveInspector.h"
+#include "repair/JournalFileParts.h"
 #include "repair/VolumeRoot.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <new>
 
 namespace vt::repair {
@@ -20,61 +16,12 @@ const QByteArray kJournalName = "journal.json";
 const QByteArray kTemporaryName = "journal.json.new";
 const QByteArray kSetAsideName = "journal.json.set-aside";
 
-void writeAll(int fd, const QByteArray& bytes, const QString& failure, const QString& shown)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            throwFileError(put < 0 ? errno : ENOSPC, failure, shown);
-        written += put;
-    }
-}
-
-// Whether an open journal is one this program makes: a regular file with no other name.
-void checkOwnFile(int fd, const QString& shown)
-{
-    struct stat status { };
-    if (::fstat(fd, &status) != 0)
-        throwFileError(errno, QStringLiteral("Cannot write"), shown);
-    if (!S_ISREG(status.st_mode) || status.st_nlink != 1)
-        throw RuntimeError(RuntimeError::PathFileAccess,
-                           QStringLiteral("The repair journal %1 is not a file this program wrote (%2); nothing was "
-                                          "changed")
-                               .arg(shown,
-                                    S_ISREG(status.st_mode) ? QStringLiteral("it has other names too")
-                                                            : QStringLiteral("it is no regular file")));
-}
-
-// Syncs a file or folder; a file system that has no sync for it (some FUSE ones) counts as synced.
-void sync(int fd, bool dataOnly, const QString& failure, const QString& shown)
-{
-    if ((dataOnly ? ::fdatasync(fd) : ::fsync(fd)) == 0 || errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)
-        return;
-    throwFileError(errno, failure, shown);
-}
-
 } // namespace
 
 DriveLock::DriveLock(VolumeRoot& root)
 {
-    // A descriptor of its own: the lock belongs to this open folder, not to the root's.
     const UniqueFd folder = root.folder({});
-    m_fd = UniqueFd(::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!m_fd)
-        throwFileError(errno, QStringLiteral("Cannot lock"), root.shown(), true);
-    if (::flock(m_fd.get(), LOCK_EX | LOCK_NB) == 0)
-        return;
-    if (errno == EWOULDBLOCK)
-        throw RuntimeError(RuntimeError::PermissionDenied,
-                           QStringLiteral("Drive %1 is being repaired or undone already; nothing was changed. Try "
-                                          "again when that has finished")
-                               .arg(root.shown()));
-    if (errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS)
-        throwFileError(errno, QStringLiteral("Cannot lock"), root.shown(), true);
-    // A file system without locks: nothing to keep out, as on a drive only this program works on.
+    m_fd = native::lockFolder(folder.get(), root.shown());
 }
 
 JournalFile::JournalFile(UniqueFd fd, QString shown)
@@ -95,32 +42,16 @@ JournalFile JournalFile::create(VolumeRoot& root, const RepairJournal& journal)
                                .arg(root.shown())
                                .arg(journal.steps.size()));
     const UniqueFd folder = root.folder(journal.folder());
-    if (::unlinkat(folder.get(), kTemporaryName.constData(), 0) != 0 && errno != ENOENT)
-        throwFileError(errno, failure, shown);
-    UniqueFd fd(::openat(folder.get(), kTemporaryName.constData(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
-    if (!fd)
-        throwFileError(errno, failure, shown);
+    UniqueFd fd = native::createAfresh(folder.get(), kTemporaryName, failure, shown);
     try {
-        writeAll(fd.get(), header, failure, shown);
-        sync(fd.get(), false, failure, shown);
-        // Never over an existing journal; a file system without the no-replace rename gets a look first.
-        if (::renameat2(folder.get(), kTemporaryName.constData(), folder.get(), kJournalName.constData(),
-                        RENAME_NOREPLACE)
-            != 0) {
-            if (errno != EINVAL && errno != ENOSYS)
-                throwFileError(errno, failure, shown);
-            struct stat existing { };
-            if (::fstatat(folder.get(), kJournalName.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
-                throwFileError(EEXIST, failure, shown);
-            if (::renameat(folder.get(), kTemporaryName.constData(), folder.get(), kJournalName.constData()) != 0)
-                throwFileError(errno, failure, shown);
-        }
+        native::writeAll(fd.get(), header, failure, shown);
+        native::syncFile(fd.get(), false, failure, shown);
+        native::renameNew(folder.get(), kTemporaryName, kJournalName, failure, shown);
     } catch (const RuntimeError&) {
-        ::unlinkat(folder.get(), kTemporaryName.constData(), 0);
+        native::removeQuietly(folder.get(), kTemporaryName);
         throw;
     }
-    sync(folder.get(), false, failure, shown);
+    native::syncFolder(folder.get(), failure, shown);
     root.forgetListings();
     return JournalFile(std::move(fd), shown);
 }
@@ -129,11 +60,7 @@ JournalFile JournalFile::open(VolumeRoot& root, const RepairJournal& journal)
 {
     const QString shown = root.shown(journal.file());
     const UniqueFd folder = root.folder(journal.folder());
-    UniqueFd fd(::openat(folder.get(), kJournalName.constData(),
-                         O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd)
-        throwFileError(errno == ENXIO || errno == ELOOP ? EINVAL : errno, QStringLiteral("Cannot write"), shown);
-    checkOwnFile(fd.get(), shown);
+    UniqueFd fd = native::openToAppend(folder.get(), kJournalName, shown);
     return JournalFile(std::move(fd), shown);
 }
 
@@ -149,8 +76,8 @@ void JournalFile::markFinished()
 
 void JournalFile::append(const QByteArray& line)
 {
-    writeAll(m_fd.get(), line, QStringLiteral("Cannot write"), m_shown);
-    sync(m_fd.get(), true, QStringLiteral("Cannot write"), m_shown);
+    native::writeAll(m_fd.get(), line, QStringLiteral("Cannot write"), m_shown);
+    native::syncFile(m_fd.get(), true, QStringLiteral("Cannot write"), m_shown);
 }
 
 QStringList journalStamps(VolumeRoot& root)
@@ -180,12 +107,12 @@ RepairJournal loadJournal(VolumeRoot& root, const QString& stamp)
         throw RuntimeError(RuntimeError::FileNotFound,
                            QStringLiteral("Drive %1 holds no repair journal %2").arg(root.shown(), stamp));
     const QString shown = root.shown(probe.file());
-    if (found->isFile() && found->status.st_size > kJournalLimit)
+    if (found->isFile() && found->status.size > kJournalLimit)
         throw RuntimeError(RuntimeError::PathFileAccess,
                            QStringLiteral("The repair journal %1 is too large: %2 MB, where a journal holds at most "
                                           "%3 MB")
                                .arg(shown)
-                               .arg((found->status.st_size + (1 << 20) - 1) >> 20)
+                               .arg((found->status.size + (1 << 20) - 1) >> 20)
                                .arg(kJournalLimit >> 20));
     QString error;
     std::optional<RepairJournal> journal;

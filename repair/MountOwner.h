@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 namespace vt::repair {
 
 class VolumeRoot;
@@ -11,7 +9,7 @@ class VolumeRoot;
 // (the quarantine, its journal) then belongs to that user, whose own undo can work on it, and
 // nothing is done on the drive that the user could not do. Only the file system identity changes
 // (setfsuid, setfsgid), so nothing else about the process is affected and it is set back on every
-// way out.
+// way out. Windows has no such identity to take: there it does nothing.
 class MountOwner {
 public:
     explicit MountOwner(VolumeRoot& root);
@@ -21,8 +19,8 @@ public:
 
 private:
     bool m_changed = false;
-    uid_t m_uid = 0;
-    gid_t m_gid = 0;
+    unsigned m_uid = 0;
+    unsigned m_gid = 0;
 };
 
 } // namespace vt::repair

@@ -349,7 +349,7 @@ public:
         , m_entry(entry)
     {
     }
-    qint64 size() const override { return static_cast<qint64>(m_entry.status.st_size); }
+    qint64 size() const override { return m_entry.status.size; }
     QByteArray read(qint64 offset, qint64 count) override { return m_root.read(m_entry.path, offset, count); }
 
 private:

@@ -17,11 +17,6 @@ bool sameName(const QString& a, const QString& b)
     return a.toCaseFolded() == b.toCaseFolded();
 }
 
-EntryPath parentOf(const EntryPath& path)
-{
-    return path.mid(0, path.size() - 1);
-}
-
 // Deletes an entry and everything below it, going on past what cannot be deleted.
 void removeTree(VolumeRoot& root, const VolumeEntry& entry, EmptyOutcome& outcome)
 {
@@ -81,7 +76,7 @@ std::vector<QuarantinedItem> quarantinedItems(VolumeRoot& root, QStringList* pro
             item.stored = step.to;
             item.original = step.path;
             item.isFolder = stored->isFolder();
-            item.size = stored->isFile() ? qint64(stored->status.st_size) : 0;
+            item.size = stored->isFile() ? stored->status.size : 0;
             item.why = step.why;
             items.push_back(std::move(item));
         }

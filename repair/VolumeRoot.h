@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/UniqueFd.h"
+#include "platform/files/EntryStatus.h"
 #include "repair/EntryPath.h"
 
 #include <QHash>
 #include <QStringList>
-
-#include <sys/stat.h>
 
 #include <map>
 #include <memory>
@@ -19,14 +18,14 @@ class EntryAttributes;
 
 namespace vt::repair {
 
-// One entry below the root, as lstat and the attributes describe it.
+// One entry below the root, as the file system and the attributes describe it.
 struct VolumeEntry {
     EntryPath path;
-    struct stat status { };
+    EntryStatus status;
     int attributes = 0; // read-only 1, hidden 2, system 4, directory 16, archive 32
     QString unreadable; // why the entry itself cannot be opened (its attributes are then unknown)
-    bool isFolder() const { return S_ISDIR(status.st_mode); }
-    bool isFile() const { return S_ISREG(status.st_mode); }
+    bool isFolder() const { return status.isFolder(); }
+    bool isFile() const { return status.isFile(); }
     QByteArray name() const { return path.isEmpty() ? QByteArray() : path.last(); }
 };
 
@@ -90,8 +89,9 @@ public:
     void removeFolder(const EntryPath& path);
     void removeFile(const EntryPath& path);
     // Puts back the write permissions of a file or folder as `mode` holds them; every other bit
-    // must already be as in `mode`, and a file with other names (hard links) is refused.
-    void setWriteBits(const EntryPath& path, mode_t mode);
+    // must already be as in `mode`, and a file with other names (hard links) is refused. A volume
+    // that keeps no permission bits (any on Windows) has nothing to put back.
+    void setWriteBits(const EntryPath& path, int mode);
     // A folder below the root, opened for work relative to it.
     UniqueFd folder(const EntryPath& path);
 
@@ -106,7 +106,7 @@ public:
 
 private:
     UniqueFd openFolder(const EntryPath& folder, const QString& failure);
-    UniqueFd openEntry(int folderFd, const QByteArray& name, const struct stat& status, const QString& failure,
+    UniqueFd openEntry(int folderFd, const QByteArray& name, const EntryStatus& status, const QString& failure,
                        const EntryPath& path);
 
     // A folder's entries as listed, with the positions of each case-folded name in name order.

@@ -4,11 +4,11 @@
 #include "app/cli/DrivesCommand.h"
 #include "app/cli/ThemeCommand.h"
 #include "app/cli/UnlockCommand.h"
-#if VANTREL_STICKS
 #include "app/cli/InspectCommand.h"
 #include "app/cli/QuarantineCommand.h"
 #include "app/cli/RepairCommand.h"
 #include "app/cli/UndoCommand.h"
+#if VANTREL_WATCH
 #include "app/cli/WatchCommand.h"
 #endif
 
@@ -44,7 +44,6 @@ constexpr CliCommand kThemeVerbs[] {
      .optionsEndAtFirstArgument = true},
 };
 
-#if VANTREL_STICKS
 constexpr CliOption kSignatureOption {
     .name = "clamav-db",
     .valueName = "DIR",
@@ -73,6 +72,7 @@ constexpr CliOption kQuarantineOptions[] {
     {.name = "yes", .description = "empty: delete the quarantine for good (undo then cannot take its repairs back)"},
 };
 
+#if VANTREL_WATCH
 constexpr CliOption kWatchOptions[] {
     {.name = "notify-clean", .description = "also raise a notification for a stick where nothing was found"},
     {.name = "english", .description = "notify and report in English (Spanish otherwise, as the window opens)"},
@@ -93,7 +93,6 @@ constexpr CliCommand kCommands[] {
      .summary = "remove autorun.inf from the root of one drive (E:\\, E: or e) as the unlock button does;\n"
                 "      exit 0 removed, 3 nothing to remove, 1 failure (reason on stderr), 2 usage error",
      .run = &runUnlock},
-#if VANTREL_STICKS
     {.name = "inspect",
      .usage = "<root> [--json] [--clamav-db DIR]",
      .summary = "report what autorun.inf, planted shortcuts and hidden items on a drive would do, with a\n"
@@ -125,7 +124,6 @@ constexpr CliCommand kCommands[] {
                 "      exit 0 done, 3 the quarantine is empty, 1 failure, 2 usage error",
      .run = &runQuarantine,
      .options = kQuarantineOptions},
-#endif
     {.name = "theme",
      .summary = "list a theme's pictures (index, width, height, MarginX, MarginY), render one picture or a\n"
                 "      contact sheet of its styles to PNG, or pack bitmaps into a theme file; exit 1 load or\n"
@@ -137,7 +135,7 @@ constexpr CliCommand kCommands[] {
                 "      style from a folder of theme files, add buttons, save",
      .run = &runDesign,
      .showsWindows = [](const QStringList& arguments) { return arguments.size() == 1; }},
-#if VANTREL_STICKS
+#if VANTREL_WATCH
     {.name = "watch",
      .usage = "[--notify-clean] [--english] [--clamav-db DIR]\n--enable [--notify-clean] [--english] | --disable",
      .summary = "inspect every removable volume as it is mounted (udisks2, or the mount table without it) and\n"

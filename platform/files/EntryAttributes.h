@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
+#include "platform/files/EntryStatus.h"
 
-#include <sys/stat.h>
+#include <QByteArray>
 
 #include <memory>
 
@@ -16,9 +16,9 @@ class EntryAttributes {
 public:
     virtual ~EntryAttributes() = default;
     // The attributes of the open entry; `name` is its stored name.
-    virtual int read(int fd, const struct stat& status, const QByteArray& name) = 0;
+    virtual int read(int fd, const EntryStatus& status, const QByteArray& name) = 0;
     // Sets read-only, hidden, system and archive; returns 0 or the error number.
-    virtual int write(int fd, const struct stat& status, int attributes) = 0;
+    virtual int write(int fd, const EntryStatus& status, int attributes) = 0;
     // Whether the volume an open descriptor is on lets its attributes be seen at all.
     virtual bool seesAttributes(int /*fd*/) { return true; }
     // Whether that volume's drivers can leave hidden entries out of its listings while still finding

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/EntryAttributes.h"
+#include "support/EntryStatusOfPath.h"
 
 #include <QFile>
 #include <QString>
@@ -16,15 +17,15 @@ namespace vt::test {
 // rule (a dot name is hidden, a missing write permission read-only).
 class FakeEntryAttributes final : public EntryAttributes {
 public:
-    int read(int, const struct stat& status, const QByteArray& name) override
+    int read(int, const EntryStatus& status, const QByteArray& name) override
     {
-        const int directory = S_ISDIR(status.st_mode) ? 16 : 0;
+        const int directory = status.isFolder() ? 16 : 0;
         const auto found = m_attributes.find(key(status));
         if (found != m_attributes.end())
             return found->second | directory;
-        return directory | (name.startsWith('.') ? 2 : 0) | ((status.st_mode & S_IWUSR) ? 0 : 1);
+        return directory | (name.startsWith('.') ? 2 : 0) | ((status.mode & S_IWUSR) ? 0 : 1);
     }
-    int write(int, const struct stat& status, int attributes) override
+    int write(int, const EntryStatus& status, int attributes) override
     {
         if (refuse)
             return EPERM;
@@ -36,17 +37,16 @@ public:
     // Sets the attributes of a native path.
     void set(const QString& path, int attributes)
     {
-        struct stat status { };
-        if (::lstat(QFile::encodeName(path).constData(), &status) == 0)
-            m_attributes[key(status)] = attributes & (1 | 2 | 4 | 32);
+        if (const auto status = statusOfPath(path))
+            m_attributes[key(*status)] = attributes & (1 | 2 | 4 | 32);
     }
     int get(const QString& path) const
     {
-        struct stat status { };
-        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        const auto status = statusOfPath(path);
+        if (!status)
             return -1;
-        const auto found = m_attributes.find(key(status));
-        return (found == m_attributes.end() ? 0 : found->second) | (S_ISDIR(status.st_mode) ? 16 : 0);
+        const auto found = m_attributes.find(key(*status));
+        return (found == m_attributes.end() ? 0 : found->second) | (status->isFolder() ? 16 : 0);
     }
 
     int writes = 0;
@@ -54,8 +54,8 @@ public:
     bool unseen = false; // the volume gives no way to see the attributes, as exfat-fuse
 
 private:
-    static std::pair<dev_t, ino_t> key(const struct stat& status) { return {status.st_dev, status.st_ino}; }
-    std::map<std::pair<dev_t, ino_t>, int> m_attributes;
+    static std::pair<quint64, quint64> key(const EntryStatus& status) { return {status.device, status.identity}; }
+    std::map<std::pair<quint64, quint64>, int> m_attributes;
 };
 
 } // namespace vt::test

@@ -11,12 +11,12 @@ namespace {
 // The file services' attributes, with each volume's store told once.
 class NativeEntryAttributes final : public EntryAttributes {
 public:
-    int read(int fd, const struct stat& status, const QByteArray& name) override
+    int read(int fd, const EntryStatus& status, const QByteArray& name) override
     {
         return windowsAttributes(fd, storeOf(fd, status), status, name);
     }
 
-    int write(int fd, const struct stat& status, int attributes) override
+    int write(int fd, const EntryStatus& status, int attributes) override
     {
         return setWindowsAttributes(fd, storeOf(fd, status), status, attributes);
     }
@@ -24,25 +24,25 @@ public:
     bool seesAttributes(int fd) override
     {
         struct stat status { };
-        return ::fstat(fd, &status) == 0 && storeOf(fd, status) != AttributeStore::Unreachable;
+        return ::fstat(fd, &status) == 0 && storeOf(fd, entryStatusOf(status)) != AttributeStore::Unreachable;
     }
 
     bool mayHideEntries(int fd) override
     {
         struct stat status { };
-        return ::fstat(fd, &status) == 0 && storeOf(fd, status) == AttributeStore::NtfsXattr;
+        return ::fstat(fd, &status) == 0 && storeOf(fd, entryStatusOf(status)) == AttributeStore::NtfsXattr;
     }
 
 private:
-    AttributeStore storeOf(int fd, const struct stat& status)
+    AttributeStore storeOf(int fd, const EntryStatus& status)
     {
-        const auto known = m_stores.find(status.st_dev);
+        const auto known = m_stores.find(status.device);
         if (known != m_stores.end())
             return known->second;
-        return m_stores.emplace(status.st_dev, attributeStoreOf(fd)).first->second;
+        return m_stores.emplace(status.device, attributeStoreOf(fd)).first->second;
     }
 
-    std::map<dev_t, AttributeStore> m_stores;
+    std::map<quint64, AttributeStore> m_stores;
 };
 
 } // namespace

@@ -87,7 +87,7 @@ int PosixFolder::attributesOf(const FoundEntry& entry)
     UniqueFd fd;
     if ((m_store == AttributeStore::Fat || m_store == AttributeStore::NtfsXattr) && hasOwnAttributes(entry.status))
         fd = UniqueFd(::openat(m_fd.get(), entry.name.constData(), entryOpenFlags(entry.status)));
-    return windowsAttributes(fd ? fd.get() : -1, m_store, entry.status, entry.name);
+    return windowsAttributes(fd ? fd.get() : -1, m_store, entryStatusOf(entry.status), entry.name);
 }
 
 QString PosixFolder::dir(const QString& pattern, int attributeMask)
@@ -189,7 +189,7 @@ void PosixFolder::setAttributes(const QString& name, int attributes)
         throw RuntimeError(RuntimeError::PathFileAccess,
                            QStringLiteral("%1 %2: this volume gives no way to change them").arg(failure, shown(name)));
     if (!pathOnly) {
-        const int error = setWindowsAttributes(fd.get(), m_store, opened, attributes);
+        const int error = setWindowsAttributes(fd.get(), m_store, entryStatusOf(opened), attributes);
         if (error != 0)
             throwFileError(error, failure, shown(name));
         return;

@@ -14,17 +14,12 @@ namespace {
 // The attributes a change sets; a volume keeps the directory bit (and NTFS its others) itself.
 constexpr int kChangeable = AttrReadOnly | AttrHidden | AttrSystem | AttrArchive;
 
-bool hasOwnAttributes(const struct stat& status)
-{
-    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
-}
-
 } // namespace
 
-int windowsAttributes(int fd, AttributeStore store, const struct stat& status, const QByteArray& name)
+int windowsAttributes(int fd, AttributeStore store, const EntryStatus& status, const QByteArray& name)
 {
-    const int directory = S_ISDIR(status.st_mode) ? AttrDirectory : 0;
-    if (fd >= 0 && hasOwnAttributes(status)) {
+    const int directory = status.isFolder() ? AttrDirectory : 0;
+    if (fd >= 0 && status.hasOwnAttributes()) {
         if (store == AttributeStore::Fat)
             if (const auto attributes = fatAttributes(fd))
                 return *attributes | directory;
@@ -35,12 +30,12 @@ int windowsAttributes(int fd, AttributeStore store, const struct stat& status, c
     int attributes = directory;
     if (name.startsWith('.'))
         attributes |= AttrHidden;
-    if (hasOwnAttributes(status) && (status.st_mode & S_IWUSR) == 0)
+    if (status.hasOwnAttributes() && status.mode >= 0 && (status.mode & S_IWUSR) == 0)
         attributes |= AttrReadOnly;
     return attributes;
 }
 
-int setWindowsAttributes(int fd, AttributeStore store, const struct stat& status, int attributes)
+int setWindowsAttributes(int fd, AttributeStore store, const EntryStatus& status, int attributes)
 {
     if (store == AttributeStore::Fat) {
         const int error = setFatAttributes(fd, attributes);
@@ -54,7 +49,7 @@ int setWindowsAttributes(int fd, AttributeStore store, const struct stat& status
             return wanted == *current ? 0 : setNtfsAttributes(fd, wanted);
         }
     }
-    const mode_t mode = status.st_mode & 07777;
+    const mode_t mode = static_cast<mode_t>(status.mode < 0 ? 0 : status.mode & 07777);
     if (((attributes & AttrReadOnly) != 0) == ((mode & S_IWUSR) == 0))
         return 0; // read-only as asked: the other permissions stay as they are
     const mode_t wanted = (attributes & AttrReadOnly) ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);

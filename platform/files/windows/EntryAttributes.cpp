@@ -14,7 +14,7 @@ constexpr DWORD kResetAttributes
 // The system's own attributes of the entry a descriptor's handle is open on.
 class NativeEntryAttributes final : public EntryAttributes {
 public:
-    int read(int fd, const struct stat&, const QByteArray&) override
+    int read(int fd, const EntryStatus&, const QByteArray&) override
     {
         FILE_BASIC_INFO basic {};
         if (!basicInfo(fd, basic))
@@ -22,7 +22,7 @@ public:
         return static_cast<int>(basic.FileAttributes & (kResetAttributes | FILE_ATTRIBUTE_DIRECTORY));
     }
 
-    int write(int fd, const struct stat&, int attributes) override
+    int write(int fd, const EntryStatus&, int attributes) override
     {
         FILE_BASIC_INFO basic {};
         if (!basicInfo(fd, basic))

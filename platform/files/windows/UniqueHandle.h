@@ -32,6 +32,8 @@ public:
 
     HANDLE get() const { return m_handle; }
     explicit operator bool() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
+    // Gives the handle up without closing it.
+    HANDLE release() { return std::exchange(m_handle, INVALID_HANDLE_VALUE); }
     void reset()
     {
         if (*this)

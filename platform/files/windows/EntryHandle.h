@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/UniqueFd.h"
+#include "platform/files/EntryStatus.h"
+#include "platform/files/windows/UniqueHandle.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vt {
+
+// Opening entries relative to an open folder, as openat does on Linux: the name is looked up in
+// that folder alone (no path is parsed, no drive letter or device name means anything), and a link
+// (a symbolic link, a junction, any reparse point) is opened as itself, never followed.
+struct OpenAt {
+    ACCESS_MASK access = FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+    ULONG options = 0; // FILE_DIRECTORY_FILE, FILE_NON_DIRECTORY_FILE, ...
+    ULONG disposition = FILE_OPEN; // or FILE_CREATE
+    ULONG attributes = 0; // for a new entry
+};
+
+// The handle of `name` in the open folder, or none with `error` set to the Windows error code.
+// Every sharing is allowed, as an open descriptor on Linux shares.
+UniqueHandle openAt(HANDLE folder, const QString& name, const OpenAt& how, DWORD& error);
+
+// What the file system says of an open entry; false with the Windows error code in GetLastError.
+bool statusOfHandle(HANDLE handle, EntryStatus& status);
+
+// What the file system says of the entry at a native path itself, a link not followed.
+std::optional<EntryStatus> statusOfNativePath(const QString& path);
+
+// The names of an open folder (opened with FILE_LIST_DIRECTORY) without "." and "..", in the
+// order the volume stores them; false with `error` set when it cannot be listed.
+bool listNames(HANDLE folder, std::vector<QString>& names, DWORD& error);
+
+// The handle's descriptor: the descriptor owns it from then on. An empty descriptor for none.
+UniqueFd descriptorOf(UniqueHandle handle);
+// The handle a descriptor owns; INVALID_HANDLE_VALUE for none.
+HANDLE handleOf(int fd);
+
+// A time as Windows keeps it (100 ns since 1601) and as the journal keeps it (since 1970).
+struct timespec unixTime(LARGE_INTEGER time);
+LARGE_INTEGER windowsTime(const struct timespec& time);
+
+} // namespace vt
