@@ -221,11 +221,13 @@ QString InspectTexts::signaturesOff(const QString& reason) const
     if (english)
         return QStringLiteral("Signature scanning is off: %1").arg(reason);
     // The reasons the scanner gives, with the folder and the engine's own words kept.
-    static const std::array<std::pair<QRegularExpression, QString>, 3> kReasons {{
+    static const std::array<std::pair<QRegularExpression, QString>, 4> kReasons {{
         {QRegularExpression(QStringLiteral("^no database at (.*)$")), QStringLiteral("no hay base de datos en \\1")},
         {QRegularExpression(QStringLiteral("^failed to load (.*)$")), QStringLiteral("no se pudo cargar \\1")},
         {QRegularExpression(QStringLiteral("^failed to start ClamAV's engine: (.*)$")),
          QStringLiteral("no se pudo iniciar el motor de ClamAV: \\1")},
+        {QRegularExpression(QStringLiteral("^this build of Vantrel has no ClamAV engine$")),
+         QStringLiteral("esta versión de Vantrel no trae el motor de ClamAV")},
     }};
     QString spanish = reason;
     for (const auto& [pattern, replacement] : kReasons)

@@ -10,7 +10,15 @@ namespace vt {
 
 bool isRootArgument(const QString& text)
 {
-    return driveLetterOfRoot(text).has_value() || text.startsWith(QLatin1Char('/'));
+#ifdef _WIN32
+    // Or a folder by its full path: "C:\sticks\e", "\\server\share\e".
+    const bool fullPath = (text.size() > 2 && text[0].isLetter() && text[1] == QLatin1Char(':')
+                           && (text[2] == QLatin1Char('\\') || text[2] == QLatin1Char('/')))
+        || text.startsWith(QLatin1String("\\\\"));
+#else
+    const bool fullPath = text.startsWith(QLatin1Char('/'));
+#endif
+    return driveLetterOfRoot(text).has_value() || fullPath;
 }
 
 RepairRoot openRepairRoot(const QString& text)

@@ -10,7 +10,8 @@
 namespace vt::repair {
 
 // A path below a drive root: its components as the volume stores them, bytes and all, so that a
-// name in any encoding is found again exactly. The empty path is the root itself.
+// name in any encoding is found again exactly (on Windows, where names are UTF-16, their UTF-8).
+// The empty path is the root itself.
 using EntryPath = QList<QByteArray>;
 
 // The folder a path lies in (the root for an item of the root).

@@ -4,7 +4,6 @@
 #include "platform/files/EntryAttributes.h"
 #include "repair/VolumeRootParts.h"
 
-#include <QFile>
 
 namespace vt::repair {
 
@@ -42,7 +41,7 @@ std::optional<VolumeEntry> VolumeRoot::find(const QStringList& components)
             }
         }
         const auto candidates = folder->byFoldedName.constFind(component.toCaseFolded());
-        const QByteArray exact = QFile::encodeName(component);
+        const QByteArray exact = component.toUtf8();
         if (candidates == folder->byFoldedName.cend()) {
             const auto hidden = unlisted(path, exact);
             if (!hidden || (i + 1 < components.size() && !hidden->isFolder()))

@@ -5,8 +5,6 @@
 #include "platform/files/windows/EntryHandle.h"
 #include "platform/files/windows/WindowsError.h"
 
-#include <QFile>
-
 #include <winternl.h>
 
 #include <cerrno>
@@ -47,7 +45,7 @@ void syncFolder(int, const QString&, const QString&)
 
 UniqueFd createAfresh(int folder, const QByteArray& name, const QString& failure, const QString& shown)
 {
-    const QString text = QFile::decodeName(name);
+    const QString text = QString::fromUtf8(name);
     DWORD error = ERROR_SUCCESS;
     // A stale one goes first: opened as itself (a link is removed, never followed) and deleted.
     if (UniqueHandle stale = openAt(handleOf(folder), text, {DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE}, error)) {
@@ -70,10 +68,10 @@ void renameNew(int folder, const QByteArray& from, const QByteArray& to, const Q
 {
     DWORD error = ERROR_SUCCESS;
     const UniqueHandle source
-        = openAt(handleOf(folder), QFile::decodeName(from), {DELETE | SYNCHRONIZE, FILE_NON_DIRECTORY_FILE}, error);
+        = openAt(handleOf(folder), QString::fromUtf8(from), {DELETE | SYNCHRONIZE, FILE_NON_DIRECTORY_FILE}, error);
     if (!source)
         throwWindowsError(error, failure, shown);
-    const QString name = QFile::decodeName(to);
+    const QString name = QString::fromUtf8(to);
     std::vector<char> buffer(sizeof(FILE_RENAME_INFORMATION) + std::size_t(name.size()) * sizeof(wchar_t));
     auto* rename = reinterpret_cast<FILE_RENAME_INFORMATION*>(buffer.data());
     rename->ReplaceIfExists = FALSE;
@@ -90,7 +88,7 @@ void renameNew(int folder, const QByteArray& from, const QByteArray& to, const Q
 void removeQuietly(int folder, const QByteArray& name)
 {
     DWORD error = ERROR_SUCCESS;
-    if (const UniqueHandle stale = openAt(handleOf(folder), QFile::decodeName(name),
+    if (const UniqueHandle stale = openAt(handleOf(folder), QString::fromUtf8(name),
                                           {DELETE | SYNCHRONIZE, FILE_NON_DIRECTORY_FILE}, error)) {
         FILE_DISPOSITION_INFO disposition {};
         disposition.DeleteFile = TRUE;
@@ -103,7 +101,7 @@ UniqueFd openToAppend(int folder, const QByteArray& name, const QString& shown)
     const QString failure = QStringLiteral("Cannot write");
     DWORD error = ERROR_SUCCESS;
     UniqueHandle handle
-        = openAt(handleOf(folder), QFile::decodeName(name), {FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE},
+        = openAt(handleOf(folder), QString::fromUtf8(name), {FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE},
                  error);
     if (!handle)
         throwWindowsError(error, failure, shown);

@@ -8,8 +8,6 @@
 #include "platform/files/windows/WindowsError.h"
 #include "repair/VolumeRootParts.h"
 
-#include <QFile>
-
 #include <winternl.h>
 
 #include <algorithm>
@@ -27,9 +25,12 @@ namespace {
 
 constexpr ACCESS_MASK kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 
+// A name as the volume stores it (UTF-16) and as an entry path holds it (UTF-8, which the journal
+// keeps as text). A name with a lone surrogate, which UTF-8 cannot spell, is listed but cannot be
+// opened by its spelling here, and is reported as such.
 QString nameOf(const QByteArray& component)
 {
-    return QFile::decodeName(component);
+    return QString::fromUtf8(component);
 }
 
 // A component that Windows would read as more than one plain name: a separator, or a stream.
@@ -109,11 +110,12 @@ QString VolumeRoot::mountPoint() const
 UniqueFd VolumeRoot::openFolder(const EntryPath& folder, const QString& failure)
 {
     checkWindowsPath(folder, shown(folder));
-    HANDLE duplicate = INVALID_HANDLE_VALUE;
-    if (!DuplicateHandle(GetCurrentProcess(), handleOf(m_root.get()), GetCurrentProcess(), &duplicate, 0, FALSE,
-                         DUPLICATE_SAME_ACCESS))
-        throwWindowsError(GetLastError(), failure, m_shown, true);
-    UniqueFd fd = descriptorOf(UniqueHandle(duplicate));
+    // The root opened afresh (an empty name relative to it), not a duplicate of its handle: a
+    // duplicate shares the open file and with it the listing a file system may keep of it.
+    DWORD rootError = ERROR_SUCCESS;
+    UniqueFd fd = descriptorOf(openAt(handleOf(m_root.get()), QString(), {kFolderAccess, FILE_DIRECTORY_FILE}, rootError));
+    if (!fd)
+        throwWindowsError(rootError == ERROR_SUCCESS ? ERROR_TOO_MANY_OPEN_FILES : rootError, failure, m_shown, true);
     for (const QByteArray& component : folder) {
         DWORD error = ERROR_SUCCESS;
         UniqueHandle next = openChild(fd.get(), component, {kFolderAccess, FILE_DIRECTORY_FILE}, error);
@@ -217,7 +219,7 @@ std::vector<VolumeEntry> VolumeRoot::readFolder(const EntryPath& folderPath)
     std::vector<QByteArray> names;
     names.reserve(stored.size());
     for (const QString& name : stored)
-        names.push_back(QFile::encodeName(name));
+        names.push_back(name.toUtf8());
     // Name order, case ignored first and then the stored bytes, so that the order is stable.
     std::sort(names.begin(), names.end(), [](const QByteArray& a, const QByteArray& b) {
         const int folded = QString::compare(nameOf(a), nameOf(b), Qt::CaseInsensitive);
@@ -258,7 +260,7 @@ std::vector<QByteArray> VolumeRoot::storedOrder(const EntryPath& folderPath)
         throwWindowsError(error, failure, shown(folderPath), true);
     std::vector<QByteArray> names;
     for (const QString& name : stored)
-        names.push_back(QFile::encodeName(name));
+        names.push_back(name.toUtf8());
     return names;
 }
 

@@ -16,8 +16,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include "support/QtPrinters.h"
 
@@ -25,6 +27,35 @@
 
 namespace vt {
 namespace {
+
+// Why signature scanning is off in the test programs: they name a database folder that does not
+// exist, and the Windows build has no engine at all.
+#ifdef _WIN32
+const QString kOffInEnglish = QStringLiteral("this build of Vantrel has no ClamAV engine");
+const QString kOffInSpanish = QStringLiteral("esta versión de Vantrel no trae el motor de ClamAV");
+#else
+const QString kOffInEnglish = QStringLiteral("no database at /nonexistent/vantrel-test-signatures");
+const QString kOffInSpanish = QStringLiteral("no hay base de datos en /nonexistent/vantrel-test-signatures");
+#endif
+
+// The size of a text laid out as a view lays out a cell's text: wrapped at word boundaries where it
+// can be, anywhere in a word too long for the width.
+QSizeF wrapped(const QFont& font, int width, const QString& text)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QSizeF size;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        size.setWidth(std::max(size.width(), line.naturalTextWidth()));
+        size.setHeight(size.height() + line.height());
+    }
+    layout.endLayout();
+    return size;
+}
 
 // The main window with drive E on an infected folder whose attributes a double keeps.
 class InspectDialogTest : public ::testing::Test {
@@ -90,10 +121,14 @@ TEST_F(InspectDialogTest, ARightClickOnADriveOffersItsInspectionInTheWindowsLang
 {
     std::unique_ptr<QMenu> menu = m_menu->menuAt(firstDrive());
     ASSERT_NE(menu, nullptr);
+#if VANTREL_WATCH
     ASSERT_EQ(menu->actions().size(), 3); // Inspect…, a separator and the watch's check box
-    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Inspeccionar…"));
     EXPECT_TRUE(menu->actions()[1]->isSeparator());
     EXPECT_EQ(menu->actions()[2]->objectName(), QStringLiteral("watch"));
+#else
+    ASSERT_EQ(menu->actions().size(), 1); // Inspect… alone: this build has no watch
+#endif
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Inspeccionar…"));
     EXPECT_EQ(m_menu->menuAt(QPoint(5, m_window->List1().viewport()->height() - 2)), nullptr); // below the last drive
 
     m_window->en().Click();
@@ -153,10 +188,9 @@ TEST_F(InspectDialogTest, TheReportListsTheFindingsAndRepairsOnlyAfterAskingFirs
     // The report was read again: only Windows' own entries are left, and nothing to repair.
     EXPECT_EQ(rows(dialog), (QStringList {"inofensivo | RECYCLER", "inofensivo | System Volume Information"}));
     // Said once, under the findings: the test programs name a database folder that does not exist.
-    EXPECT_EQ(
-        dialog.status().text(),
-        QStringLiteral("No se encontró nada malicioso ni sospechoso.\nEl análisis con firmas está desactivado: no "
-                       "hay base de datos en /nonexistent/vantrel-test-signatures"));
+    EXPECT_EQ(dialog.status().text(),
+              QStringLiteral("No se encontró nada malicioso ni sospechoso.\nEl análisis con firmas está desactivado: ")
+                  + kOffInSpanish);
     EXPECT_FALSE(dialog.repairButton().isEnabled());
 
     dialog.closeButton().click();
@@ -323,18 +357,27 @@ TEST_F(InspectDialogTest, LongTextWrapsWholeInsteadOfBeingCut)
     EXPECT_EQ(table.textElideMode(), Qt::ElideNone);
     EXPECT_FALSE(table.tabKeyNavigation()); // Tab leaves the table for the buttons
     EXPECT_TRUE(table.wordWrap());
-    // Each row is as tall as its longest text wrapped at its column's width, without the cell's margins
-    // (the focus frame's margin and one pixel on each side).
-    const int margin = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1);
+    // Each row is as tall as its longest text wrapped at the width the style leaves a cell's text
+    // (the column's, without the margins the style draws around it).
+    const auto textWidth = [&table](int column, const QString& text) {
+        QStyleOptionViewItem item;
+        item.initFrom(&table);
+        item.rect = QRect(0, 0, table.columnWidth(column), 100000);
+        item.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::WrapText;
+        item.text = text;
+        item.font = table.font();
+        return table.style()->subElementRect(QStyle::SE_ItemViewItemText, &item, &table).width();
+    };
     const QFontMetrics metrics(table.font());
     const int line = metrics.height();
     const int autorun = rowOf(dialog, QStringLiteral("autorun.inf"));
     for (int row = 0; row < table.rowCount(); ++row)
         for (int column = 0; column < table.columnCount(); ++column) {
-            const QRect needed = metrics.boundingRect(QRect(0, 0, table.columnWidth(column) - margin, 100000),
-                                                      Qt::TextWordWrap, table.item(row, column)->text());
+            const QString text = table.item(row, column)->text();
+            const int width = textWidth(column, text);
+            const QSizeF needed = wrapped(table.font(), width, text);
             // Every line fits its column: a long path breaks at its backslashes and hyphens.
-            EXPECT_LE(needed.width(), table.columnWidth(column) - margin) << row << ", " << column;
+            EXPECT_LE(needed.width(), width) << row << ", " << column;
             EXPECT_GE(table.rowHeight(row), needed.height()) << row << ", " << column;
         }
     // The autorun.inf's reason, about 130 characters, takes more than two lines at this width...
@@ -430,8 +473,7 @@ TEST_F(InspectDialogTest, FollowsTheEnglishFlagAndReportsAFailingDrive)
     EXPECT_EQ(dialog.closeButton().text(), QStringLiteral("Close"));
     EXPECT_EQ(rows(dialog).first(), QStringLiteral("malicious | autorun.inf"));
     EXPECT_EQ(dialog.findings().item(0, 0)->toolTip(), QStringLiteral("Judged by the launch chain"));
-    EXPECT_EQ(dialog.status().text(),
-              QStringLiteral("Signature scanning is off: no database at /nonexistent/vantrel-test-signatures"));
+    EXPECT_EQ(dialog.status().text(), QStringLiteral("Signature scanning is off: ") + kOffInEnglish);
 
     // The drive goes away while the report is open: Repair says so and loses nothing.
     m_drives = std::make_unique<test::ScopedDrives>(QStringLiteral("E=%1/gone:2").arg(m_drive.path()));

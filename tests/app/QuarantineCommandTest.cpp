@@ -74,10 +74,12 @@ TEST_F(QuarantineCommandTest, RestoresOneItemAndUndoPutsItBack)
     const RunResult restored = quarantine({"restore", "photos.LNK"});
     ASSERT_EQ(restored.status, kExitOk) << restored.err.toStdString();
     EXPECT_TRUE(restored.out.startsWith(QStringLiteral("Restored Photos.lnk from "))) << restored.out.toStdString();
-    QFile back(m_e.filePath(QStringLiteral("Photos.lnk")));
-    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
-    EXPECT_EQ(back.readAll(), shortcut);
-    EXPECT_EQ(m_attributes.get(back.fileName()), 0); // visible, as the quarantine left it
+    {
+        QFile back(m_e.filePath(QStringLiteral("Photos.lnk"))); // closed before undo moves it again
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), shortcut);
+        EXPECT_EQ(m_attributes.get(back.fileName()), 0); // visible, as the quarantine left it
+    }
     EXPECT_FALSE(quarantine({"list"}).out.contains(QStringLiteral("from Photos.lnk")));
     const RunResult again = quarantine({"restore", "Photos.lnk"});
     EXPECT_EQ(again.status, kExitFailure);

@@ -92,6 +92,9 @@ TEST_F(RepairCommandsTest, InspectWritesItsJsonSchema)
 
 TEST_F(RepairCommandsTest, ScansWithTheDatabaseNamedAndQuarantinesWhatItKnows)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the Windows build has no ClamAV engine";
+#endif
     // The shortcut virus's program, known to a database of one hash written here.
     test::infected::make(m_e.path(), m_attributes);
     QFile program(QDir(m_e.path()).filePath(test::infected::kProgram));
@@ -218,6 +221,9 @@ TEST_F(RepairCommandsTest, NamesFromTheStickCannotForgeLinesOrTerminalCodesInRep
     // The shortcut worm hides the user's folder; this one is named so that printed raw it would
     // clear the terminal and add a line that looks like the end of the repair.
     test::infected::make(m_e.path(), m_attributes);
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows volume holds no names with control characters";
+#endif
     const QString forged = QStringLiteral("Fotos\x1b[2J\nDone.");
     ASSERT_TRUE(QDir(m_e.path()).mkdir(forged));
     m_attributes.set(QDir(m_e.path()).filePath(forged), 6);

@@ -117,8 +117,7 @@ TEST_F(WindowsFilesTest, EntryAttributesReadAndSetThroughTheDescriptorsHandle)
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY);
     ASSERT_GE(fd, 0);
     const auto attributes = makeNativeEntryAttributes();
-    const struct stat none {
-    };
+    const EntryStatus none;
     // (Wine reports every file with the archive bit, whatever was set.)
     EXPECT_EQ(attributes->write(fd, none, AttrHidden | AttrSystem), 0);
     EXPECT_EQ(attributes->read(fd, none, QByteArray("autorun.inf")) & ~AttrArchive, AttrHidden | AttrSystem);

@@ -39,21 +39,19 @@ protected:
     std::map<QString, QString> snapshot() const
     {
         std::map<QString, QString> entries;
-        struct stat root { };
-        ::lstat(QFile::encodeName(m_path).constData(), &root);
-        entries["."] = QString::number(root.st_mtim.tv_sec) + '.' + QString::number(root.st_mtim.tv_nsec);
+        const auto root = test::statusOfPath(m_path).value_or(EntryStatus {});
+        entries["."] = QString::number(root.modified.tv_sec) + '.' + QString::number(root.modified.tv_nsec);
         QDirIterator it(m_path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            struct stat status { };
-            ::lstat(QFile::encodeName(path).constData(), &status);
+            const auto status = test::statusOfPath(path).value_or(EntryStatus {});
             QString line = QStringLiteral("attributes %1 modified %2.%3")
                                .arg(m_attributes.get(path))
-                               .arg(status.st_mtim.tv_sec)
-                               .arg(status.st_mtim.tv_nsec);
+                               .arg(status.modified.tv_sec)
+                               .arg(status.modified.tv_nsec);
             QFile file(path);
-            if (S_ISREG(status.st_mode) && file.open(QIODevice::ReadOnly))
+            if (status.isFile() && file.open(QIODevice::ReadOnly))
                 line += QStringLiteral(" bytes ") + QString::fromLatin1(file.readAll().toHex());
             entries[QDir(m_path).relativeFilePath(path)] = line;
         }
@@ -96,10 +94,14 @@ TEST_F(DriveRepairTest, QuarantinesTheMalwareUnhidesTheUserAndUndoPutsEverything
     EXPECT_EQ(attributes("RECYCLER"), 16 | 6);
     EXPECT_EQ(attributes("RECYCLER/" + test::infected::kSid), 16 | 6);
 
-    QFile file(at(kQuarantine + "journal.json"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes;
+    {
+        QFile file(at(kQuarantine + "journal.json")); // closed before the undo removes it
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
+    }
     QString error;
-    const auto stored = parseJournal(file.readAll(), &error);
+    const auto stored = parseJournal(bytes, &error);
     ASSERT_TRUE(stored) << error.toStdString();
     EXPECT_TRUE(stored->finished);
     EXPECT_EQ(stored->steps.size(), journal.steps.size());

@@ -237,6 +237,8 @@ TEST_F(LaunchChainOnDrive, TakesTheStickLetterFromItsRoot)
     EXPECT_TRUE(placeOfRoot(*folder).driveLetter.isNull());
 }
 
+#ifndef _WIN32
+// (Symbolic links are made with the system's own call; the Windows side's are tested with the files.)
 TEST_F(LaunchTargetOnDrive, NeverFollowsALinkOutOfTheDrive)
 {
     QTemporaryDir outside;
@@ -250,6 +252,7 @@ TEST_F(LaunchTargetOnDrive, NeverFollowsALinkOutOfTheDrive)
     EXPECT_TRUE(analyseCommandLine(QStringLiteral("away\\secret.exe"), *m_root).startedFiles.empty());
     EXPECT_TRUE(analyseCommandLine(QStringLiteral("link.exe"), *m_root).startedFiles.empty());
 }
+#endif
 
 } // namespace
 } // namespace vt::repair

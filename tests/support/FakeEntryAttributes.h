@@ -23,7 +23,7 @@ public:
         const auto found = m_attributes.find(key(status));
         if (found != m_attributes.end())
             return found->second | directory;
-        return directory | (name.startsWith('.') ? 2 : 0) | ((status.mode & S_IWUSR) ? 0 : 1);
+        return directory | (name.startsWith('.') ? 2 : 0) | ((status.mode & 0200) ? 0 : 1);
     }
     int write(int, const EntryStatus& status, int attributes) override
     {

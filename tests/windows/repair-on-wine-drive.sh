@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# inspect, repair and undo by the Windows build on a real Wine drive letter, the sticks of
+# tests/volumes/stick-descriptions.sh that the FAT and NTFS rigs build too:
+#
+#   tests/windows/repair-on-wine-drive.sh WINDOWS_EXE GEN_SHORTCUT WORKDIR
+#
+# Each stick is a folder of this machine that Wine's letter V: is mapped to. Wine keeps a drive's
+# DOS attributes as Windows' own calls set them: hidden and system in the user.DOSATTRIB extended
+# attribute, read-only as a file without write permission; the sticks are given theirs the same
+# way, and Wine's attrib reads them back before anything runs. GEN_SHORTCUT is the Linux build's
+# shortcut writer. Every step is compared with a listing of names, attributes, bytes and times read
+# from the folder itself. Exit status 0 when every check passed, 77 when the folder keeps no
+# extended attributes, 1 otherwise.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+volumes=$(cd "$here/../volumes" && pwd)
+wine=$(cd "$here/../../scripts/windows" && pwd)/wine-run.sh
+: "${WINEPREFIX:?run under scripts/windows.sh, which makes the Wine prefix}"
+exe=$1
+gen_shortcut=$(realpath "$2")
+work=$(realpath -m "$3")
+rm -rf "$work"
+mkdir -p "$work/files" "$work/sticks"
+cd "$work"
+letter="$WINEPREFIX/dosdevices/v:"
+trap 'rm -f "$letter"' EXIT
+if ! setfattr -n user.probe -v 1 "$work" 2>/dev/null; then
+    echo "repair-on-wine-drive: skipped: $work keeps no extended attributes, so Wine cannot keep DOS attributes there"
+    exit 77
+fi
+started=$(date +%s)
+
+# --- The sticks ---------------------------------------------------------------------------------
+. "$volumes/stick-descriptions.sh"
+
+# The DOS attributes of a path as Wine reads them: read-only (1) from the write permissions,
+# hidden (2) and system (4) from user.DOSATTRIB ("0x..."), the folder bit (16) from the entry.
+dos_attrib() {
+    local bits=0 stored
+    if [ -d "$1" ]; then bits=16; elif [ "$(stat -c %A -- "$1" | cut -c3)" = - ]; then bits=1; fi
+    stored=$(getfattr -h --only-values -n user.DOSATTRIB -- "$1" 2>/dev/null || true)
+    [ -n "$stored" ] && bits=$((bits | (stored & 6)))
+    echo "$bits"
+}
+attrib_letters() {
+    local bits=$1 letters="" i flag names=RHSD
+    for i in 0 1 2 3; do
+        flag=$(((bits >> (i < 3 ? i : 4)) & 1))
+        if [ "$flag" -eq 1 ]; then letters+=${names:i:1}; else letters+=-; fi
+    done
+    echo "$letters"
+}
+
+stick_begin() { stick=$work/sticks/$1; mkdir -p "$stick"; }
+stick_mkdir() { local path; for path; do mkdir -- "$stick/$path"; done; }
+stick_copy() { cp -- "files/$1" "$stick/$2"; }
+# As Windows' own calls leave them under Wine: read-only clears the write permissions; hidden and
+# system go into user.DOSATTRIB. "Not content indexed" is NTFS's own; Wine keeps none.
+stick_attrib() {
+    local flags=$1 path now
+    shift
+    for path; do
+        [[ $flags == *r* ]] && chmod a-w -- "$stick/$path"
+        now=$(getfattr -h --only-values -n user.DOSATTRIB -- "$stick/$path" 2>/dev/null || echo 0)
+        [[ $flags == *h* ]] && now=$((now | 2))
+        [[ $flags == *s* ]] && now=$((now | 4))
+        [ "$now" -ne 0 ] && setfattr -n user.DOSATTRIB -v "$(printf '0x%x' "$now")" -- "$stick/$path"
+    done
+    return 0
+}
+stick_end() { :; }
+
+stick_every
+built=$(date +%s)
+
+# --- The checks ---------------------------------------------------------------------------------
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+expect_status() {    # wanted actual what
+    if [ "$2" -eq "$1" ]; then pass "$3 exits $1"; else fail "$3 exits $2, not $1"; fi
+}
+expect_line() {    # file pattern what
+    if grep -qE -- "$2" "$1"; then pass "$3"; else fail "$3: no line matching '$2' in $1"; cat "$1"; fi
+}
+pattern_of() { sed 's/[][\.*^$+?(){}|/]/\\&/g' <<<"$1"; }
+# vantrel.exe on V:, its output with Windows' line ends made Linux's.
+on_v() {    # out command arguments...
+    local out=$1 status=0
+    shift
+    "$wine" "$exe" "$@" > "$out.raw" 2>&1 || status=$?
+    tr -d '\r' < "$out.raw" > "$out"
+    return $status
+}
+use_stick() {
+    ln -sfn "$work/sticks/$1" "$letter"
+}
+# Every entry with its attributes, its bytes' hash and its modification time.
+snapshot() {    # stick file
+    (
+        cd "$work/sticks/$1"
+        find . -print0 | sort -z | while IFS= read -r -d '' path; do
+            local sum=folder bits
+            [ -f "$path" ] && sum=$(sha256sum < "$path" | cut -c1-16)
+            bits=$(dos_attrib "$path")
+            printf '%s|%s %#04x|%s|modified %s\n' "$path" "$(attrib_letters "$bits")" "$bits" "$sum" \
+                "$(stat -c %y -- "$path")"
+        done
+    ) > "$2"
+}
+same_listing() {    # before after what
+    if cmp -s "$1" "$2"; then
+        pass "$3: names, attributes, bytes and times as before"
+    else
+        fail "$3: the drive differs"; diff "$1" "$2"
+    fi
+}
+entry_of() { awk -F'|' -v path="./$2" '$1 == path { print $1 "|" $2 "|" $3; exit }' "$1"; }
+
+# Wine's mount manager reads its letters when the server starts: restart it to see V:.
+use_stick infected
+/usr/lib/wine/wineserver -k || true
+/usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null || true
+"$wine" cmd /c exit >/dev/null 2>&1 || true
+# The fixture's attributes are the ones Windows' own attrib sees.
+seen=$("$wine" cmd /c attrib 'V:\autorun.inf' | tr -d '\r' | cut -c1-11)
+if [[ $seen == *R* && $seen == *H* && $seen == *S* ]]; then pass "attrib sees autorun.inf read-only, hidden and system"; else fail "attrib sees '$seen'"; fi
+seen=$("$wine" cmd /c attrib 'V:\Photos' | tr -d '\r' | cut -c1-11)
+if [[ $seen == *H* && $seen == *S* && $seen != *R* ]]; then pass "attrib sees Photos hidden and system"; else fail "attrib sees '$seen'"; fi
+
+# One stick through inspect, repair, a second inspect and undo, as the NTFS rig takes it.
+check_stick() {    # name inspect-status repair-status
+    local name=$1 item line status
+    local -n payloads=${name}_payloads shown=${name}_shown kept=${name}_kept
+    use_stick "$name"
+    snapshot "$name" "$name-before.txt"
+
+    status=0; on_v "$name-inspect.txt" inspect 'V:\' || status=$?
+    expect_status "$2" $status "inspect of the $name stick"
+    cat "$name-inspect.txt"
+    for item in "${payloads[@]}"; do
+        expect_line "$name-inspect.txt" "^MALICIOUS +[-RHSDA]{5} +(.*\\\\)?$(pattern_of "$item")\$" "$name: $item is malicious"
+    done
+    for item in "${shown[@]}"; do
+        expect_line "$name-inspect.txt" "^SUSPICIOUS +[-RHSDA]{5} +$(pattern_of "${item//\//\\}")\$" "$name: the hidden $item is reported"
+    done
+    snapshot "$name" "$name-after-inspect.txt"
+    same_listing "$name-before.txt" "$name-after-inspect.txt" "inspect of the $name stick"
+
+    status=0; on_v "$name-repair.txt" repair 'V:\' || status=$?
+    expect_status "$3" $status "repair of the $name stick"
+    cat "$name-repair.txt"
+    status=0; on_v "$name-again.txt" inspect 'V:\' || status=$?
+    expect_status 0 $status "a second inspect of the $name stick"
+    snapshot "$name" "$name-after-repair.txt"
+    if [ "$3" -eq 3 ]; then
+        same_listing "$name-before.txt" "$name-after-repair.txt" "repair of the $name stick"
+        return
+    fi
+    for item in "${payloads[@]}"; do
+        line=$(grep -E "^\./VANTREL\.QUARANTINE/[0-9]{8}-[0-9]{6}/$(pattern_of "$item")\.quarantined\|" "$name-after-repair.txt" || true)
+        if [ -z "$line" ]; then
+            fail "$name: $item is not in the quarantine"
+        elif [[ $(cut -d'|' -f2 <<<"$line") == [-][-][-]?\ * ]]; then
+            pass "$name: $item is in the quarantine, read-only, hidden and system cleared"
+        else
+            fail "$name: $item is in the quarantine with its attributes: $line"
+        fi
+        if grep -v '^\./VANTREL\.QUARANTINE/' "$name-after-repair.txt" | grep -qE "/$(pattern_of "$item")\|"; then
+            fail "$name: $item is left in place"
+        fi
+    done
+    local was now
+    for item in "${shown[@]}"; do
+        line=$(entry_of "$name-after-repair.txt" "$item")
+        was=$(entry_of "$name-before.txt" "$item" | cut -d'|' -f2 | cut -d' ' -f2)
+        now=$(cut -d'|' -f2 <<<"$line" | cut -d' ' -f2)
+        if [[ -n $was && -n $now && $((now)) -eq $((was & ~6)) ]]; then
+            pass "$name: $item is visible, its other attributes kept"
+        else
+            fail "$name: $item is not visible or lost attributes: $was became '$line'"
+        fi
+    done
+    for item in "${kept[@]}"; do
+        line=$(entry_of "$name-before.txt" "$item")
+        if [ -n "$line" ] && [ "$line" = "$(entry_of "$name-after-repair.txt" "$item")" ]; then
+            pass "$name: $item keeps its bytes and attributes"
+        else
+            fail "$name: $item changed: '$line' became '$(entry_of "$name-after-repair.txt" "$item")'"
+        fi
+    done
+
+    status=0; on_v "$name-undo.txt" undo 'V:\' --yes || status=$?
+    expect_status 0 $status "undo on the $name stick"
+    cat "$name-undo.txt"
+    snapshot "$name" "$name-after-undo.txt"
+    same_listing "$name-before.txt" "$name-after-undo.txt" "undo on the $name stick"
+}
+
+check_stick infected 4 0
+check_stick conficker 4 0
+check_stick conficker_unlocked 4 0
+check_stick labelonly 0 3
+check_stick families 4 0
+check_stick clean 0 3
+check_stick deep 4 0
+
+echo "repair-on-wine-drive: sticks built in $((built - started)) s, all in $(($(date +%s) - started)) s; failures: $failures"
+[ "$failures" -eq 0 ]
