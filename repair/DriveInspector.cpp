@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <set>
+
 namespace vt::repair {
 
 namespace {
@@ -533,12 +535,23 @@ private:
     }
 
     // Every folder below the root that is the user's (not a system's own, not the quarantine) is
-    // walked, at any depth; the folders still to walk are the only state kept.
+    // walked, at any depth; the folders still to walk, and which ones were walked, are the only
+    // state kept. A folder is walked once however many ways lead to it: a damaged FAT directory
+    // that points back at a folder above it (or, under Wine, a link of the folder underneath,
+    // which Wine shows as the folder it leads to) would otherwise be walked without end.
     void findUsersItems()
     {
+        std::set<std::pair<quint64, quint64>> walked;
+        const auto firstVisit = [&walked](const VolumeEntry& entry) {
+            return entry.status.identity == 0 || walked.emplace(entry.status.device, entry.status.identity).second;
+        };
+        if (const auto root = m_root.entry({}))
+            firstVisit(*root);
         while (!m_folders.empty()) {
             const PendingFolder folder = std::move(m_folders.back());
             m_folders.pop_back();
+            if (!firstVisit(folder.entry))
+                continue;
             guarded(folder.entry, [&] {
                 for (VolumeEntry& child : m_root.list(folder.entry.path)) {
                     if (!child.unreadable.isEmpty() || !(child.isFile() || child.isFolder())

@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 volumes=$(cd "$here/../volumes" && pwd)
 wine=$(cd "$here/../../scripts/windows" && pwd)/wine-run.sh
 : "${WINEPREFIX:?run under scripts/windows.sh, which makes the Wine prefix}"
-exe=$1
+exe=$(realpath "$1")
 gen_shortcut=$(realpath "$2")
 work=$(realpath -m "$3")
 rm -rf "$work"
@@ -64,7 +64,8 @@ stick_attrib() {
         now=$(getfattr -h --only-values -n user.DOSATTRIB -- "$stick/$path" 2>/dev/null || echo 0)
         [[ $flags == *h* ]] && now=$((now | 2))
         [[ $flags == *s* ]] && now=$((now | 4))
-        [ "$now" -ne 0 ] && setfattr -n user.DOSATTRIB -v "$(printf '0x%x' "$now")" -- "$stick/$path"
+        # Stored as Wine stores it: the text "0x6", which setfattr takes in double quotes.
+        [ "$((now))" -ne 0 ] && setfattr -n user.DOSATTRIB -v "\"$(printf '0x%x' "$((now))")\"" -- "$stick/$path"
     done
     return 0
 }
@@ -74,6 +75,8 @@ stick_every
 built=$(date +%s)
 
 # --- The checks ---------------------------------------------------------------------------------
+# Each check counts its own failure; the run goes on to the end.
+set +e
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -98,7 +101,8 @@ on_v() {    # out command arguments...
 use_stick() {
     ln -sfn "$work/sticks/$1" "$letter"
 }
-# Every entry with its attributes, its bytes' hash and its modification time.
+# Every entry with its attributes, its bytes' hash and its modification time to the 100 ns that
+# Windows keeps of a time (the folder underneath keeps nanoseconds, which no Windows call sees).
 snapshot() {    # stick file
     (
         cd "$work/sticks/$1"
@@ -107,7 +111,7 @@ snapshot() {    # stick file
             [ -f "$path" ] && sum=$(sha256sum < "$path" | cut -c1-16)
             bits=$(dos_attrib "$path")
             printf '%s|%s %#04x|%s|modified %s\n' "$path" "$(attrib_letters "$bits")" "$bits" "$sum" \
-                "$(stat -c %y -- "$path")"
+                "$(stat -c %y -- "$path" | sed -E 's/^([^.]*\.[0-9]{7})[0-9]*/\1/')"
         done
     ) > "$2"
 }
@@ -207,6 +211,23 @@ check_stick labelonly 0 3
 check_stick families 4 0
 check_stick clean 0 3
 check_stick deep 4 0
+
+# A stick whose folders lead back up to its root. Wine shows a link of the folder underneath as the
+# folder it leads to (a Windows volume would show a reparse point, which is never followed), so
+# here the loop reaches the program as a damaged FAT directory pointing back at its parent does:
+# inspect walks each folder once and ends.
+stick_begin loop
+stick_mkdir Docs
+stick_copy letter.txt Docs/letter.txt
+ln -s .. "$stick/Docs/up"
+stick_attrib hs Docs
+use_stick loop
+status=0
+timeout 120 "$wine" "$exe" inspect 'V:\' > loop-inspect.raw 2>&1 || status=$?
+tr -d '\r' < loop-inspect.raw > loop-inspect.txt
+expect_status 4 $status "inspect of the stick whose folders loop"
+expect_line loop-inspect.txt '^SUSPICIOUS +-HSD- +Docs$' "the hidden folder on the looping stick is reported"
+if [ "$(grep -c 'Docs' loop-inspect.txt)" -le 3 ]; then pass "the loop is walked once"; else fail "the loop is walked more than once"; cat loop-inspect.txt; fi
 
 echo "repair-on-wine-drive: sticks built in $((built - started)) s, all in $(($(date +%s) - started)) s; failures: $failures"
 [ "$failures" -eq 0 ]
