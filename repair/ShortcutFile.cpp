@@ -1,13 +1,10 @@
 #include "repair/ShortcutFile.h"
 
-#include "platform/UniqueFd.h"
-
+#include <libbfio.h>
 #include <liblnk.h>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <algorithm>
 #include <array>
@@ -24,7 +21,7 @@ struct LnkError {
     ~LnkError() { liblnk_error_free(&error); }
     // The reader's own words for the first thing that went wrong: the first line of its trace
     // ("liblnk_file_header_read_data: unsupported header size: 77"). The last line only says that
-    // the in-memory file that carries the bytes could not be opened, and names it.
+    // the file could not be opened.
     QString text() const
     {
         std::array<char, 2048> buffer {};
@@ -33,9 +30,99 @@ struct LnkError {
         QString cause = QString::fromLocal8Bit(buffer.data()).section(QLatin1Char('\n'), 0, 0).trimmed();
         if (cause.endsWith(QLatin1Char('.')))
             cause.chop(1);
-        return cause.isEmpty() || cause.contains(QLatin1String("/proc/")) ? QStringLiteral("not a shortcut") : cause;
+        return cause.isEmpty() ? QStringLiteral("not a shortcut") : cause;
     }
 };
+
+// The shortcut's bytes as a file libbfio reads through our own calls: a read near the end gets
+// only the bytes left, and one at or past the end gets none, which liblnk takes for a file that
+// ends early. libbfio's own memory-range reader of this version (20170123, as Debian 12 ships it)
+// copies past the end of the range instead. Nothing is opened by path and nothing written.
+struct BytesFile {
+    const QByteArray* bytes = nullptr;
+    std::int64_t offset = 0;
+    bool open = false;
+
+    static BytesFile* of(intptr_t* handle) { return reinterpret_cast<BytesFile*>(handle); }
+
+    static int openFile(intptr_t* handle, int access, libbfio_error_t**)
+    {
+        if ((access & LIBBFIO_ACCESS_FLAG_WRITE) != 0)
+            return -1;
+        of(handle)->open = true;
+        of(handle)->offset = 0;
+        return 1;
+    }
+    static int closeFile(intptr_t* handle, libbfio_error_t**)
+    {
+        of(handle)->open = false;
+        return 0;
+    }
+    static ssize_t read(intptr_t* handle, uint8_t* buffer, size_t size, libbfio_error_t**)
+    {
+        BytesFile& file = *of(handle);
+        if (!file.open)
+            return -1;
+        const std::int64_t total = file.bytes->size();
+        const std::int64_t left = file.offset < total ? total - file.offset : 0;
+        const size_t count = static_cast<size_t>(std::min<std::uint64_t>(size, static_cast<std::uint64_t>(left)));
+        if (count > 0)
+            std::memcpy(buffer, file.bytes->constData() + file.offset, count);
+        file.offset += static_cast<std::int64_t>(count);
+        return static_cast<ssize_t>(count);
+    }
+    static off64_t seek(intptr_t* handle, off64_t offset, int whence, libbfio_error_t**)
+    {
+        BytesFile& file = *of(handle);
+        std::int64_t base = 0;
+        if (whence == SEEK_CUR)
+            base = file.offset;
+        else if (whence == SEEK_END)
+            base = file.bytes->size();
+        else if (whence != SEEK_SET)
+            return -1;
+        std::int64_t target = 0;
+        if (!file.open || __builtin_add_overflow(base, static_cast<std::int64_t>(offset), &target) || target < 0)
+            return -1;
+        file.offset = target;
+        return static_cast<off64_t>(target);
+    }
+    static int exists(intptr_t*, libbfio_error_t**) { return 1; }
+    static int isOpen(intptr_t* handle, libbfio_error_t**) { return of(handle)->open ? 1 : 0; }
+    static int size(intptr_t* handle, size64_t* size, libbfio_error_t**)
+    {
+        *size = static_cast<size64_t>(of(handle)->bytes->size());
+        return 1;
+    }
+};
+
+// A libbfio handle over the bytes, released on every way out after the liblnk file that reads it.
+struct BytesHandle {
+    BytesFile file;
+    libbfio_handle_t* handle = nullptr;
+
+    explicit BytesHandle(const QByteArray& bytes) { file.bytes = &bytes; }
+    BytesHandle(const BytesHandle&) = delete;
+    BytesHandle& operator=(const BytesHandle&) = delete;
+    ~BytesHandle()
+    {
+        libbfio_error_t* error = nullptr;
+        libbfio_handle_free(&handle, &error);
+        libbfio_error_free(&error);
+    }
+    bool create()
+    {
+        libbfio_error_t* error = nullptr;
+        // Not managed: libbfio neither frees nor clones `file`, which lives here.
+        const int made = libbfio_handle_initialize(&handle, reinterpret_cast<intptr_t*>(&file), nullptr, nullptr,
+                                                   BytesFile::openFile, BytesFile::closeFile, BytesFile::read, nullptr,
+                                                   BytesFile::seek, BytesFile::exists, BytesFile::isOpen,
+                                                   BytesFile::size, LIBBFIO_FLAG_IO_HANDLE_NON_MANAGED, &error);
+        libbfio_error_free(&error);
+        return made == 1;
+    }
+};
+
 struct LnkFile {
     liblnk_file_t* file = nullptr;
     bool open = false;
@@ -167,32 +254,16 @@ std::optional<ShortcutInfo> readShortcut(const QByteArray& bytes, QString* error
             *error = oversized;
         return std::nullopt;
     }
-    // liblnk reads through libbfio. Its memory-range reader (libbfio 20170123, as Debian 12 ships
-    // it) copies past the end of the range when a file is shorter than a read asks for, so the
-    // bytes go into an anonymous in-memory file instead, which liblnk opens by its /proc name and
-    // reads with plain read calls. Nothing on the drive is opened by path.
-    UniqueFd memory(::memfd_create("vantrel-shortcut", MFD_CLOEXEC));
-    qsizetype written = 0;
-    while (memory && written < bytes.size()) {
-        const ssize_t put
-            = ::write(memory.get(), bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            memory.reset();
-        else
-            written += put;
-    }
-    if (!memory) {
+    BytesHandle handle(bytes);
+    if (!handle.create()) {
         if (error)
             *error = QStringLiteral("cannot be handed to the shortcut reader");
         return std::nullopt;
     }
-    const QByteArray name = "/proc/self/fd/" + QByteArray::number(memory.get());
     LnkFile file;
     LnkError lnkError;
     if (liblnk_file_initialize(&file.file, &lnkError.error) != 1
-        || liblnk_file_open(file.file, name.constData(), LIBLNK_OPEN_READ, &lnkError.error) != 1) {
+        || liblnk_file_open_file_io_handle(file.file, handle.handle, LIBLNK_OPEN_READ, &lnkError.error) != 1) {
         if (error)
             *error = lnkError.text();
         return std::nullopt;

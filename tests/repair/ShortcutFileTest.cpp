@@ -139,5 +139,53 @@ TEST(ShortcutFile, RefusesAPartDeclaredLargerThanTheFile)
     EXPECT_EQ(error, QStringLiteral("its link information claims 4025479151 bytes, more than the file holds"));
 }
 
+// A shortcut cut short is read up to its last whole part, the way a reader meets a file copied off
+// a stick that was pulled out: each read gets the bytes that are left and no more. A cut within a
+// size field leaves a read that gets fewer bytes than it asks for; the file is then refused in the
+// reader's words. A shortcut that ends exactly after its last text, without the closing 4-byte
+// block, still gives its target, and bytes after the closing block are not taken for a part.
+TEST(ShortcutFile, ReadsACutShortcutOnlyUpToItsEnd)
+{
+    ShortcutFields fields;
+    fields.localPath = QStringLiteral("C:\\Windows\\System32\\cmd.exe");
+    fields.arguments = QStringLiteral("/c start x.exe");
+    const QByteArray good = writeShortcut(fields);
+    // The header, then the link information with its size first, then the arguments (a count of
+    // UTF-16 units and the units), then the closing block of 4 bytes.
+    const qsizetype linkInfo = 76;
+    const qsizetype arguments
+        = linkInfo + (static_cast<quint8>(good[linkInfo]) | (static_cast<quint8>(good[linkInfo + 1]) << 8));
+    const qsizetype closing = arguments + 2 + 2 * fields.arguments.size();
+    ASSERT_EQ(closing + 4, good.size());
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* error; // nullptr: read
+    } cases[] = {
+        {"half the link information's size", good.left(linkInfo + 2),
+         "liblnk_location_information_read: unable to read location information size"},
+        {"one byte of the arguments' count", good.left(arguments + 1),
+         "liblnk_data_string_read: unable to read data string size"},
+        {"half the closing block", good.left(closing + 2),
+         "liblnk_io_handle_read_data_blocks: unable to read data block size"},
+        {"no closing block", good.left(closing), nullptr},
+        {"the whole shortcut", good, nullptr},
+        {"bytes after the closing block", good + QByteArray(3, '\xAB'), nullptr},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const auto info = readShortcut(c.bytes, &error);
+        if (c.error) {
+            EXPECT_FALSE(info.has_value()) << c.name;
+            EXPECT_EQ(error, QString::fromUtf8(c.error)) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(info.has_value()) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(info->localPath, fields.localPath) << c.name;
+        EXPECT_EQ(info->arguments, fields.arguments) << c.name;
+    }
+}
+
 } // namespace
 } // namespace vt::repair
