@@ -33,19 +33,20 @@ foreach(word IN LISTS words)
 endforeach()
 # liblnk and libbfio are on the line once the program reads shortcuts on Windows.
 set(linked "Qt ${QT_VERSION}")
-set(swapped "a Qt")
+set(libraries "Qt")
 set(folders "<QT> replaced by your Qt's installation folder")
 if(link MATCHES "<LIBLNK>")
     set(linked "Qt ${QT_VERSION}, liblnk ${LNK_VERSION} and libbfio ${BFIO_VERSION}")
-    set(swapped "a Qt, liblnk or libbfio")
-    string(APPEND folders " and <LIBLNK> by the one liblnk and libbfio are installed in")
+    set(libraries "Qt, liblnk or libbfio")
+    string(APPEND folders ",\nand <LIBLNK> by the one liblnk and libbfio are installed in")
 endif()
 file(WRITE ${stage}/relink/README.txt
-"Relinking Vantrel ${VERSION} with another ${swapped}
+"Relinking Vantrel ${VERSION} with another ${libraries}
 
-vantrel.exe links ${linked} statically. To run it with ${swapped} of your own
-(built static for x86_64-w64-mingw32 with the same options, see licenses/NOTICE.txt), build it,
-then from the folder that holds this zip's files run the link line below with ${folders}:
+vantrel.exe links ${linked} statically.
+To run it with a ${libraries} of your own (built static for x86_64-w64-mingw32 with the
+same options, see licenses/NOTICE.txt), build it, then from the folder that holds this zip's
+files run the link line below with ${folders}:
 
 ${link}
 ")
