@@ -1,4 +1,4 @@
-// libFuzzer harness: arbitrary bytes through the shortcut reader (liblnk, from an in-memory file).
+// libFuzzer harness: arbitrary bytes through the shortcut reader (liblnk, reading them from memory).
 #include "fuzz/RepairFuzzEntries.h"
 
 #include <cstdlib>

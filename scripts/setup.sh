@@ -31,8 +31,9 @@ if [ "${1:-}" = package ]; then
 fi
 if [ "${1:-}" = windows ]; then
     # The MinGW-w64 compilers with POSIX threads, Wine to run what they build, and zip for the zip.
-    # ImageMagick compares the two builds' pixels.
-    packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 zip xz-utils imagemagick)
+    # ImageMagick compares the two builds' pixels. liblnk and libbfio build with their own
+    # configure scripts, which run make and libtool's use of file.
+    packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 zip xz-utils imagemagick make file)
 fi
 
 missing=()

@@ -3,9 +3,10 @@
 # person can run:
 #   scripts/windows.sh              build, test, check the pixels against the Linux build, pack
 #   scripts/windows.sh --no-tests   build and pack only
-# The static Qt and GoogleTest it needs are built once from Debian's sources into the cache
-# (~/.cache/vantrel, or $VANTREL_CACHE) and reused; the first run takes about twenty minutes of two
-# cores for Qt alone. Output: build/windows/vantrel.exe and build/windows/vantrel-<version>-windows-x86_64.zip.
+# The static Qt, GoogleTest, liblnk and libbfio it needs are built once from Debian's sources into
+# the cache (~/.cache/vantrel, or $VANTREL_CACHE) and reused; the first run takes about twenty
+# minutes of two cores for Qt alone (liblnk and libbfio: two and a half). Output:
+# build/windows/vantrel.exe and build/windows/vantrel-<version>-windows-x86_64.zip.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,16 +27,19 @@ bash "$root/scripts/setup.sh" windows
 . "$root/scripts/windows/sources.sh"
 . "$root/scripts/windows/qt.sh"
 . "$root/scripts/windows/googletest.sh"
+. "$root/scripts/windows/liblnk.sh"
 . "$root/scripts/windows/wine.sh"
 
 build_qt
 build_googletest
+build_liblnk
 
 launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-prefixes="$(qt_prefix);$(googletest_prefix)"
+# Also where pkg-config looks, and only there (cmake/mingw-w64.cmake).
+prefixes="$(qt_prefix);$(googletest_prefix);$(liblnk_prefix)"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_WERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
     -DCMAKE_PREFIX_PATH="$prefixes" -DCMAKE_FIND_ROOT_PATH="$prefixes" \

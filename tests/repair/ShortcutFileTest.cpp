@@ -60,7 +60,7 @@ TEST(ShortcutFile, RefusesBytesThatAreNoShortcut)
 }
 
 // What is wrong is said in our own words where the first bytes tell it, otherwise in the shortcut
-// reader's words for the first fault it met, never naming the in-memory file the bytes go through.
+// reader's words for the first fault it met, never naming where the bytes are held.
 TEST(ShortcutFile, SaysWhatIsWrongWithADamagedShortcut)
 {
     ShortcutFields fields;
