@@ -2,8 +2,10 @@
 
 #include "platform/RuntimeError.h"
 #include "platform/files/EntryAttributes.h"
+#include "platform/files/FileError.h"
 #include "repair/VolumeRootParts.h"
 
+#include <cerrno>
 
 namespace vt::repair {
 
@@ -106,6 +108,19 @@ std::optional<VolumeEntry> VolumeRoot::unlisted(const EntryPath& folder, const Q
 QByteArray VolumeRoot::read(const EntryPath& path, qint64 limit)
 {
     return read(path, 0, limit);
+}
+
+UniqueFd VolumeRoot::folder(const EntryPath& path)
+{
+    return openFolder(path, QStringLiteral("Cannot open the folder"));
+}
+
+VolumeRoot::Times VolumeRoot::times(const EntryPath& path)
+{
+    const auto found = entry(path);
+    if (!found)
+        throwFileError(ENOENT, QStringLiteral("Cannot read the times of"), shown(path));
+    return {found->status.accessed, found->status.modified};
 }
 
 } // namespace vt::repair

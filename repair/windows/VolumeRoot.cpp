@@ -436,19 +436,6 @@ void VolumeRoot::setWriteBits(const EntryPath& path, int mode)
     Q_UNUSED(mode);
 }
 
-UniqueFd VolumeRoot::folder(const EntryPath& path)
-{
-    return openFolder(path, QStringLiteral("Cannot open the folder"));
-}
-
-VolumeRoot::Times VolumeRoot::times(const EntryPath& path)
-{
-    const auto found = entry(path);
-    if (!found)
-        throwFileError(ENOENT, QStringLiteral("Cannot read the times of"), shown(path));
-    return {found->status.accessed, found->status.modified};
-}
-
 void VolumeRoot::setTimes(const EntryPath& path, const Times& times)
 {
     forgetListings();

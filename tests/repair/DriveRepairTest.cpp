@@ -1,6 +1,7 @@
 #include "repair/DriveRepair.h"
 #include "repair/DriveInspector.h"
 #include "repair/DriveUndo.h"
+#include "repair/JournalFile.h"
 #include "repair/VolumeRoot.h"
 
 #include "platform/RuntimeError.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace vt::repair {
@@ -297,6 +299,40 @@ TEST_F(DriveRepairTest, UndoEmptiesTheRootOfTheBlankFoldersItemsBeforeTheQuarant
     }
     EXPECT_EQ(blankMoves, 2);
     EXPECT_GT(quarantineMoves, 0);
+}
+
+// The lock is the drive's root itself (an exclusive lock of it on Linux, on Windows the root opened
+// for adding files without sharing that), so it holds between processes as between these roots.
+TEST_F(DriveRepairTest, ASecondRepairOrUndoIsRefusedWhileOneHoldsTheDrive)
+{
+    test::infected::make(m_path, m_attributes);
+    const auto before = snapshot();
+    RepairJournal journal = plan();
+    const auto other = VolumeRoot::open(m_path, QStringLiteral("E:\\"), m_attributes);
+    const QString busy
+        = QStringLiteral("Drive E:\\ is being repaired or undone already; nothing was changed. Try again when that has "
+                         "finished");
+    const auto failureOf = [](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const RuntimeError& error) {
+            return error.description();
+        }
+        return QString();
+    };
+    {
+        const DriveLock lock(*other);
+        EXPECT_EQ(failureOf([&] { DriveRepair(*m_root).run(journal); }), busy);
+        EXPECT_EQ(snapshot(), before);
+    }
+    DriveRepair(*m_root).run(journal);
+    EXPECT_FALSE(exists("autorun.inf"));
+    {
+        const DriveLock lock(*other);
+        EXPECT_EQ(failureOf([&] { DriveUndo(*m_root).undo(); }), busy);
+    }
+    EXPECT_TRUE(DriveUndo(*m_root).undo().complete());
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(DriveRepairTest, RefusesToStartWhileAnEarlierRepairIsUnfinished)

@@ -383,29 +383,6 @@ TEST_F(HostileDriveTest, TheNextUndoTidiesARepairKilledBeforeItsJournalWithTheRo
     EXPECT_EQ(status.st_mtim.tv_nsec, 0);
 }
 
-TEST_F(HostileDriveTest, ASecondRepairOrUndoIsRefusedWhileOneHoldsTheDrive)
-{
-    put(at(QStringLiteral("autorun.inf")), kVirus);
-    RepairJournal journal = plan();
-    const auto other = VolumeRoot::open(m_drive, QStringLiteral("E:\\"), *m_attributes);
-    const QString busy
-        = QStringLiteral("Drive E:\\ is being repaired or undone already; nothing was changed. Try again when that has "
-                         "finished");
-    {
-        const DriveLock lock(*other);
-        try {
-            DriveRepair(*m_root).run(journal);
-            FAIL() << "two repairs at once";
-        } catch (const RuntimeError& error) {
-            EXPECT_EQ(error.description(), busy);
-        }
-    }
-    DriveRepair(*m_root).run(journal);
-    const DriveLock lock(*other);
-    EXPECT_EQ(undoFailure(), busy);
-    EXPECT_FALSE(QFile::exists(at(QStringLiteral("autorun.inf"))));
-}
-
 TEST_F(HostileDriveTest, TheQuarantineAndJournalBelongToTheDrivesOwner)
 {
     if (::geteuid() != 0)

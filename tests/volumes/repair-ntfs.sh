@@ -112,7 +112,7 @@ mount_stick() {    # image [extra options]
 # link's target, never followed) and its modification time, read from a read-only mount. Access
 # times are left out: ntfs-3g moves them on every read and listing (relatime), so that inspect's
 # own reading changes them, as any program's would.
-snapshot() {    # image file
+snapshot_image() {    # image file
     if ntfs-3g -o ro "$1" "$mnt"; then
         (
             cd "$mnt"
@@ -137,101 +137,18 @@ unmount_and_check() {    # image what
     umount "$mnt" || fail "umount after $2"
     if ntfsfix -n "$1" > ntfsfix.txt 2>&1; then pass "ntfsfix -n clean after $2"; else fail "ntfsfix -n after $2: $(cat ntfsfix.txt)"; fi
 }
-expect_status() {    # wanted actual what
-    if [ "$2" -eq "$1" ]; then pass "$3 exits $1"; else fail "$3 exits $2, not $1"; fi
-}
-expect_line() {    # file pattern what
-    if grep -qE -- "$2" "$1"; then pass "$3"; else fail "$3: no line matching '$2' in $1"; cat "$1"; fi
-}
-same_listing() {    # before after what
-    if cmp -s "$1" "$2"; then
-        pass "$3: names, attributes, bytes and times as before"
-    else
-        fail "$3: the drive differs"; diff "$1" "$2"
-    fi
-}
-entry_of() {    # listing path: the entry's line without its times
-    awk -F'|' -v path="./$2" '$1 == path { print $1 "|" $2 "|" $3; exit }' "$1"
-}
-pattern_of() { sed 's/[][\.*^$+?(){}|/]/\\&/g' <<<"$1"; }
 
-# One stick through inspect, repair, a second inspect and undo. Its payloads (by name) must end in
-# the quarantine with read-only, hidden and system cleared, its shown items without hidden and
-# system, its kept items with their bytes and attributes; a stick with nothing to do must not change.
-check_stick() {    # name inspect-status repair-status
-    local name=$1 image=$work/$1.ntfs
-    local -n payloads=${name}_payloads shown=${name}_shown kept=${name}_kept
-    local item line
-    snapshot "$image" "$name-before.txt"
-
-    mount_stick "$image"
-    as_owner "$vantrel" inspect "$mnt" > "$name-inspect.txt" 2>&1
-    expect_status "$2" $? "inspect of the $name stick"
-    cat "$name-inspect.txt"
-    for item in "${payloads[@]}"; do
-        expect_line "$name-inspect.txt" "^MALICIOUS +[-RHSDA]{5} +(.*\\\\)?$(pattern_of "$item")\$" "$name: $item is malicious"
-    done
-    for item in "${shown[@]}"; do
-        expect_line "$name-inspect.txt" "^SUSPICIOUS +[-RHSDA]{5} +$(pattern_of "${item//\//\\}")\$" "$name: the hidden $item is reported"
-    done
-    unmount_and_check "$image" "inspect of the $name stick"
-    snapshot "$image" "$name-after-inspect.txt"
-    same_listing "$name-before.txt" "$name-after-inspect.txt" "inspect of the $name stick"
-
-    mount_stick "$image"
-    as_owner "$vantrel" repair "$mnt" > "$name-repair.txt" 2>&1
-    expect_status "$3" $? "repair of the $name stick"
-    cat "$name-repair.txt"
-    as_owner "$vantrel" inspect "$mnt" > "$name-again.txt" 2>&1
-    expect_status 0 $? "a second inspect of the $name stick"
-    unmount_and_check "$image" "repair of the $name stick"
-    snapshot "$image" "$name-after-repair.txt"
-    if [ "$3" -eq 3 ]; then
-        same_listing "$name-before.txt" "$name-after-repair.txt" "repair of the $name stick"
-        return
-    fi
-    for item in "${payloads[@]}"; do
-        line=$(grep -E "^\./VANTREL\.QUARANTINE/[0-9]{8}-[0-9]{6}/$(pattern_of "$item")\.quarantined\|" "$name-after-repair.txt" || true)
-        if [ -z "$line" ]; then
-            fail "$name: $item is not in the quarantine"
-        elif [[ $(cut -d'|' -f2 <<<"$line") == [-][-][-]??\ * ]]; then
-            pass "$name: $item is in the quarantine, read-only, hidden and system cleared"
-        else
-            fail "$name: $item is in the quarantine with its attributes: $line"
-        fi
-        if grep -v '^\./VANTREL\.QUARANTINE/' "$name-after-repair.txt" | grep -qE "/$(pattern_of "$item")\|"; then
-            fail "$name: $item is left in place"
-        fi
-    done
-    # Made visible is hidden and system cleared, and every other attribute the volume keeps as it was.
-    local was now
-    for item in "${shown[@]}"; do
-        line=$(entry_of "$name-after-repair.txt" "$item")
-        was=$(entry_of "$name-before.txt" "$item" | cut -d'|' -f2 | cut -d' ' -f2)
-        now=$(cut -d'|' -f2 <<<"$line" | cut -d' ' -f2)
-        if [[ -n $was && -n $now && $((now)) -eq $((was & ~6)) ]]; then
-            pass "$name: $item is visible, its other attributes kept"
-        else
-            fail "$name: $item is not visible or lost attributes: $was became '$line'"
-        fi
-    done
-    for item in "${kept[@]}"; do
-        line=$(entry_of "$name-before.txt" "$item")
-        if [ -n "$line" ] && [ "$line" = "$(entry_of "$name-after-repair.txt" "$item")" ]; then
-            pass "$name: $item keeps its bytes and attributes"
-        else
-            fail "$name: $item changed: '$line' became '$(entry_of "$name-after-repair.txt" "$item")'"
-        fi
-    done
-
-    mount_stick "$image"
-    as_owner "$vantrel" undo "$mnt" --yes > "$name-undo.txt" 2>&1
-    expect_status 0 $? "undo on the $name stick"
-    cat "$name-undo.txt"
-    unmount_and_check "$image" "undo on the $name stick"
-    snapshot "$image" "$name-after-undo.txt"
-    same_listing "$name-before.txt" "$name-after-undo.txt" "undo on the $name stick"
+# The words stick-checks.sh needs: the stick mounted as a desktop mounts it, vantrel run as its owner,
+# and after each run the volume unmounted and checked by ntfsfix.
+stick_open() { mount_stick "$work/$1.ntfs"; }
+stick_close() { unmount_and_check "$work/$1.ntfs" "$2"; }
+vantrel_on() {    # name out verb [arguments]
+    local out=$2 verb=$3
+    shift 3
+    as_owner "$vantrel" "$verb" "$mnt" "$@" > "$out" 2>&1
 }
+snapshot() { snapshot_image "$work/$1.ntfs" "$2"; }
+. "$here/stick-checks.sh"
 
 check_stick infected 4 0
 check_stick conficker 4 0
@@ -254,7 +171,7 @@ cut_repair cut-trace.txt 4 cut.txt
 as_owner "$vantrel" undo "$mnt" --yes > undo-cut.txt 2>&1
 expect_status 0 $? "undo of the cut-off repair"
 unmount_and_check infected.ntfs "undo of the cut-off repair"
-snapshot infected.ntfs after-undo-cut.txt
+snapshot_image infected.ntfs after-undo-cut.txt
 same_listing infected-before.txt after-undo-cut.txt "undo of the cut-off repair"
 
 # Mounted with hide_hid_files, ntfs-3g leaves hidden entries out of every listing: autorun.inf and
@@ -274,7 +191,7 @@ expect_status 0 $? "repair where hidden entries are not listed"
 as_owner "$vantrel" undo "$mnt" --yes > hiding-undo.txt 2>&1
 expect_status 0 $? "undo where hidden entries are not listed"
 unmount_and_check infected.ntfs "undo where hidden entries are not listed"
-snapshot infected.ntfs after-undo-hiding.txt
+snapshot_image infected.ntfs after-undo-hiding.txt
 same_listing infected-before.txt after-undo-hiding.txt "undo where hidden entries are not listed"
 
 # --- Links that lead off the stick -----------------------------------------------------------------
@@ -308,7 +225,7 @@ setfattr -n system.ntfs_attrib_be -v 0x00000016 "$mnt/Docs"
 cp files/links.lnk "$mnt/Photos.lnk"
 umount "$mnt"
 outside_listing > outside-before.txt
-snapshot links.ntfs links-before.txt
+snapshot_image links.ntfs links-before.txt
 mount_stick links.ntfs
 as_owner "$vantrel" inspect "$mnt" > links-inspect.txt 2>&1
 expect_status 4 $? "inspect of the stick with links"
@@ -320,7 +237,7 @@ as_owner "$vantrel" repair "$mnt" > links-repair.txt 2>&1
 expect_status 0 $? "repair of the stick with links"
 cat links-repair.txt
 unmount_and_check links.ntfs "repair of the stick with links"
-snapshot links.ntfs links-after-repair.txt
+snapshot_image links.ntfs links-after-repair.txt
 line=$(entry_of links-after-repair.txt Docs)
 if [[ $(cut -d'|' -f2 <<<"$line") == ---D?\ * ]]; then pass "Docs is visible"; else fail "Docs is not visible: $line"; fi
 for link in autorun.inf Photos Docs/up Docs/victim.txt; do
@@ -334,7 +251,7 @@ mount_stick links.ntfs
 as_owner "$vantrel" undo "$mnt" --yes > links-undo.txt 2>&1
 expect_status 0 $? "undo on the stick with links"
 unmount_and_check links.ntfs "undo on the stick with links"
-snapshot links.ntfs links-after-undo.txt
+snapshot_image links.ntfs links-after-undo.txt
 same_listing links-before.txt links-after-undo.txt "undo on the stick with links"
 outside_listing > outside-after.txt
 if cmp -s outside-before.txt outside-after.txt; then

@@ -83,13 +83,6 @@ fail() {
     failures=$((failures + 1))
 }
 pass() { echo "ok: $*"; }
-expect_status() {    # wanted actual what
-    if [ "$2" -eq "$1" ]; then pass "$3 exits $1"; else fail "$3 exits $2, not $1"; fi
-}
-expect_line() {    # file pattern what
-    if grep -qE -- "$2" "$1"; then pass "$3"; else fail "$3: no line matching '$2' in $1"; cat "$1"; fi
-}
-pattern_of() { sed 's/[][\.*^$+?(){}|/]/\\&/g' <<<"$1"; }
 # vantrel.exe on V:, its output with Windows' line ends made Linux's.
 on_v() {    # out command arguments...
     local out=$1 status=0
@@ -115,14 +108,6 @@ snapshot() {    # stick file
         done
     ) > "$2"
 }
-same_listing() {    # before after what
-    if cmp -s "$1" "$2"; then
-        pass "$3: names, attributes, bytes and times as before"
-    else
-        fail "$3: the drive differs"; diff "$1" "$2"
-    fi
-}
-entry_of() { awk -F'|' -v path="./$2" '$1 == path { print $1 "|" $2 "|" $3; exit }' "$1"; }
 
 # Wine's mount manager reads its letters when the server starts: restart it to see V:.
 use_stick infected
@@ -135,74 +120,15 @@ if [[ $seen == *R* && $seen == *H* && $seen == *S* ]]; then pass "attrib sees au
 seen=$("$wine" cmd /c attrib 'V:\Photos' | tr -d '\r' | cut -c1-11)
 if [[ $seen == *H* && $seen == *S* && $seen != *R* ]]; then pass "attrib sees Photos hidden and system"; else fail "attrib sees '$seen'"; fi
 
-# One stick through inspect, repair, a second inspect and undo, as the NTFS rig takes it.
-check_stick() {    # name inspect-status repair-status
-    local name=$1 item line status
-    local -n payloads=${name}_payloads shown=${name}_shown kept=${name}_kept
-    use_stick "$name"
-    snapshot "$name" "$name-before.txt"
-
-    status=0; on_v "$name-inspect.txt" inspect 'V:\' || status=$?
-    expect_status "$2" $status "inspect of the $name stick"
-    cat "$name-inspect.txt"
-    for item in "${payloads[@]}"; do
-        expect_line "$name-inspect.txt" "^MALICIOUS +[-RHSDA]{5} +(.*\\\\)?$(pattern_of "$item")\$" "$name: $item is malicious"
-    done
-    for item in "${shown[@]}"; do
-        expect_line "$name-inspect.txt" "^SUSPICIOUS +[-RHSDA]{5} +$(pattern_of "${item//\//\\}")\$" "$name: the hidden $item is reported"
-    done
-    snapshot "$name" "$name-after-inspect.txt"
-    same_listing "$name-before.txt" "$name-after-inspect.txt" "inspect of the $name stick"
-
-    status=0; on_v "$name-repair.txt" repair 'V:\' || status=$?
-    expect_status "$3" $status "repair of the $name stick"
-    cat "$name-repair.txt"
-    status=0; on_v "$name-again.txt" inspect 'V:\' || status=$?
-    expect_status 0 $status "a second inspect of the $name stick"
-    snapshot "$name" "$name-after-repair.txt"
-    if [ "$3" -eq 3 ]; then
-        same_listing "$name-before.txt" "$name-after-repair.txt" "repair of the $name stick"
-        return
-    fi
-    for item in "${payloads[@]}"; do
-        line=$(grep -E "^\./VANTREL\.QUARANTINE/[0-9]{8}-[0-9]{6}/$(pattern_of "$item")\.quarantined\|" "$name-after-repair.txt" || true)
-        if [ -z "$line" ]; then
-            fail "$name: $item is not in the quarantine"
-        elif [[ $(cut -d'|' -f2 <<<"$line") == [-][-][-]?\ * ]]; then
-            pass "$name: $item is in the quarantine, read-only, hidden and system cleared"
-        else
-            fail "$name: $item is in the quarantine with its attributes: $line"
-        fi
-        if grep -v '^\./VANTREL\.QUARANTINE/' "$name-after-repair.txt" | grep -qE "/$(pattern_of "$item")\|"; then
-            fail "$name: $item is left in place"
-        fi
-    done
-    local was now
-    for item in "${shown[@]}"; do
-        line=$(entry_of "$name-after-repair.txt" "$item")
-        was=$(entry_of "$name-before.txt" "$item" | cut -d'|' -f2 | cut -d' ' -f2)
-        now=$(cut -d'|' -f2 <<<"$line" | cut -d' ' -f2)
-        if [[ -n $was && -n $now && $((now)) -eq $((was & ~6)) ]]; then
-            pass "$name: $item is visible, its other attributes kept"
-        else
-            fail "$name: $item is not visible or lost attributes: $was became '$line'"
-        fi
-    done
-    for item in "${kept[@]}"; do
-        line=$(entry_of "$name-before.txt" "$item")
-        if [ -n "$line" ] && [ "$line" = "$(entry_of "$name-after-repair.txt" "$item")" ]; then
-            pass "$name: $item keeps its bytes and attributes"
-        else
-            fail "$name: $item changed: '$line' became '$(entry_of "$name-after-repair.txt" "$item")'"
-        fi
-    done
-
-    status=0; on_v "$name-undo.txt" undo 'V:\' --yes || status=$?
-    expect_status 0 $status "undo on the $name stick"
-    cat "$name-undo.txt"
-    snapshot "$name" "$name-after-undo.txt"
-    same_listing "$name-before.txt" "$name-after-undo.txt" "undo on the $name stick"
+# The words stick-checks.sh needs: the stick is the folder V: is mapped to, always at hand.
+stick_open() { use_stick "$1"; }
+stick_close() { :; }
+vantrel_on() {    # name out verb [arguments]
+    local out=$2 verb=$3
+    shift 3
+    on_v "$out" "$verb" 'V:\' "$@"
 }
+. "$volumes/stick-checks.sh"
 
 check_stick infected 4 0
 check_stick conficker 4 0
