@@ -7,6 +7,7 @@
 
 #include "platform/RuntimeError.h"
 #include "support/InfectedDrive.h"
+#include "support/PlantedJournal.h"
 #include "support/SourceTree.h"
 
 #include <QDateTime>
@@ -59,22 +60,11 @@ protected:
             .arg(QString::fromLatin1(test::fileContents(m_outside)));
     }
     RepairJournal plan() { return DriveRepair(*m_root).plan(DriveInspector(*m_root).inspect(), false, kNow); }
-    // A journal as someone other than this program may have written it: a plan line, state lines.
     void plantJournal(const QByteArray& steps, const QByteArray& folders = "[]", const QByteArray& states = {})
     {
-        put(at(QStringLiteral("VANTREL.QUARANTINE/1/journal.json")),
-            R"({"format":"vantrel-repair-journal/2","stamp":"1","folders":)" + folders + R"(,"steps":)" + steps + "}\n"
-                + states);
+        test::plantJournal(m_drive, steps, folders, states);
     }
-    QString undoFailure()
-    {
-        try {
-            const UndoOutcome outcome = DriveUndo(*m_root).undo();
-            return outcome.problems.join(QLatin1Char('\n'));
-        } catch (const RuntimeError& error) {
-            return error.description();
-        }
-    }
+    QString undoFailure() { return test::undoFailure(*m_root); }
 
     QTemporaryDir m_base;
     QString m_drive, m_outside, m_before;

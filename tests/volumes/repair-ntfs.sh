@@ -91,16 +91,8 @@ stick_every
 built=$(date +%s)
 
 # --- The checks ---------------------------------------------------------------------------------
-# Each check counts its own failure; the run goes on to the end.
 set +e
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-pass() {
-    echo "ok: $*"
-}
+. "$here/stick-checks.sh"
 owner_env=(setpriv "--reuid=$owner" "--regid=$owner" --clear-groups env HOME=/tmp XDG_RUNTIME_DIR=/tmp)
 as_owner() {
     "${owner_env[@]}" "$@"
@@ -148,7 +140,6 @@ vantrel_on() {    # name out verb [arguments]
     as_owner "$vantrel" "$verb" "$mnt" "$@" > "$out" 2>&1
 }
 snapshot() { snapshot_image "$work/$1.ntfs" "$2"; }
-. "$here/stick-checks.sh"
 
 check_stick infected 4 0
 check_stick conficker 4 0

@@ -1,6 +1,7 @@
 # shellcheck shell=bash disable=SC2154 # sourced; the rig defines the words below
 # The checks the repair rigs make of each stick of stick-descriptions.sh (sourced, not run), the
-# same whatever holds the stick. Each check counts its own failure; the run goes on to the end.
+# same whatever holds the stick. Each check counts its own failure in `failures`; the run goes on
+# to the end.
 #
 # Needs from the rig, for a stick NAME:
 #   stick_open NAME                 the stick ready for vantrel (mounted, or given a drive letter)
@@ -9,8 +10,14 @@
 #                                   returns its exit status
 #   snapshot NAME FILE              every entry of the stick with its attributes as "|LETTERS 0xBITS|",
 #                                   its bytes' hash and its modification time
-# and defines failures, fail and pass.
+# It is sourced where the checks begin, after `set +e`.
 
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
 expect_status() {    # wanted actual what
     if [ "$2" -eq "$1" ]; then pass "$3 exits $1"; else fail "$3 exits $2, not $1"; fi
 }

@@ -75,14 +75,8 @@ stick_every
 built=$(date +%s)
 
 # --- The checks ---------------------------------------------------------------------------------
-# Each check counts its own failure; the run goes on to the end.
 set +e
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
+. "$volumes/stick-checks.sh"
 # vantrel.exe on V:, its output with Windows' line ends made Linux's.
 on_v() {    # out command arguments...
     local out=$1 status=0
@@ -128,7 +122,6 @@ vantrel_on() {    # name out verb [arguments]
     shift 3
     on_v "$out" "$verb" 'V:\' "$@"
 }
-. "$volumes/stick-checks.sh"
 
 check_stick infected 4 0
 check_stick conficker 4 0
