@@ -106,6 +106,7 @@ public:
 
 private:
     UniqueFd openFolder(const EntryPath& folder, const QString& failure);
+    // Linux: the entry reopened, and checked to be the one its status describes.
     UniqueFd openEntry(int folderFd, const QByteArray& name, const EntryStatus& status, const QString& failure,
                        const EntryPath& path);
 

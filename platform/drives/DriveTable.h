@@ -23,7 +23,9 @@ struct DriveEntry {
     QChar letter;   // upper case, 'A' to 'Z'
     QString folder; // native folder, absolute
     int type = DriveFixed;
-    QString device {}; // the volume's st_dev as "major:minor"; empty for a folder VANTREL_DRIVES names
+    // Which volume it is: its st_dev as "major:minor" on Linux, its volume name
+    // ("\\?\Volume{GUID}\") on Windows; empty for a folder VANTREL_DRIVES names.
+    QString device {};
 
     // Whether both stand for the same volume: the same folder and, where both know it, the same
     // device. The letter and type are not compared.

@@ -133,20 +133,6 @@ UniqueFd VolumeRoot::openFolder(const EntryPath& folder, const QString& failure)
     return fd;
 }
 
-UniqueFd VolumeRoot::openEntry(int folderFd, const QByteArray& name, const EntryStatus& status, const QString& failure,
-                               const EntryPath& path)
-{
-    DWORD error = ERROR_SUCCESS;
-    UniqueHandle handle = openChild(folderFd, name, {FILE_READ_ATTRIBUTES | SYNCHRONIZE}, error);
-    if (!handle)
-        throwWindowsError(error, failure, shown(path));
-    EntryStatus opened;
-    if (!statusOfHandle(handle.get(), opened) || opened.device != status.device || opened.identity != status.identity)
-        throw RuntimeError(RuntimeError::PathFileAccess,
-                           QStringLiteral("%1 %2: it was replaced while being worked on").arg(failure, shown(path)));
-    return descriptorOf(std::move(handle));
-}
-
 namespace {
 
 // The entry of a name in an open folder, opened with `access`, and what it is. Nothing when the
