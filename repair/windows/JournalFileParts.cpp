@@ -5,10 +5,8 @@
 #include "platform/files/windows/EntryHandle.h"
 #include "platform/files/windows/WindowsError.h"
 
-#include <winternl.h>
-
+#include <algorithm>
 #include <cerrno>
-#include <vector>
 
 namespace vt::repair::native {
 
@@ -49,10 +47,8 @@ UniqueFd createAfresh(int folder, const QByteArray& name, const QString& failure
     DWORD error = ERROR_SUCCESS;
     // A stale one goes first: opened as itself (a link is removed, never followed) and deleted.
     if (UniqueHandle stale = openAt(handleOf(folder), text, {DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE}, error)) {
-        FILE_DISPOSITION_INFO disposition {};
-        disposition.DeleteFile = TRUE;
-        if (!SetFileInformationByHandle(stale.get(), FileDispositionInfo, &disposition, sizeof disposition))
-            throwWindowsError(GetLastError(), failure, shown);
+        if (!deleteOpened(stale.get(), error))
+            throwWindowsError(error, failure, shown);
     } else if (!meansMissing(error)) {
         throwWindowsError(error, failure, shown);
     }
@@ -71,29 +67,16 @@ void renameNew(int folder, const QByteArray& from, const QByteArray& to, const Q
         = openAt(handleOf(folder), QString::fromUtf8(from), {DELETE | SYNCHRONIZE, FILE_NON_DIRECTORY_FILE}, error);
     if (!source)
         throwWindowsError(error, failure, shown);
-    const QString name = QString::fromUtf8(to);
-    std::vector<char> buffer(sizeof(FILE_RENAME_INFORMATION) + std::size_t(name.size()) * sizeof(wchar_t));
-    auto* rename = reinterpret_cast<FILE_RENAME_INFORMATION*>(buffer.data());
-    rename->ReplaceIfExists = FALSE;
-    rename->RootDirectory = handleOf(folder);
-    rename->FileNameLength = static_cast<ULONG>(name.size() * sizeof(wchar_t));
-    std::copy_n(reinterpret_cast<const wchar_t*>(name.utf16()), name.size(), rename->FileName);
-    IO_STATUS_BLOCK io {};
-    const NTSTATUS status
-        = NtSetInformationFile(source.get(), &io, rename, static_cast<ULONG>(buffer.size()), FileRenameInformation);
-    if (status < 0)
-        throwWindowsError(RtlNtStatusToDosError(status), failure, shown);
+    if (!renameAt(source.get(), handleOf(folder), QString::fromUtf8(to), error))
+        throwWindowsError(error, failure, shown);
 }
 
 void removeQuietly(int folder, const QByteArray& name)
 {
     DWORD error = ERROR_SUCCESS;
     if (const UniqueHandle stale = openAt(handleOf(folder), QString::fromUtf8(name),
-                                          {DELETE | SYNCHRONIZE, FILE_NON_DIRECTORY_FILE}, error)) {
-        FILE_DISPOSITION_INFO disposition {};
-        disposition.DeleteFile = TRUE;
-        SetFileInformationByHandle(stale.get(), FileDispositionInfo, &disposition, sizeof disposition);
-    }
+                                          {DELETE | SYNCHRONIZE, FILE_NON_DIRECTORY_FILE}, error))
+        deleteOpened(stale.get(), error);
 }
 
 UniqueFd openToAppend(int folder, const QByteArray& name, const QString& shown)
@@ -123,18 +106,12 @@ UniqueFd lockFolder(int root, const QString& shown)
     // is refused with a sharing violation, while every other open of the root (for listing it,
     // for reading its attributes, relative to it) goes on.
     DWORD error = ERROR_SUCCESS;
-    UNICODE_STRING none {};
-    OBJECT_ATTRIBUTES object;
-    InitializeObjectAttributes(&object, &none, 0, handleOf(root), nullptr);
-    IO_STATUS_BLOCK io {};
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    const NTSTATUS status
-        = NtCreateFile(&handle, FILE_ADD_FILE | SYNCHRONIZE, &object, &io, nullptr, 0,
-                       FILE_SHARE_READ | FILE_SHARE_DELETE, FILE_OPEN,
-                       FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
-    if (status >= 0)
-        return descriptorOf(UniqueHandle(handle));
-    error = RtlNtStatusToDosError(status);
+    UniqueHandle held = openAt(handleOf(root), QString(),
+                               {FILE_ADD_FILE | SYNCHRONIZE, FILE_DIRECTORY_FILE, FILE_OPEN, 0,
+                                FILE_SHARE_READ | FILE_SHARE_DELETE},
+                               error);
+    if (held)
+        return descriptorOf(std::move(held));
     if (error == ERROR_SHARING_VIOLATION)
         throw RuntimeError(RuntimeError::PermissionDenied,
                            QStringLiteral("Drive %1 is being repaired or undone already; nothing was changed. Try "

@@ -2,13 +2,10 @@
 
 #include "platform/RuntimeError.h"
 #include "platform/files/EntryAttributes.h"
-#include "platform/files/EntryName.h"
 #include "platform/files/FileError.h"
 #include "platform/files/windows/EntryHandle.h"
 #include "platform/files/windows/WindowsError.h"
 #include "repair/VolumeRootParts.h"
-
-#include <winternl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -333,18 +330,8 @@ void VolumeRoot::move(const EntryPath& from, const EntryPath& to)
     if (!opened)
         throwWindowsError(error, failure, both);
     // The new name relative to the target folder's handle; never over an existing entry.
-    const QString name = nameOf(to.last());
-    std::vector<char> buffer(sizeof(FILE_RENAME_INFORMATION) + std::size_t(name.size()) * sizeof(wchar_t));
-    auto* rename = reinterpret_cast<FILE_RENAME_INFORMATION*>(buffer.data());
-    rename->ReplaceIfExists = FALSE;
-    rename->RootDirectory = handleOf(target.get());
-    rename->FileNameLength = static_cast<ULONG>(name.size() * sizeof(wchar_t));
-    std::copy_n(reinterpret_cast<const wchar_t*>(name.utf16()), name.size(), rename->FileName);
-    IO_STATUS_BLOCK io {};
-    const NTSTATUS status = NtSetInformationFile(opened->handle.get(), &io, rename, static_cast<ULONG>(buffer.size()),
-                                                 FileRenameInformation);
-    if (status < 0)
-        throwWindowsError(RtlNtStatusToDosError(status), failure, both);
+    if (!renameAt(opened->handle.get(), handleOf(target.get()), nameOf(to.last()), error))
+        throwWindowsError(error, failure, both);
 }
 
 void VolumeRoot::makeFolder(const EntryPath& path)
@@ -362,21 +349,6 @@ void VolumeRoot::makeFolder(const EntryPath& path)
     if (!made)
         throwWindowsError(error, failure, shown(path));
 }
-
-namespace {
-
-// Deletes the open entry: a link goes, never its target.
-bool deleteOpened(HANDLE handle, DWORD& error)
-{
-    FILE_DISPOSITION_INFO disposition {};
-    disposition.DeleteFile = TRUE;
-    if (SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition))
-        return true;
-    error = GetLastError();
-    return false;
-}
-
-} // namespace
 
 void VolumeRoot::removeFolder(const EntryPath& path)
 {

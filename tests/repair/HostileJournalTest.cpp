@@ -209,5 +209,21 @@ TEST_F(HostileJournalTest, AQuarantineThatIsNoFolderStopsTheRepairBeforeAnyChang
     }
 }
 
+// A name longer than any volume holds, and longer than a Windows call can carry (32767 characters):
+// cut to what such a call's 16-bit length keeps, this one would read "a", a file beside it. The undo
+// reports the name and nothing else is opened in its place.
+TEST_F(HostileJournalTest, ANameLongerThanAnyVolumeHoldsIsReportedAndNothingElseIsOpened)
+{
+    const QByteArray name = "a" + QByteArray(32756, 'x') + ".quarantined"; // 32769 characters
+    put(at(QStringLiteral("VANTREL.QUARANTINE/1/a")), "the user's file named a");
+    plantJournal(R"([{"action":"move","path":["thesis.docx"],"to":["VANTREL.QUARANTINE","1",")" + name
+                 + R"("],"state":"done"}])");
+    const QString failure = undoFailure();
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Cannot look up E:\\VANTREL.QUARANTINE\\1\\axxx")))
+        << failure.left(200).toStdString();
+    EXPECT_EQ(test::fileContents(at(QStringLiteral("VANTREL.QUARANTINE/1/a"))), QByteArray("the user's file named a"));
+    EXPECT_FALSE(QFileInfo::exists(at(QStringLiteral("thesis.docx"))));
+}
+
 } // namespace
 } // namespace vt::repair

@@ -6,6 +6,9 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace vt {
 
 namespace {
@@ -17,6 +20,11 @@ constexpr qint64 kSecondsFrom1601To1970 = 11644473600;
 
 UniqueHandle openAt(HANDLE folder, const QString& name, const OpenAt& how, DWORD& error)
 {
+    // A counted string holds at most 32767 characters; a longer name is no name of a volume.
+    if (name.size() > 32767) {
+        error = ERROR_FILENAME_EXCED_RANGE;
+        return {};
+    }
     UNICODE_STRING text;
     text.Buffer = const_cast<PWSTR>(reinterpret_cast<const wchar_t*>(name.utf16()));
     text.Length = static_cast<USHORT>(name.size() * 2);
@@ -25,8 +33,8 @@ UniqueHandle openAt(HANDLE folder, const QString& name, const OpenAt& how, DWORD
     InitializeObjectAttributes(&object, &text, 0, folder, nullptr);
     IO_STATUS_BLOCK io {};
     HANDLE handle = INVALID_HANDLE_VALUE;
-    const NTSTATUS status = NtCreateFile(&handle, how.access, &object, &io, nullptr, how.attributes,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, how.disposition,
+    const NTSTATUS status = NtCreateFile(&handle, how.access, &object, &io, nullptr, how.attributes, how.share,
+                                         how.disposition,
                                          how.options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT,
                                          nullptr, 0);
     if (status < 0) {
@@ -35,6 +43,38 @@ UniqueHandle openAt(HANDLE folder, const QString& name, const OpenAt& how, DWORD
     }
     error = ERROR_SUCCESS;
     return UniqueHandle(handle);
+}
+
+bool renameAt(HANDLE entry, HANDLE folder, const QString& name, DWORD& error)
+{
+    if (name.size() > 32767) {
+        error = ERROR_FILENAME_EXCED_RANGE;
+        return false;
+    }
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFORMATION) + std::size_t(name.size()) * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFORMATION*>(buffer.data());
+    rename->ReplaceIfExists = FALSE;
+    rename->RootDirectory = folder;
+    rename->FileNameLength = static_cast<ULONG>(name.size() * sizeof(wchar_t));
+    std::copy_n(reinterpret_cast<const wchar_t*>(name.utf16()), name.size(), rename->FileName);
+    IO_STATUS_BLOCK io {};
+    const NTSTATUS status
+        = NtSetInformationFile(entry, &io, rename, static_cast<ULONG>(buffer.size()), FileRenameInformation);
+    if (status < 0) {
+        error = RtlNtStatusToDosError(status);
+        return false;
+    }
+    return true;
+}
+
+bool deleteOpened(HANDLE entry, DWORD& error)
+{
+    FILE_DISPOSITION_INFO disposition {};
+    disposition.DeleteFile = TRUE;
+    if (SetFileInformationByHandle(entry, FileDispositionInfo, &disposition, sizeof disposition))
+        return true;
+    error = GetLastError();
+    return false;
 }
 
 bool statusOfHandle(HANDLE handle, EntryStatus& status)

@@ -19,11 +19,20 @@ struct OpenAt {
     ULONG options = 0; // FILE_DIRECTORY_FILE, FILE_NON_DIRECTORY_FILE, ...
     ULONG disposition = FILE_OPEN; // or FILE_CREATE
     ULONG attributes = 0; // for a new entry
+    // Every sharing, as an open descriptor on Linux shares, unless a caller holds some back.
+    ULONG share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 };
 
-// The handle of `name` in the open folder, or none with `error` set to the Windows error code.
-// Every sharing is allowed, as an open descriptor on Linux shares.
+// The handle of `name` in the open folder (the folder itself for an empty name), or none with
+// `error` set to the Windows error code.
 UniqueHandle openAt(HANDLE folder, const QString& name, const OpenAt& how, DWORD& error);
+
+// Gives the open entry (opened with DELETE) the name `name` in the open folder `folder`, never over
+// an entry that exists there; false with `error` set when it cannot.
+bool renameAt(HANDLE entry, HANDLE folder, const QString& name, DWORD& error);
+// Deletes the open entry (opened with DELETE): a link goes, never its target; false with `error`
+// set when it cannot.
+bool deleteOpened(HANDLE entry, DWORD& error);
 
 // What the file system says of an open entry; false with the Windows error code in GetLastError.
 bool statusOfHandle(HANDLE handle, EntryStatus& status);
