@@ -141,13 +141,7 @@ vantrel_on() {    # name out verb [arguments]
 }
 snapshot() { snapshot_image "$work/$1.ntfs" "$2"; }
 
-check_stick infected 4 0
-check_stick conficker 4 0
-check_stick conficker_unlocked 4 0
-check_stick labelonly 0 3
-check_stick families 4 0
-check_stick clean 0 3
-check_stick deep 4 0
+check_every_stick
 
 # On the shortcut worm's stick: a read-only mount is refused with nothing changed, and a repair cut
 # off after its fourth step leaves a journal that undo completes.

@@ -112,3 +112,15 @@ check_stick() {    # name inspect-status repair-status
     snapshot "$name" "$name-after-undo.txt"
     same_listing "$name-before.txt" "$name-after-undo.txt" "undo on the $name stick"
 }
+
+# Every stick stick_every built, with the exit status inspect and repair give each: 4 findings, 0
+# done; 0 clean, 3 nothing to do.
+check_every_stick() {
+    check_stick infected 4 0
+    check_stick conficker 4 0
+    check_stick conficker_unlocked 4 0
+    check_stick labelonly 0 3
+    check_stick families 4 0
+    check_stick clean 0 3
+    check_stick deep 4 0
+}

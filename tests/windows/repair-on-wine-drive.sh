@@ -123,13 +123,7 @@ vantrel_on() {    # name out verb [arguments]
     on_v "$out" "$verb" 'V:\' "$@"
 }
 
-check_stick infected 4 0
-check_stick conficker 4 0
-check_stick conficker_unlocked 4 0
-check_stick labelonly 0 3
-check_stick families 4 0
-check_stick clean 0 3
-check_stick deep 4 0
+check_every_stick
 
 # A stick whose folders lead back up to its root. Wine shows a link of the folder underneath as the
 # folder it leads to (a Windows volume would show a reparse point, which is never followed), so
