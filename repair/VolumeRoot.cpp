@@ -5,7 +5,9 @@
 #include "platform/files/FileError.h"
 #include "repair/VolumeRootParts.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 
 namespace vt::repair {
 
@@ -108,6 +110,26 @@ std::optional<VolumeEntry> VolumeRoot::unlisted(const EntryPath& folder, const Q
 QByteArray VolumeRoot::read(const EntryPath& path, qint64 limit)
 {
     return read(path, 0, limit);
+}
+
+QByteArray VolumeRoot::read(const EntryPath& path, qint64 offset, qint64 limit)
+{
+    const QString failure = QStringLiteral("Cannot read");
+    if (offset < 0 || limit > std::numeric_limits<qint64>::max() - offset) {
+        checkPath(path, shown(path));
+        throwFileError(EINVAL, failure, shown(path));
+    }
+    const UniqueFd fd = openFile(path);
+    QByteArray bytes;
+    char buffer[65536];
+    while (bytes.size() < limit) {
+        const qint64 wanted = std::min<qint64>(limit - bytes.size(), qint64(sizeof buffer));
+        const qint64 got = readAt(fd.get(), buffer, wanted, offset + bytes.size(), failure, shown(path));
+        if (got == 0)
+            break;
+        bytes.append(buffer, static_cast<qsizetype>(got));
+    }
+    return bytes;
 }
 
 UniqueFd VolumeRoot::folder(const EntryPath& path)

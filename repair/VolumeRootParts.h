@@ -23,4 +23,8 @@ inline void checkPath(const EntryPath& path, const QString& shown)
         QStringLiteral("%1 %2: the file has other names (hard links) too, so it is left as it is").arg(failure, shown));
 }
 
+// At most `size` bytes (at most 64 KiB) of an open file from `at` on; 0 at its end. Raises the
+// RuntimeError of `failure` naming `shown` when the system cannot read them (each system's own side).
+qint64 readAt(int fd, char* into, qint64 size, qint64 at, const QString& failure, const QString& shown);
+
 } // namespace vt::repair

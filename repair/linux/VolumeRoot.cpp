@@ -17,7 +17,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <limits>
 
 namespace vt::repair {
 
@@ -201,30 +200,15 @@ UniqueFd VolumeRoot::openFile(const EntryPath& path)
     return fd;
 }
 
-QByteArray VolumeRoot::read(const EntryPath& path, qint64 offset, qint64 limit)
+qint64 readAt(int fd, char* into, qint64 size, qint64 at, const QString& failure, const QString& shown)
 {
-    const QString failure = QStringLiteral("Cannot read");
-    if (offset < 0 || limit > std::numeric_limits<qint64>::max() - offset) {
-        checkPath(path, shown(path));
-        throwFileError(EINVAL, failure, shown(path));
+    for (;;) {
+        const ssize_t got = ::pread(fd, into, static_cast<size_t>(size), static_cast<off_t>(at));
+        if (got >= 0)
+            return got;
+        if (errno != EINTR)
+            throwFileError(errno, failure, shown);
     }
-    const UniqueFd fd = openFile(path);
-    QByteArray bytes;
-    char buffer[65536];
-    while (bytes.size() < limit) {
-        const ssize_t got = ::pread(fd.get(), buffer,
-                                    static_cast<size_t>(std::min<qint64>(limit - bytes.size(), qint64(sizeof buffer))),
-                                    static_cast<off_t>(offset + bytes.size()));
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throwFileError(errno, failure, shown(path));
-        }
-        bytes.append(buffer, static_cast<qsizetype>(got));
-    }
-    return bytes;
 }
 
 void VolumeRoot::setAttributes(const EntryPath& path, int attributes)

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 
 namespace vt::repair {
 
@@ -263,33 +262,17 @@ UniqueFd VolumeRoot::openFile(const EntryPath& path)
     return descriptorOf(std::move(opened->handle));
 }
 
-QByteArray VolumeRoot::read(const EntryPath& path, qint64 offset, qint64 limit)
+qint64 readAt(int fd, char* into, qint64 size, qint64 at, const QString& failure, const QString& shown)
 {
-    const QString failure = QStringLiteral("Cannot read");
-    if (offset < 0 || limit > std::numeric_limits<qint64>::max() - offset) {
-        checkWindowsPath(path, shown(path));
-        throwFileError(EINVAL, failure, shown(path));
-    }
-    const UniqueFd fd = openFile(path);
-    QByteArray bytes;
-    char buffer[65536];
-    while (bytes.size() < limit) {
-        const qint64 at = offset + bytes.size();
-        OVERLAPPED where {};
-        where.Offset = static_cast<DWORD>(at & 0xffffffff);
-        where.OffsetHigh = static_cast<DWORD>(at >> 32);
-        DWORD got = 0;
-        const DWORD wanted = static_cast<DWORD>(std::min<qint64>(limit - bytes.size(), qint64(sizeof buffer)));
-        if (!ReadFile(handleOf(fd.get()), buffer, wanted, &got, &where)) {
-            if (GetLastError() == ERROR_HANDLE_EOF)
-                break;
-            throwWindowsError(GetLastError(), failure, shown(path));
-        }
-        if (got == 0)
-            break;
-        bytes.append(buffer, static_cast<qsizetype>(got));
-    }
-    return bytes;
+    OVERLAPPED where {};
+    where.Offset = static_cast<DWORD>(at & 0xffffffff);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD got = 0;
+    if (ReadFile(handleOf(fd), into, static_cast<DWORD>(size), &got, &where))
+        return got;
+    if (GetLastError() == ERROR_HANDLE_EOF)
+        return 0;
+    throwWindowsError(GetLastError(), failure, shown);
 }
 
 void VolumeRoot::setAttributes(const EntryPath& path, int attributes)
