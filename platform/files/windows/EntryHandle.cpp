@@ -105,18 +105,6 @@ bool statusOfHandle(HANDLE handle, EntryStatus& status)
     return true;
 }
 
-std::optional<EntryStatus> statusOfNativePath(const QString& path)
-{
-    const QString native = QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
-    UniqueHandle handle(CreateFileW(reinterpret_cast<const wchar_t*>(native.utf16()), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    EntryStatus status;
-    if (!handle || !statusOfHandle(handle.get(), status))
-        return std::nullopt;
-    return status;
-}
-
 bool listNames(HANDLE folder, std::vector<QString>& names, DWORD& error)
 {
     alignas(8) char buffer[64 * 1024];

@@ -6,7 +6,6 @@
 
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 namespace vt {
@@ -36,9 +35,6 @@ bool deleteOpened(HANDLE entry, DWORD& error);
 
 // What the file system says of an open entry; false with the Windows error code in GetLastError.
 bool statusOfHandle(HANDLE handle, EntryStatus& status);
-
-// What the file system says of the entry at a native path itself, a link not followed.
-std::optional<EntryStatus> statusOfNativePath(const QString& path);
 
 // The names of an open folder (opened with FILE_LIST_DIRECTORY) without "." and "..", in the
 // order the volume stores them; false with `error` set when it cannot be listed.
