@@ -1,6 +1,7 @@
 #include "repair/VolumeRoot.h"
 
 #include "platform/RuntimeError.h"
+#include "platform/SystemErrorText.h"
 #include "platform/files/EntryAttributes.h"
 #include "platform/files/FileError.h"
 #include "platform/files/windows/EntryHandle.h"
@@ -42,16 +43,6 @@ void checkWindowsPath(const EntryPath& path, const QString& shown)
         if (!windowsPlain(component))
             throw RuntimeError(RuntimeError::InvalidArgument,
                                QStringLiteral("Not a path within the drive: %1").arg(shown));
-}
-
-// The description a failed call's error gives, as its RuntimeError would read.
-QString windowsErrorText(DWORD error, const QString& what, const QString& path)
-{
-    try {
-        throwWindowsError(error, what, path);
-    } catch (const RuntimeError& failed) {
-        return failed.description();
-    }
 }
 
 UniqueHandle openChild(int folder, const QByteArray& name, const OpenAt& how, DWORD& error)
@@ -217,10 +208,11 @@ std::vector<VolumeEntry> VolumeRoot::readFolder(const EntryPath& folderPath)
         if (!opened) {
             // Listed, yet not found by its name: kept as an entry that cannot be read, so that it is
             // reported and never taken for absent.
-            item.unreadable = meansMissing(error)
-                ? QStringLiteral("Cannot look up %1: the drive lists it, but finds no entry by this name")
-                      .arg(shown(item.path))
-                : windowsErrorText(error, QStringLiteral("Cannot look up"), shown(item.path));
+            item.unreadable
+                = QStringLiteral("Cannot look up %1: %2")
+                      .arg(shown(item.path),
+                           meansMissing(error) ? QStringLiteral("the drive lists it, but finds no entry by this name")
+                                               : systemErrorText(errnoOfWindowsError(error), true));
         } else {
             item.status = opened->status;
             if (item.status.hasOwnAttributes())
