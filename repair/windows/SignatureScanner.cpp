@@ -32,12 +32,6 @@ bool SignatureScanner::ready() const
     return false;
 }
 
-bool SignatureScanner::load(std::unique_ptr<Engine>&, unsigned&, QString& error)
-{
-    error = m_offReason;
-    return false;
-}
-
 ScanResult SignatureScanner::scan(int) const
 {
     return {};
